@@ -1,5 +1,7 @@
 #include "jobcost/core/Disposition.h"
 
+#include <unordered_map>
+
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "jobcost/core/Journal.h"
@@ -62,31 +64,41 @@ TDispoRow PartRow(const TVAccess& parts, const QString& kind, const QString& acc
 
 }  // namespace
 
-double BookedQuantity(TVAccess& journal, const QString& kind, const QString& account,
-                      const QString& projectKey) {
+QHash<QString, double> ProjectBookings(TVAccess& journal, const QString& projectKey) {
   journal.Clear();
-  journal.SetIndexNumber(kBelKeyAccount);
-  journal.SetFieldValue("Kennung", kind.toStdString());
-  journal.SetFieldValue("KontoNr", account.toStdString());
-  // Compared as the view's texts, trimmed in place: this loop reads every booking of the account.
-  const std::string wantedKind = kind.toStdString(), wantedAccount = account.toStdString(),
-                    wantedProject = projectKey.trimmed().toStdString();
+  journal.SetIndexNumber(kBelKeyProject);
+  const std::string wantedProject = projectKey.trimmed().toStdString();
+  journal.SetFieldValue("ProjektNr", wantedProject);
   const int kennung = journal.FieldIndex("Kennung"), konto = journal.FieldIndex("KontoNr"),
             projekt = journal.FieldIndex("ProjektNr"), menge = journal.FieldIndex("Menge");
   const auto trimmed = [&journal](int field) {
-    const std::string text = journal.FieldText(field);
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return QString::fromStdString(journal.FieldText(field)).trimmed();
   };
-  double sum = 0;
+  // This loop reads every booking of the project: the texts are converted only when a field's
+  // bytes are new, and the sums are kept by the bytes of kind and account.
+  std::string lastProject;
+  bool sameProject = false;
+  std::unordered_map<std::string, size_t> seen;
+  std::vector<std::pair<QString, double>> sums;
+  std::string rawKey;
   for (int16_t s = journal.GetGreaterOrEqual(); s == st::kSuccess; s = journal.GetNext()) {
-    if (trimmed(kennung) != wantedKind || trimmed(konto) != wantedAccount) break;
-    if (trimmed(projekt) != wantedProject) continue;
+    const std::string_view project = journal.FieldData(projekt);
+    if (project != lastProject) {
+      lastProject.assign(project);
+      sameProject = trimmed(projekt) == QString::fromStdString(wantedProject);
+    }
+    if (!sameProject) break;
+    rawKey.assign(journal.FieldData(kennung));
+    rawKey.append(journal.FieldData(konto));
+    auto [slot, added] = seen.try_emplace(rawKey, sums.size());
+    if (added) sums.emplace_back(trimmed(kennung) + trimmed(konto), 0.0);
     const TFieldValue value = journal.FieldValue(menge);
-    if (const double* d = std::get_if<double>(&value)) sum += *d;
+    if (const double* d = std::get_if<double>(&value)) sums[slot->second].second += *d;
   }
-  return sum;
+  QHash<QString, double> byAccount;
+  byAccount.reserve(qsizetype(sums.size()));
+  for (const auto& [account, sum] : sums) byAccount[account] += sum;
+  return byAccount;
 }
 
 TDispoRow* TDispositionList::Row(const QString& kind, const QString& account) {
@@ -100,7 +112,9 @@ void TDispositionList::Add(const TDispoViews& views, TDispoRow row, const QStrin
     existing->invoiced += row.invoiced;
     return;
   }
-  row.booked = BookedQuantity(views.journal, row.kind, row.account, projectKey);
+  // One walk over the project's bookings serves every row.
+  if (!booked_) booked_ = ProjectBookings(views.journal, projectKey);
+  row.booked = booked_->value(row.kind + row.account);
   index_.insert(row.kind + row.account, rows_.size());
   rows_.push_back(std::move(row));
 }
@@ -114,6 +128,7 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
   result.rebuilt = true;
   rows_.clear();
   index_.clear();
+  booked_.reset();
 
   const QString key = fields::Text(project, "KEY");
   const uint32_t first = uint32_t(fields::Whole(project, "ERSTEPOS"));
@@ -153,15 +168,20 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
     TVAccess& parts = views.positionParts;
     const std::string kommNr = chain.FieldText("KOMMNR"), losNr = chain.FieldText("LOSNR"),
                       titel = chain.FieldText("TITELNR"), posNr = chain.FieldText("POSNR");
-    for (int64_t next = 1;; ++next) {
-      parts.Clear();
-      parts.SetIndexNumber(0);
-      parts.SetFieldValue("KommNr", kommNr);
-      parts.SetFieldValue("Losnr", losNr);
-      parts.SetFieldValue("Titel", titel);
-      parts.SetFieldValue("PosNR", posNr);
-      parts.SetFieldValue("Naechst", next);
-      if (parts.GetEqual() != st::kSuccess) break;
+    parts.Clear();
+    parts.SetIndexNumber(0);
+    parts.SetFieldValue("KommNr", kommNr);
+    parts.SetFieldValue("Losnr", losNr);
+    parts.SetFieldValue("Titel", titel);
+    parts.SetFieldValue("PosNR", posNr);
+    parts.SetFieldValue("Naechst", int64_t(1));
+    // The parts follow each other on the key: one range read, ended by the first gap in Naechst.
+    int16_t partStatus = parts.GetGreaterOrEqual();
+    for (int64_t next = 1;; ++next, partStatus = parts.GetNext()) {
+      if (partStatus != st::kSuccess || parts.FieldText("KommNr") != kommNr ||
+          parts.FieldText("Losnr") != losNr || parts.FieldText("Titel") != titel ||
+          parts.FieldText("PosNR") != posNr || fields::Whole(parts, "Naechst") != next)
+        break;
       const QString partKind = fields::Trimmed(parts, "Art1");
       const QString partAccount = fields::Trimmed(parts, "Konto");
       const double per = fields::Real(parts, "Menge1");
@@ -175,14 +195,16 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
       if (partKind != u"S") continue;
       TVAccess& service = views.serviceParts;
       const std::string serviceKey = parts.FieldText("Konto");
-      for (int64_t sn = 1;; ++sn) {
-        service.Clear();
-        service.SetIndexNumber(0);
-        service.SetFieldValue("Kennung", std::string("S"));
-        service.SetFieldValue("Pos_konto", serviceKey);
-        service.SetFieldValue("Naechst", sn);
-        if (service.GetEqual() != st::kSuccess ||
-            fields::Trimmed(service, "Pos_konto") != partAccount)
+      service.Clear();
+      service.SetIndexNumber(0);
+      service.SetFieldValue("Kennung", std::string("S"));
+      service.SetFieldValue("Pos_konto", serviceKey);
+      service.SetFieldValue("Naechst", int64_t(1));
+      int16_t serviceStatus = service.GetGreaterOrEqual();
+      for (int64_t sn = 1;; ++sn, serviceStatus = service.GetNext()) {
+        if (serviceStatus != st::kSuccess || fields::Trimmed(service, "Kennung") != u"S" ||
+            fields::Trimmed(service, "Pos_konto") != partAccount ||
+            fields::Whole(service, "Naechst") != sn)
           break;
         const QString stArt = fields::Trimmed(service, "ST_Art");
         const QString account = fields::Trimmed(service, "Konto");
