@@ -227,6 +227,9 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   projectLabel_ = new QLabel;
   projectLabel_->hide();
   top->addWidget(projectLabel_, 1);
+  v->addLayout(top);
+  // The date, the cost centre and the constant supplier on a line of their own.
+  top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Datum:")));
   date_ = new QDateEdit;
   date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -245,6 +248,7 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   liefConst_->setObjectName(QStringLiteral("LiefConstButton"));
   connect(liefConst_, &QCheckBox::toggled, this, &TWKBelegBook::ConstantSupplierSwitched);
   top->addWidget(liefConst_);
+  top->addStretch(1);
   v->addLayout(top);
   liefConstPanel_ = new QWidget;
   liefConstPanel_->setObjectName(QStringLiteral("LiefConstPanel"));
@@ -344,6 +348,8 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   rv->addWidget(panels_, 1);
   dispoTable_ = new QTableWidget(0, 7);
   dispoTable_->setObjectName(QStringLiteral("DispoListe"));
+  // The panel above takes what it needs; the list keeps room for a few rows.
+  dispoTable_->setMinimumHeight(140);
   dispoTable_->setHorizontalHeaderLabels({"Konto-Nr.", "Kennung", "Bezeichnung1", "Bezeichnung2",
                                           "Einheit", "Auftragsmenge", "Preis"});
   dispoTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -378,7 +384,8 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   });
   rv->addWidget(dispoTable_, 1);
   split->addWidget(right);
-  split->setSizes({225, 600});
+  // Room for the search list's number and name columns.
+  split->setSizes({300, 600});
   v->addWidget(split, 1);
 
   auto* bar = new QHBoxLayout;
