@@ -48,38 +48,18 @@ class BelegBookTest : public JobcostFiles {
  protected:
   void SetUp() override {
     JobcostFiles::SetUp();
-    auto per = Opened(kTableStaff, "PER_Table");
-    per->Clear();
-    per->SetFieldValue("KZ", std::string("P"));
-    per->SetFieldValue("Konto", std::string("P7"));
-    per->SetFieldValue("Bezeichn", std::string("Maier"));
-    per->SetFieldValue("StdLohn", 40.0);
-    ASSERT_EQ(per->Insert(), 0);
-    auto lha = Opened(kTableWageKind, "LHA_Table");
-    lha->Clear();
-    lha->SetFieldValue("Konto", std::string("L1"));
-    lha->SetFieldValue("Bezeichn", std::string("Geselle"));
-    lha->SetFieldValue("Lohn", 45.0);
-    ASSERT_EQ(lha->Insert(), 0);
-    auto ger = Opened(kTableDevice, "GER_Table");
-    ger->Clear();
-    ger->SetFieldValue("G_Konto", std::string("G1"));
-    ger->SetFieldValue("Bezeichn", std::string("Bagger"));
-    ger->SetFieldValue("STDSATZ", 55.0);
-    ASSERT_EQ(ger->Insert(), 0);
-    auto kre = Opened(kTableSupplier, "KRE_Table");
-    kre->Clear();
-    kre->SetFieldValue("KZ", std::string("K"));
-    kre->SetFieldValue("Konto", std::string("70001"));
-    kre->SetFieldValue("Bezeichn", std::string("Nord"));
-    kre->SetFieldValue("KZahlung", std::string("0310"));
-    ASSERT_EQ(kre->Insert(), 0);
-    mat_->Clear();
-    mat_->SetFieldValue("M_Konto", std::string("A100"));
-    mat_->SetFieldValue("Bezeichn", std::string("Kabel"));
-    mat_->SetFieldValue("Einheit", std::string("m"));
-    ASSERT_EQ(mat_->Insert(), 0);
-    article_ = mat_->Position();
+    using S = std::string;
+    Insert(kTableStaff, "PER_Table",
+           {{"KZ", S("P")}, {"Konto", S("P7")}, {"Bezeichn", S("Maier")}, {"StdLohn", 40.0}});
+    Insert(kTableWageKind, "LHA_Table",
+           {{"Konto", S("L1")}, {"Bezeichn", S("Geselle")}, {"Lohn", 45.0}});
+    Insert(kTableDevice, "GER_Table",
+           {{"G_Konto", S("G1")}, {"Bezeichn", S("Bagger")}, {"STDSATZ", 55.0}});
+    Insert(
+        kTableSupplier, "KRE_Table",
+        {{"KZ", S("K")}, {"Konto", S("70001")}, {"Bezeichn", S("Nord")}, {"KZahlung", S("0310")}});
+    article_ = Insert(kTableMaterial, "MAT_Table",
+                      {{"M_Konto", S("A100")}, {"Bezeichn", S("Kabel")}, {"Einheit", S("m")}});
     // A position before the first title, then the title with its position.
     const char kinds[] = {'P', 'T', 'P'};
     std::vector<uint32_t> at;
@@ -134,6 +114,14 @@ class BelegBookTest : public JobcostFiles {
     return ForEachBooking([](TVAccess&) {});
   }
 
+  // A catalogue record with these fields; its position.
+  uint32_t Insert(TableId table, const std::string& name,
+                  const std::vector<std::pair<const char*, TFieldValue>>& values) {
+    auto view = Opened(table, name);
+    for (const auto& [field, value] : values) view->SetFieldValue(field, value);
+    EXPECT_EQ(view->Insert(), 0) << name;
+    return view->Position();
+  }
   // Types text into a field as the user does and waits for the list's rows.
   bool TypeAndList(QLineEdit* field, const QString& text) {
     field->clear();
