@@ -3,10 +3,10 @@
 // holding the same positions, parts and bookings and computing the same rows and booked sums in
 // the same run.
 //
-// Ours: TDispositionList::Build on the catalogue's files (the chain walked from ERSTEPOS, the
-// parts read by key, one key range of the journal per new account). The peer: the positions in
-// chain order, the parts of a service by an index, and one indexed sum per new account. Both
-// sides' row count and booked total are compared. Target: ratio <= 3.
+// Ours: TDispositionList::Build on the catalogue's files (the chain walked from ERSTEPOS, each
+// position's parts as one key range, the project's bookings as one key range of the journal). The
+// peer: the positions in chain order, the parts of a service by an index, and one indexed sum per
+// new account. Both sides' row count and booked total are compared. Target: ratio <= 3.
 //
 // WK_BENCH_SCALE scales the journal (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>

@@ -1706,8 +1706,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The post-calculation window on the firm's wage defaults, units and first VAT rate, with the
-  // suite's project search.
-  RegisterJobcostModules(mainForm.Modules(), [&mainForm] {
+  // catalogue search for articles and the program's printers.
+  RegisterJobcostModules(mainForm.Modules(), [&mainForm, shared] {
     TWKBelegBookServices services;
     TForm_Controll& controll = mainForm.Controll();
     services.Controll = &controll;
@@ -1718,9 +1718,11 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.WageDefaults = {rates[0], rates[1], rates[2]};
     services.FirstVatRate = controll.Firm().Settings.MwStS[0];
     services.Units = controll.Firm().Settings.EM;
-    services.ChooseProject = [&controll](QWidget* parent) {
-      return ChosenProjectNumber(controll, parent);
+    services.PickMaterial = [&mainForm, shared](QWidget* parent) {
+      return PickMaterial(mainForm, shared->pageSearch, parent);
     };
+    services.PrintPanel.printers = &shared->printers;
+    services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Beep = [] { QApplication::beep(); };
     return services;
   });

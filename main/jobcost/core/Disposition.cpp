@@ -1,5 +1,8 @@
 #include "jobcost/core/Disposition.h"
 
+#include <array>
+#include <unordered_map>
+
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "jobcost/core/Journal.h"
@@ -13,15 +16,72 @@ namespace fields = projects::fields;
 
 namespace {
 
+// Fields read by their index, resolved once per build: the walk reads them for every position
+// and part.
+double RealAt(const TVAccess& view, int field) {
+  if (field < 0) return 0;
+  const TFieldValue value = view.FieldValue(field);
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+  return 0;
+}
+
+int64_t WholeAt(const TVAccess& view, int field) {
+  const TFieldValue value = view.FieldValue(field);
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
+  if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
+  return 0;
+}
+
+QString TrimmedAt(const TVAccess& view, int field) {
+  return QString::fromStdString(view.FieldText(field)).trimmed();
+}
+
 std::string QuantityField(int n) {
   return QStringLiteral("MENGE%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
 }
 
-double PartialSum(const TVAccess& position) {
-  double sum = 0;
-  for (int n = 2; n <= 41; ++n) sum += fields::Real(position, QuantityField(n));
-  return sum;
-}
+// The chain's fields the list reads.
+struct ChainColumns {
+  explicit ChainColumns(const TVAccess& chain, int level)
+      : kennung(chain.FieldIndex("KENNUNG")),
+        konto(chain.FieldIndex("POS_KONTO")),
+        bez1(chain.FieldIndex("POSBEZ1")),
+        bez2(chain.FieldIndex("POSBEZ2")),
+        em(chain.FieldIndex("EM")),
+        lieferNr(chain.FieldIndex("LIEFERNR")),
+        kommNr(chain.FieldIndex("KOMMNR")),
+        losNr(chain.FieldIndex("LOSNR")),
+        titelNr(chain.FieldIndex("TITELNR")),
+        posNr(chain.FieldIndex("POSNR")),
+        material(chain.FieldIndex("NETTO2" + std::to_string(level))),
+        external(chain.FieldIndex("NETTO3" + std::to_string(level))) {
+    for (int n = 1; n <= 41; ++n) quantity[size_t(n)] = chain.FieldIndex(QuantityField(n));
+  }
+  int kennung, konto, bez1, bez2, em, lieferNr, kommNr, losNr, titelNr, posNr, material, external;
+  std::array<int, 42> quantity{};  // MENGE01 to MENGE41 by their number
+
+  double PartialSum(const TVAccess& position) const {
+    double sum = 0;
+    for (int n = 2; n <= 41; ++n) sum += RealAt(position, quantity[size_t(n)]);
+    return sum;
+  }
+};
+
+// The fields of a parts list (position and service parts share the names).
+struct PartColumns {
+  explicit PartColumns(const TVAccess& parts)
+      : bez1(parts.FieldIndex("Bez1")),
+        bez2(parts.FieldIndex("Bez2")),
+        einheit(parts.FieldIndex("Einheit")),
+        material(parts.FieldIndex("Preis2_1")),
+        external(parts.FieldIndex("Preis3_1")),
+        lief1(parts.FieldIndex("Lief1")),
+        konto(parts.FieldIndex("Konto")),
+        menge1(parts.FieldIndex("Menge1")),
+        naechst(parts.FieldIndex("Naechst")) {}
+  int bez1, bez2, einheit, material, external, lief1, konto, menge1, naechst;
+};
 
 bool Fits(const QString& kind, QChar filter) {
   if (kind.size() != 1) return false;
@@ -36,57 +96,68 @@ struct Invoicing {
   bool invoiceNumber = false;
   bool cumulative = false;
 
-  double Invoiced(const TVAccess& position) const {
+  double Invoiced(const TVAccess& position, const ChainColumns& c) const {
     if (trechnrSet && n == 1) return 0;
     if (invoiceNumber || n > 1)
-      return cumulative ? PartialSum(position) : fields::Real(position, QuantityField(n));
-    return fields::Real(position, "MENGE01");
+      return cumulative ? c.PartialSum(position)
+                        : RealAt(position, n >= 1 && n <= 41 ? c.quantity[size_t(n)] : -1);
+    return RealAt(position, c.quantity[1]);
   }
 };
 
-// A row of a parts list (position or service parts share the fields): per unit of the position
-// `per`, ordered for q and invoiced for c units; the price of the kind.
-TDispoRow PartRow(const TVAccess& parts, const QString& kind, const QString& account, double per,
-                  double q, double c) {
+// A row of a parts list: per unit of the position `per`, ordered for q and invoiced for c units;
+// the price of the kind.
+TDispoRow PartRow(const TVAccess& parts, const PartColumns& f, const QString& kind,
+                  const QString& account, double per, double q, double c) {
   return {kind,
           account,
-          fields::Trimmed(parts, "Bez1"),
-          fields::Trimmed(parts, "Bez2"),
-          fields::Trimmed(parts, "Einheit"),
+          TrimmedAt(parts, f.bez1),
+          TrimmedAt(parts, f.bez2),
+          TrimmedAt(parts, f.einheit),
           per * q,
           per * c,
           0,
-          fields::Real(parts, kind == u"F" ? "Preis3_1" : "Preis2_1"),
-          fields::Trimmed(parts, "Lief1")};
+          RealAt(parts, kind == u"F" ? f.external : f.material),
+          TrimmedAt(parts, f.lief1)};
 }
 
 }  // namespace
 
-double BookedQuantity(TVAccess& journal, const QString& kind, const QString& account,
-                      const QString& projectKey) {
+QHash<QString, double> ProjectBookings(TVAccess& journal, const QString& projectKey) {
   journal.Clear();
-  journal.SetIndexNumber(kBelKeyAccount);
-  journal.SetFieldValue("Kennung", kind.toStdString());
-  journal.SetFieldValue("KontoNr", account.toStdString());
-  // Compared as the view's texts, trimmed in place: this loop reads every booking of the account.
-  const std::string wantedKind = kind.toStdString(), wantedAccount = account.toStdString(),
-                    wantedProject = projectKey.trimmed().toStdString();
+  journal.SetIndexNumber(kBelKeyProject);
+  const std::string wantedProject = projectKey.trimmed().toStdString();
+  journal.SetFieldValue("ProjektNr", wantedProject);
   const int kennung = journal.FieldIndex("Kennung"), konto = journal.FieldIndex("KontoNr"),
             projekt = journal.FieldIndex("ProjektNr"), menge = journal.FieldIndex("Menge");
   const auto trimmed = [&journal](int field) {
-    const std::string text = journal.FieldText(field);
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return QString::fromStdString(journal.FieldText(field)).trimmed();
   };
-  double sum = 0;
+  // This loop reads every booking of the project: the texts are converted only when a field's
+  // bytes are new, and the sums are kept by the bytes of kind and account.
+  std::string lastProject;
+  bool sameProject = false;
+  std::unordered_map<std::string, size_t> seen;
+  std::vector<std::pair<QString, double>> sums;
+  std::string rawKey;
   for (int16_t s = journal.GetGreaterOrEqual(); s == st::kSuccess; s = journal.GetNext()) {
-    if (trimmed(kennung) != wantedKind || trimmed(konto) != wantedAccount) break;
-    if (trimmed(projekt) != wantedProject) continue;
+    const std::string_view project = journal.FieldData(projekt);
+    if (project != lastProject) {
+      lastProject.assign(project);
+      sameProject = trimmed(projekt) == QString::fromStdString(wantedProject);
+    }
+    if (!sameProject) break;
+    rawKey.assign(journal.FieldData(kennung));
+    rawKey.append(journal.FieldData(konto));
+    auto [slot, added] = seen.try_emplace(rawKey, sums.size());
+    if (added) sums.emplace_back(trimmed(kennung) + trimmed(konto), 0.0);
     const TFieldValue value = journal.FieldValue(menge);
-    if (const double* d = std::get_if<double>(&value)) sum += *d;
+    if (const double* d = std::get_if<double>(&value)) sums[slot->second].second += *d;
   }
-  return sum;
+  QHash<QString, double> byAccount;
+  byAccount.reserve(qsizetype(sums.size()));
+  for (const auto& [account, sum] : sums) byAccount[account] += sum;
+  return byAccount;
 }
 
 TDispoRow* TDispositionList::Row(const QString& kind, const QString& account) {
@@ -100,7 +171,9 @@ void TDispositionList::Add(const TDispoViews& views, TDispoRow row, const QStrin
     existing->invoiced += row.invoiced;
     return;
   }
-  row.booked = BookedQuantity(views.journal, row.kind, row.account, projectKey);
+  // One walk over the project's bookings serves every row.
+  if (!booked_) booked_ = ProjectBookings(views.journal, projectKey);
+  row.booked = booked_->value(row.kind + row.account);
   index_.insert(row.kind + row.account, rows_.size());
   rows_.push_back(std::move(row));
 }
@@ -114,6 +187,7 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
   result.rebuilt = true;
   rows_.clear();
   index_.clear();
+  booked_.reset();
 
   const QString key = fields::Text(project, "KEY");
   const uint32_t first = uint32_t(fields::Whole(project, "ERSTEPOS"));
@@ -126,74 +200,100 @@ TDispositionList::Result TDispositionList::Build(const TDispoViews& views, const
   const int level = std::clamp(int(fields::Whole(project, "AUFEBENE")), 1, 3);
 
   TVAccess& chain = views.chain;
+  TVAccess& parts = views.positionParts;
+  TVAccess& service = views.serviceParts;
+  const ChainColumns c(chain, level);
+  const PartColumns pc(parts), sc(service);
+  const int partKommNr = parts.FieldIndex("KommNr"), partLosNr = parts.FieldIndex("Losnr"),
+            partTitel = parts.FieldIndex("Titel"), partPosNr = parts.FieldIndex("PosNR"),
+            partArt = parts.FieldIndex("Art1"), serviceKennung = service.FieldIndex("Kennung"),
+            serviceKonto = service.FieldIndex("Pos_konto"),
+            serviceArt = service.FieldIndex("ST_Art");
+  // A known account only adds its quantities: its texts are not read again.
+  const auto merged = [this](const QString& kind, const QString& account, double ordered,
+                             double invoiced) {
+    TDispoRow* existing = Row(kind, account);
+    if (!existing) return false;
+    existing->ordered += ordered;
+    existing->invoiced += invoiced;
+    return true;
+  };
   projects::VAccessChainSource source(chain);
   projects::ChainWalker walker(source, first);
   while (walker.Next()) {
     if (walker.Current().head.kz != 'P') continue;
     if (options.step) options.step();
-    const QString kind = fields::Trimmed(chain, "KENNUNG");
+    const QString kind = TrimmedAt(chain, c.kennung);
     if (Fits(kind, options.filter)) {
+      const QString account = TrimmedAt(chain, c.konto);
+      if (account.isEmpty()) continue;
+      const double ordered = RealAt(chain, c.quantity[1]);
+      const double invoiced = invoicing.Invoiced(chain, c);
+      if (merged(kind, account, ordered, invoiced)) continue;
       TDispoRow row;
       row.kind = kind;
-      row.account = fields::Trimmed(chain, "POS_KONTO");
-      if (row.account.isEmpty()) continue;
-      row.text1 = fields::Trimmed(chain, "POSBEZ1");
-      row.text2 = fields::Trimmed(chain, "POSBEZ2");
-      row.unit = fields::Trimmed(chain, "EM");
-      row.ordered = fields::Real(chain, "MENGE01");
-      row.invoiced = invoicing.Invoiced(chain);
-      row.price = fields::Real(chain, (kind == u"F" ? "NETTO3" : "NETTO2") + std::to_string(level));
-      row.supplier = fields::Trimmed(chain, "LIEFERNR");
+      row.account = account;
+      row.text1 = TrimmedAt(chain, c.bez1);
+      row.text2 = TrimmedAt(chain, c.bez2);
+      row.unit = TrimmedAt(chain, c.em);
+      row.ordered = ordered;
+      row.invoiced = invoiced;
+      row.price = RealAt(chain, kind == u"F" ? c.external : c.material);
+      row.supplier = TrimmedAt(chain, c.lieferNr);
       Add(views, std::move(row), key);
       continue;
     }
     if (kind != u"S" && kind != u"X") continue;
-    const double q = fields::Real(chain, "MENGE01");
-    const double c = PartialSum(chain);
-    TVAccess& parts = views.positionParts;
-    const std::string kommNr = chain.FieldText("KOMMNR"), losNr = chain.FieldText("LOSNR"),
-                      titel = chain.FieldText("TITELNR"), posNr = chain.FieldText("POSNR");
-    for (int64_t next = 1;; ++next) {
-      parts.Clear();
-      parts.SetIndexNumber(0);
-      parts.SetFieldValue("KommNr", kommNr);
-      parts.SetFieldValue("Losnr", losNr);
-      parts.SetFieldValue("Titel", titel);
-      parts.SetFieldValue("PosNR", posNr);
-      parts.SetFieldValue("Naechst", next);
-      if (parts.GetEqual() != st::kSuccess) break;
-      const QString partKind = fields::Trimmed(parts, "Art1");
-      const QString partAccount = fields::Trimmed(parts, "Konto");
-      const double per = fields::Real(parts, "Menge1");
+    const double q = RealAt(chain, c.quantity[1]);
+    const double partial = c.PartialSum(chain);
+    const std::string kommNr = chain.FieldText(c.kommNr), losNr = chain.FieldText(c.losNr),
+                      titel = chain.FieldText(c.titelNr), posNr = chain.FieldText(c.posNr);
+    parts.Clear();
+    parts.SetIndexNumber(0);
+    parts.SetFieldValue("KommNr", kommNr);
+    parts.SetFieldValue("Losnr", losNr);
+    parts.SetFieldValue("Titel", titel);
+    parts.SetFieldValue("PosNR", posNr);
+    parts.SetFieldValue("Naechst", int64_t(1));
+    // The parts follow each other on the key: one range read, ended by the first gap in Naechst.
+    int16_t partStatus = parts.GetGreaterOrEqual();
+    for (int64_t next = 1;; ++next, partStatus = parts.GetNext()) {
+      if (partStatus != st::kSuccess || WholeAt(parts, pc.naechst) != next ||
+          parts.FieldText(partPosNr) != posNr || parts.FieldText(partKommNr) != kommNr ||
+          parts.FieldText(partLosNr) != losNr || parts.FieldText(partTitel) != titel)
+        break;
+      const QString partKind = TrimmedAt(parts, partArt);
+      const QString partAccount = TrimmedAt(parts, pc.konto);
+      const double per = RealAt(parts, pc.menge1);
       if (Fits(partKind, options.filter)) {
         if (partAccount.isEmpty()) continue;
-        TDispoRow row = PartRow(parts, partKind, partAccount, per, q, c);
+        if (merged(partKind, partAccount, per * q, per * partial)) continue;
+        TDispoRow row = PartRow(parts, pc, partKind, partAccount, per, q, partial);
         if (partKind == u"G") row.price = 0;
         Add(views, std::move(row), key);
         continue;
       }
       if (partKind != u"S") continue;
-      TVAccess& service = views.serviceParts;
-      const std::string serviceKey = parts.FieldText("Konto");
-      for (int64_t sn = 1;; ++sn) {
-        service.Clear();
-        service.SetIndexNumber(0);
-        service.SetFieldValue("Kennung", std::string("S"));
-        service.SetFieldValue("Pos_konto", serviceKey);
-        service.SetFieldValue("Naechst", sn);
-        if (service.GetEqual() != st::kSuccess ||
-            fields::Trimmed(service, "Pos_konto") != partAccount)
+      const std::string serviceKey = parts.FieldText(pc.konto);
+      service.Clear();
+      service.SetIndexNumber(0);
+      service.SetFieldValue("Kennung", std::string("S"));
+      service.SetFieldValue("Pos_konto", serviceKey);
+      service.SetFieldValue("Naechst", int64_t(1));
+      int16_t serviceStatus = service.GetGreaterOrEqual();
+      for (int64_t sn = 1;; ++sn, serviceStatus = service.GetNext()) {
+        if (serviceStatus != st::kSuccess || TrimmedAt(service, serviceKennung) != u"S" ||
+            TrimmedAt(service, serviceKonto) != partAccount || WholeAt(service, sc.naechst) != sn)
           break;
-        const QString stArt = fields::Trimmed(service, "ST_Art");
-        const QString account = fields::Trimmed(service, "Konto");
+        const QString stArt = TrimmedAt(service, serviceArt);
+        const QString account = TrimmedAt(service, sc.konto);
         // Material and external services, as far as the filter lets them in (a device list
         // shows no material).
         if (!Fits(stArt, options.filter) || (stArt != u"M" && stArt != u"F") || account.isEmpty())
           continue;
-        const double factor = fields::Real(service, "Menge1") * per;
-        const TDispoRow row =
-            PartRow(service, stArt, account, fields::Real(service, "Menge1") * per, q, c);
-        Add(views, std::move(row), key);
+        const double factor = RealAt(service, sc.menge1) * per;
+        if (merged(stArt, account, factor * q, factor * partial)) continue;
+        Add(views, PartRow(service, sc, stArt, account, factor, q, partial), key);
       }
     }
   }

@@ -76,11 +76,11 @@ class TDispositionList {
   std::vector<TDispoRow> rows_;
   QHash<QString, size_t> index_;
   std::optional<Built> last_;
+  std::optional<QHash<QString, double>> booked_;
 };
 
-// The sum of `Menge` of the journal's records of that kind and account booked to the project.
-double BookedQuantity(TVAccess& journal, const QString& kind, const QString& account,
-                      const QString& projectKey);
+// The sums of `Menge` of the journal's records booked to the project, by kind + account.
+QHash<QString, double> ProjectBookings(TVAccess& journal, const QString& projectKey);
 
 // A row taken over into the panel of its kind; false (nothing changed) when the kind does not
 // fit. The material's catalogue record is looked up by number so that a stock booking applies.

@@ -11,18 +11,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "BTR_ListBox.h"
 #include "Controll.h"
 #include "ControllKeys.h"
 #include "MessageService.h"
+#include "RecordListKinds.h"
 #include "TableIds.h"
 #include "UserRegistry.h"
 #include "VAccess.h"
@@ -45,6 +50,12 @@ namespace {
 const QString kCaption = QStringLiteral("Nachkalkulation");
 const QString kBookings = QStringLiteral("Buchungen");
 const QString kTable = QStringLiteral("Tabelle");
+const QString kLists = QStringLiteral("Listen");
+const QString kPersonal = QStringLiteral("Personal");
+const QString kLohnart = QStringLiteral("Lohnart");
+const QString kSuchen = QStringLiteral("Suchen");
+const QString kManuell = QStringLiteral("Manuell");
+const QString kDispoliste = QStringLiteral("Dispoliste");
 
 // The cost kind of the page; vouchers are 6.
 enum Panel { kNoPanel = 0, kWagePanel, kMaterialPanel, kExternalPanel, kDevicePanel, kVoucher = 6 };
@@ -87,16 +98,27 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   setMinimumSize(800, 600);
   auto* layout = new QHBoxLayout(this);
   outBar_ = new TCustomOutBar(this);
+  // Small pictures with the captions beside them: under a large one a caption gets only twice the
+  // picture's width, too little for "Fibuübergabe".
   outBar_->setFixedWidth(150);
+  outBar_->SetStyle(osSmallIcon);
   struct Item {
     const char* caption;
     bool enabled;
+    QStyle::StandardPixmap picture;
   };
   const std::pair<const char*, std::vector<Item>> groups[] = {
-      {"Buchen", {{"Buchungen", true}, {"Tabelle", true}, {"Fibuübergabe", false}}},
+      {"Buchen",
+       {{"Buchungen", true, QStyle::SP_FileDialogNewFolder},
+        {"Tabelle", true, QStyle::SP_FileDialogDetailedView},
+        {"Fibuübergabe", false, QStyle::SP_DriveNetIcon}}},
       {"Auswertung",
-       {{"Projekt", false}, {"Kosten", false}, {"Listen", false}, {"Statistik", false}}},
+       {{"Projekt", false, QStyle::SP_DirIcon},
+        {"Kosten", false, QStyle::SP_FileDialogContentsView},
+        {"Listen", true, QStyle::SP_FileIcon},
+        {"Statistik", false, QStyle::SP_FileDialogInfoView}}},
   };
+  TOutBarImages pictures{QSize(16, 16), {}};
   for (const auto& [group, items] : groups) {
     TOutPage* page = outBar_->Pages().AddPage();
     page->SetCaption(QString::fromUtf8(group));
@@ -104,8 +126,11 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
       TOutItem* added = page->AddItem();
       added->SetCaption(QString::fromUtf8(item.caption));
       added->SetEnabled(item.enabled);
+      added->SetImageIndex(int(pictures.images.size()));
+      pictures.images << style()->standardIcon(item.picture).pixmap(pictures.size);
     }
   }
+  outBar_->SetSmallImages(pictures);
   outBar_->OnClick = [this](TCustomOutBar* bar) {
     if (TOutItem* item = bar->GetSelectedItem()) ShowPage(item->Caption());
   };
@@ -113,6 +138,7 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   pages_ = new QStackedWidget(this);
   pages_->addWidget(BuildBookingPage());
   pages_->addWidget(BuildJournalPage());
+  pages_->addWidget(BuildPrintPage());
   layout->addWidget(pages_, 1);
 
   closeTimer_ = new QTimer(this);
@@ -124,6 +150,32 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   });
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   OpenTables();
+  searchList_->Firm = &services_.Controll->Firm().Settings;
+  searchFields_ = {
+      {projectEdit_, 'A', 6, fkt_.get(), 0},
+      {projectCustomer_, 'A', 5, fkt_.get(), 0},
+      {projectSite_, 'A', 7, fkt_.get(), 0},
+      {perNr_, 'P', 0, per_.get(), kWagePanel},
+      {perName_, 'P', 1, per_.get(), kWagePanel},
+      {lhaNr_, 'L', 0, lha_.get(), kWagePanel},
+      {lhaName_, 'L', 1, lha_.get(), kWagePanel},
+      {matNr_, 'M', 0, mat_.get(), kMaterialPanel},
+      {matText1_, 'M', 1, mat_.get(), kMaterialPanel},
+      {frmNr_, 'K', 0, kre_.get(), kExternalPanel},
+      {vLiefNr_, 'K', 0, kre_.get(), 0},
+      {vLiefName_, 'K', 1, kre_.get(), 0},
+      {liefConstNr_, 'K', 0, kre_.get(), 0},
+      {liefConstName_, 'K', 1, kre_.get(), 0},
+      {gerNr_, 'G', 0, ger_.get(), kDevicePanel},
+      {gerText_, 'G', 1, ger_.get(), kDevicePanel},
+  };
+  for (const TSearchField& f : searchFields_) {
+    QLineEdit* field = f.field;
+    connect(field, &QLineEdit::textEdited, this, [this, field] {
+      const TSearchField* sf = SearchFieldOf(field);
+      if (sf && Searching(*sf)) ShowSearch(*sf);
+    });
+  }
 }
 
 TWKBelegBook::~TWKBelegBook() = default;
@@ -158,11 +210,26 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   projectEdit_ = new QLineEdit;
   projectEdit_->setMaxLength(10);
   projectEdit_->setObjectName(QStringLiteral("SearchFktNr"));
-  connect(projectEdit_, &QLineEdit::returnPressed, this,
-          [this] { ChooseProject(projectEdit_->text()); });
   top->addWidget(projectEdit_);
+  // The customer and site searches, shown until a project is chosen and again by F2.
+  projectSearch_ = new QWidget;
+  auto* ps = new QHBoxLayout(projectSearch_);
+  ps->setContentsMargins(0, 0, 0, 0);
+  ps->addWidget(new QLabel(QStringLiteral("Kunde:")));
+  projectCustomer_ = new QLineEdit;
+  projectCustomer_->setObjectName(QStringLiteral("SearchFktKunde"));
+  ps->addWidget(projectCustomer_);
+  ps->addWidget(new QLabel(QStringLiteral("Baustelle:")));
+  projectSite_ = new QLineEdit;
+  projectSite_->setObjectName(QStringLiteral("SearchFktName"));
+  ps->addWidget(projectSite_);
+  top->addWidget(projectSearch_, 1);
   projectLabel_ = new QLabel;
+  projectLabel_->hide();
   top->addWidget(projectLabel_, 1);
+  v->addLayout(top);
+  // The date, the cost centre and the constant supplier on a line of their own.
+  top = new QHBoxLayout;
   top->addWidget(new QLabel(QStringLiteral("Datum:")));
   date_ = new QDateEdit;
   date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -177,7 +244,33 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   costCentre_ = new QComboBox;
   costCentre_->setMinimumWidth(90);
   top->addWidget(costCentre_);
+  liefConst_ = new QCheckBox(QStringLiteral("Lieferant:"));
+  liefConst_->setObjectName(QStringLiteral("LiefConstButton"));
+  connect(liefConst_, &QCheckBox::toggled, this, &TWKBelegBook::ConstantSupplierSwitched);
+  top->addWidget(liefConst_);
+  top->addStretch(1);
   v->addLayout(top);
+  liefConstPanel_ = new QWidget;
+  liefConstPanel_->setObjectName(QStringLiteral("LiefConstPanel"));
+  auto* lc = new QHBoxLayout(liefConstPanel_);
+  lc->setContentsMargins(0, 0, 0, 0);
+  lc->addStretch(1);
+  lc->addWidget(new QLabel(QStringLiteral("Lieferant-Nr.:")));
+  liefConstNr_ = new QLineEdit;
+  liefConstNr_->setObjectName(QStringLiteral("LiefConstNr"));
+  liefConstNr_->setMaxLength(8);
+  lc->addWidget(liefConstNr_);
+  lc->addWidget(new QLabel(QStringLiteral("Name:")));
+  liefConstName_ = new QLineEdit;
+  liefConstName_->setObjectName(QStringLiteral("RePLiefName_Const"));
+  liefConstName_->setMaxLength(30);
+  lc->addWidget(liefConstName_, 1);
+  lc->addWidget(new QLabel(QStringLiteral("Beleg-Nr.:")));
+  liefConstBeleg_ = new QLineEdit;
+  liefConstBeleg_->setMaxLength(15);
+  lc->addWidget(liefConstBeleg_);
+  liefConstPanel_->hide();
+  v->addWidget(liefConstPanel_);
 
   auto* keys = new QHBoxLayout;
   const char* labels[] = {"F2 Projekt",  "F3 Position", "F4 Datum",  "F5 Kostenst.", "F6 Lohn",
@@ -195,7 +288,7 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   }
   v->addLayout(keys);
 
-  auto* split = new QSplitter(Qt::Horizontal);
+  auto* split = split_ = new QSplitter(Qt::Horizontal);
   auto* left = new QWidget;
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
@@ -211,10 +304,36 @@ QWidget* TWKBelegBook::BuildBookingPage() {
     positionText1_ = fields::Trimmed(*pos_, "POSBEZ1");
     positionText2_ = fields::Trimmed(*pos_, "POSBEZ2");
     positionLabel_->setText(positionNr_ + u'\n' + positionText1_ + u'\n' + positionText2_);
+    zoomed_ = false;
+    split_->setSizes({80, 225});
   });
   lv->addWidget(tree_, 1);
+  // The search list takes the tree's place while it serves a field.
+  searchList_ = new TBTR_ListBox;
+  searchList_->setObjectName(QStringLiteral("SearchListe"));
+  searchList_->setToolTip(QStringLiteral("Zurück = Strg + ^"));
+  searchList_->SetAutoRead(true);
+  searchList_->OnDblClick = [this](TBTR_ListBox&) { TakeListRecord(); };
+  searchList_->hide();
+  lv->addWidget(searchList_, 1);
+  auto* positionRow = new QHBoxLayout;
   positionLabel_ = new QLabel;
-  lv->addWidget(positionLabel_);
+  positionLabel_->setObjectName(QStringLiteral("PositionText"));
+  positionRow->addWidget(positionLabel_, 1);
+  auto* positionMenu = new QToolButton;
+  positionMenu->setObjectName(QStringLiteral("PositionMenueButton"));
+  positionMenu->setText(QStringLiteral("Position"));
+  positionMenu->setPopupMode(QToolButton::InstantPopup);
+  auto* pm = new QMenu(positionMenu);
+  pm->addAction(QStringLiteral("Zoomen"), this, &TWKBelegBook::ToggleZoom);
+  pm->addAction(QStringLiteral("Leer"), this, [this] {
+    positionChosen_ = 0;
+    positionNr_.clear();
+    positionLabel_->clear();
+  });
+  positionMenu->setMenu(pm);
+  positionRow->addWidget(positionMenu, 0, Qt::AlignTop);
+  lv->addLayout(positionRow);
   split->addWidget(left);
   auto* right = new QWidget;
   auto* rv = new QVBoxLayout(right);
@@ -228,12 +347,15 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   panels_->addWidget(BuildVoucherPanel());
   rv->addWidget(panels_, 1);
   dispoTable_ = new QTableWidget(0, 7);
+  dispoTable_->setObjectName(QStringLiteral("DispoListe"));
+  // The panel above takes what it needs; the list keeps room for a few rows.
+  dispoTable_->setMinimumHeight(140);
   dispoTable_->setHorizontalHeaderLabels({"Konto-Nr.", "Kennung", "Bezeichnung1", "Bezeichnung2",
                                           "Einheit", "Auftragsmenge", "Preis"});
   dispoTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dispoTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
   dispoTable_->hide();
-  connect(dispoTable_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+  connect(dispoTable_, &QTableWidget::cellActivated, this, [this](int row, int) {
     if (row < 0 || size_t(row) >= dispo_.Rows().size()) return;
     const TDispoRow& r = dispo_.Rows()[size_t(row)];
     bool taken = false;
@@ -262,7 +384,8 @@ QWidget* TWKBelegBook::BuildBookingPage() {
   });
   rv->addWidget(dispoTable_, 1);
   split->addWidget(right);
-  split->setSizes({225, 600});
+  // Room for the search list's number and name columns.
+  split->setSizes({300, 600});
   v->addWidget(split, 1);
 
   auto* bar = new QHBoxLayout;
@@ -288,33 +411,13 @@ QWidget* TWKBelegBook::BuildBookingPage() {
 QWidget* TWKBelegBook::BuildWagePanel() {
   auto* w = new QWidget;
   auto* form = new QFormLayout(w);
+  form->addRow(BuildMenu(kWagePanel, {kPersonal, kLohnart, kManuell}));
   perNr_ = Line(form, QStringLiteral("Personal-Nr.:"), 15);
-  connect(perNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeStaffNumber);
+  perNr_->setObjectName(QStringLiteral("SearchPERNr"));
   perName_ = Line(form, QStringLiteral("Name:"), 30);
   perLohn_ = Number(form, QStringLiteral("Stundenlohn:"), true);
   lhaNr_ = Line(form, QStringLiteral("Lohnart:"), 15);
-  connect(lhaNr_, &QLineEdit::returnPressed, this, [this] {
-    if (!FindByNumber(*lha_, "Konto", lhaNr_->text()))
-      return Warn(QStringLiteral("Zugewiesene Lohnart nicht gefunden!"));
-    TakeWageKind(
-        wage_,
-        {fields::Trimmed(*lha_, "Konto"), fields::Trimmed(*lha_, "Bezeichn"),
-         fields::Real(*lha_, "Lohn"), fields::Real(*lha_, "ZulProz"), fields::Real(*lha_, "Zul1"),
-         fields::Real(*lha_, "Zul2"), fields::Real(*lha_, "Zul3"), fields::Flag(*lha_, "K_L_a"),
-         fields::Flag(*lha_, "K_Z_K")},
-        services_.WageDefaults);
-    lhaNr_->setText(wage_.lhaNr);
-    lhaName_->setText(wage_.lhaName);
-    recalcing_ = true;
-    lhaZeit_->setChecked(wage_.lhaZeit);
-    perStdLohn_->setValue(wage_.stdLohn);
-    perProz_->setValue(wage_.proz);
-    perProzA_->setValue(wage_.prozA);
-    zulOn_->setChecked(wage_.zulOn);
-    recalcing_ = false;
-    Recalc();
-    perZeit_->setFocus();
-  });
+  lhaNr_->setObjectName(QStringLiteral("SearchLHANr"));
   lhaName_ = Line(form, QStringLiteral("Bezeichnung:"), 30);
   lhaZeit_ = new QCheckBox;
   form->addRow(QStringLiteral("m.Zeit:"), lhaZeit_);
@@ -350,8 +453,20 @@ QWidget* TWKBelegBook::BuildWagePanel() {
 QWidget* TWKBelegBook::BuildMaterialPanel() {
   auto* w = new QWidget;
   auto* form = new QFormLayout(w);
-  matNr_ = Line(form, QStringLiteral("Artikel-Nr.:"), 15);
-  connect(matNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeArticleNumber);
+  form->addRow(BuildMenu(kMaterialPanel, {kSuchen, kManuell, kDispoliste}));
+  auto* article = new QHBoxLayout;
+  matNr_ = new QLineEdit;
+  matNr_->setMaxLength(15);
+  matNr_->setObjectName(QStringLiteral("SearchMATNr"));
+  article->addWidget(matNr_, 1);
+  sbFragment_ = new QPushButton(QStringLiteral("..."));
+  sbFragment_->setObjectName(QStringLiteral("SBFragment"));
+  sbFragment_->setToolTip(QStringLiteral("Erweiterte Suche  F2"));
+  sbFragment_->setFocusPolicy(Qt::NoFocus);
+  sbFragment_->setEnabled(bool(services_.PickMaterial));
+  connect(sbFragment_, &QPushButton::clicked, this, &TWKBelegBook::ExtendedArticleSearch);
+  article->addWidget(sbFragment_);
+  form->addRow(QStringLiteral("Artikel-Nr.:"), article);
   connect(matNr_, &QLineEdit::textEdited, this, [this] { material_.articlePosition = 0; });
   matText1_ = Line(form, QStringLiteral("Text:"), 30);
   matText2_ = Line(form, QString(), 30);
@@ -364,6 +479,7 @@ QWidget* TWKBelegBook::BuildMaterialPanel() {
     if (!unit.trimmed().isEmpty()) matEinheit_->addItem(unit.trimmed());
   form->addRow(QStringLiteral("Einheit:"), matEinheit_);
   matPreis_ = Number(form, QStringLiteral("Einzelpreis:"));
+  matPreis_->setObjectName(QStringLiteral("BucMatEinzelpreis"));
   matProz_ = Number(form, QStringLiteral("Zuschlag %:"));
   matZuschlag_ = Number(form, QStringLiteral("Zuschlag:"));
   matGesamt_ = Number(form, QStringLiteral("Gesamt:"), true);
@@ -379,8 +495,9 @@ QWidget* TWKBelegBook::BuildMaterialPanel() {
 QWidget* TWKBelegBook::BuildExternalPanel() {
   auto* w = new QWidget;
   auto* form = new QFormLayout(w);
+  form->addRow(BuildMenu(kExternalPanel, {kSuchen, kManuell, kDispoliste}));
   frmNr_ = Line(form, QStringLiteral("Lieferant:"), 8);
-  connect(frmNr_, &QLineEdit::returnPressed, this, [this] { TakeSupplierNumber(false); });
+  frmNr_->setObjectName(QStringLiteral("SearchLiefNr"));
   frmText_ = Line(form, QStringLiteral("Text:"), 30);
   frmMenge_ = Number(form, QStringLiteral("Menge:"));
   frmEinheit_ = new QComboBox;
@@ -402,8 +519,9 @@ QWidget* TWKBelegBook::BuildExternalPanel() {
 QWidget* TWKBelegBook::BuildDevicePanel() {
   auto* w = new QWidget;
   auto* form = new QFormLayout(w);
+  form->addRow(BuildMenu(kDevicePanel, {kSuchen, kManuell}));
   gerNr_ = Line(form, QStringLiteral("Geräte-Nr.:"), 15);
-  connect(gerNr_, &QLineEdit::returnPressed, this, &TWKBelegBook::TakeDeviceNumber);
+  gerNr_->setObjectName(QStringLiteral("SearchGerNr"));
   gerText_ = Line(form, QStringLiteral("Text:"), 30);
   gerStunden_ = Number(form, QStringLiteral("Betriebsstunden:"));
   gerSatz_ = Number(form, QStringLiteral("Betriebssatz:"));
@@ -425,7 +543,6 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
   vBuchArt_ = Line(form, QStringLiteral("Buchungsart:"), 15);
   vLiefNr_ = Line(form, QStringLiteral("Lieferant:"), 8);
   vLiefNr_->setObjectName(QStringLiteral("RePLiefNr"));
-  connect(vLiefNr_, &QLineEdit::returnPressed, this, [this] { TakeSupplierNumber(true); });
   vLiefName_ = Line(form, QStringLiteral("Name:"), 30);
   vBelegNr_ = Line(form, QStringLiteral("Beleg-Nr.:"), 8);
   vBeleg_ = Line(form, QStringLiteral("Beleg:"), 30);
@@ -465,6 +582,22 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
   connect(vBrutto_, &QDoubleSpinBox::valueChanged, this, fromGross);
   connect(vProz_, &QDoubleSpinBox::valueChanged, this, fromGross);
   return w;
+}
+
+QWidget* TWKBelegBook::BuildPrintPage() {
+  const print::TPrintSettingsForm form = print::ListPrintForm();
+  printPanel_ = new print::TPrintSettingsPanel(form, services_.PrintPanel);
+  printPanel_->setObjectName(QStringLiteral("Druckereinstellung"));
+  // The system's printer pages are not offered from here.
+  printPanel_->PropertiesButton()->setVisible(false);
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* caption = new QLabel(form.pageCaption);
+  caption->setStyleSheet(QStringLiteral("font-weight: bold"));
+  v->addWidget(caption);
+  v->addWidget(printPanel_);
+  v->addStretch(1);
+  return page;
 }
 
 QWidget* TWKBelegBook::BuildJournalPage() {
@@ -525,8 +658,9 @@ void TWKBelegBook::FirstShow() {
   hooks.hint = [this](const QString& text) { Message(text); };
   hooks.error = [this](const QString& text) { Warn(text); };
   RunConversions(registry, firm.isEmpty() ? QChar(u'1') : firm.at(0), *bel_, hooks);
+  printPanel_->Show();
   outBar_->SetActivePageIndex(0);
-  projectEdit_->setFocus();
+  ShowProjectSearch();
 }
 
 void TWKBelegBook::closeEvent(QCloseEvent* event) {
@@ -561,14 +695,27 @@ bool TWKBelegBook::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (event->type() == QEvent::FocusIn) {
+    if (const TSearchField* f = SearchFieldOf(watched); f && Searching(*f)) ShowSearch(*f);
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    if (const TSearchField* f = SearchFieldOf(watched); f && SearchFieldKey(*f, key)) return true;
+    // Ctrl in the list goes back to the field it serves.
+    if (watched == searchList_->ListBox() && key->key() == Qt::Key_Control && listOwner_) {
+      listOwner_->setFocus();
+      return true;
+    }
     if (HandleKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void TWKBelegBook::keyPressEvent(QKeyEvent* event) {
+  if (HandleKey(event->key(), event->modifiers())) {
+    event->accept();
+    return;
+  }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
     return;
@@ -602,14 +749,10 @@ bool TWKBelegBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
   if (!button->isEnabled()) return true;
   switch (key) {
     case Qt::Key_F2:
-      if (services_.ChooseProject) {
-        const QString number = services_.ChooseProject(this);
-        if (!number.isEmpty()) ChooseProject(number);
-      } else {
-        projectEdit_->setFocus();
-      }
+      ShowProjectSearch();
       break;
     case Qt::Key_F3:
+      CloseSearch();
       tree_->setFocus();
       break;
     case Qt::Key_F4:
@@ -647,9 +790,19 @@ bool TWKBelegBook::ChooseProject(const QString& number) {
     Warn(QStringLiteral("Projekt %1 nicht gefunden!").arg(number.trimmed()));
     return false;
   }
-  projectPosition_ = fkt_->Position();
+  return ChooseProjectAt(fkt_->Position());
+}
+
+bool TWKBelegBook::ChooseProjectAt(uint32_t position) {
+  CloseSearch();
+  fkt_->SetIndexNumber(6);
+  fkt_->SetPosition(position);
+  if (fkt_->GetDirect() != 0) return false;
+  projectPosition_ = position;
   projectKey_ = fields::Text(*fkt_, "KEY");
   projectEdit_->setText(projectKey_.trimmed());
+  projectSearch_->hide();
+  projectLabel_->show();
   projectLabel_->setText(fields::Trimmed(*fkt_, "BAUSTELLE") + QStringLiteral("  (") +
                          fields::Trimmed(*fkt_, "KONTO") + u')');
   for (int i = 1; i < 9; ++i)
@@ -660,6 +813,9 @@ bool TWKBelegBook::ChooseProject(const QString& number) {
   positionChosen_ = 0;
   positionNr_.clear();
   positionLabel_->clear();
+  if (QTreeWidgetItem* root = tree_->topLevelItem(0); root && root->childCount() > 0)
+    root->child(0)->setExpanded(true);
+  projectEdit_->setFocus();
   return true;
 }
 
@@ -711,22 +867,141 @@ void TWKBelegBook::ChooseKind(int kind) {
   if (projectKey_.trimmed().isEmpty()) return;
   kind_ = kind;
   panels_->setCurrentIndex(kind == kVoucher ? 5 : kind);
-  dispoTable_->setVisible(kind == kMaterialPanel || kind == kExternalPanel || kind == kDevicePanel);
-  if (dispoTable_->isVisible()) FillDispo();
-  QWidget* first[] = {nullptr, perNr_, matNr_, frmNr_, gerNr_, vBuchArt_};
+  dispoTable_->hide();
+  CloseSearch();
+  QLineEdit* first[] = {nullptr, perNr_, matNr_, frmNr_, gerNr_, vBuchArt_};
   QWidget* quantity[] = {nullptr, perZeit_, matMenge_, frmMenge_, gerStunden_, vBrutto_};
   const int i = kind == kVoucher ? 5 : kind;
-  auto* number = qobject_cast<QLineEdit*>(first[i]);
-  (number && number->text().isEmpty() ? first[i] : quantity[i])->setFocus();
+  if (first[i]->text().isEmpty()) {
+    if (const TSearchField* f = SearchFieldOf(first[i]); f && Searching(*f)) ShowSearch(*f);
+    first[i]->setFocus();
+  } else {
+    quantity[i]->setFocus();
+  }
   Recalc();
 }
 
-void TWKBelegBook::TakeStaffNumber() {
-  if (!FindByNumber(*per_, "Konto", perNr_->text(), "P"))
-    return Warn(QStringLiteral("Personal %1 nicht gefunden!").arg(perNr_->text().trimmed()));
+const TWKBelegBook::TSearchField* TWKBelegBook::SearchFieldOf(const QObject* field) const {
+  for (const TSearchField& f : searchFields_)
+    if (f.field == field) return &f;
+  return nullptr;
+}
+
+bool TWKBelegBook::Searching(const TSearchField& f) const {
+  return f.view && (f.panel == 0 || !manual_[size_t(f.panel)]);
+}
+
+void TWKBelegBook::ShowSearch(const TSearchField& f) {
+  if (searchList_->BTR_Access() != f.view || searchList_->ListKind() != f.kind) {
+    searchList_->SetBTR_Access(nullptr);
+    searchList_->SetListKind(f.kind);
+    searchList_->SetBTR_Access(f.view);
+  }
+  listOwner_ = f.field;
+  dispoTable_->hide();
+  tree_->hide();
+  searchList_->show();
+  searchList_->ShowList(0, f.field->text(), f.key);
+}
+
+void TWKBelegBook::CloseSearch() {
+  searchList_->hide();
+  tree_->show();
+  // The list moved the project view; bookings read the chosen project again by its position.
+  if (projectPosition_ != 0) {
+    fkt_->SetPosition(projectPosition_);
+    fkt_->GetDirect();
+  }
+}
+
+void TWKBelegBook::TakeListRecord() {
+  const TSearchField* f = SearchFieldOf(listOwner_);
+  if (!f || searchList_->SelPosition() == 0) return;
+  f->view->SetPosition(searchList_->SelPosition());
+  if (f->view->GetDirect() == 0) TakeRecord(*f);
+}
+
+bool TWKBelegBook::PositionAtText(const TSearchField& f) {
+  TListKindState state;
+  state.Kind = f.kind;
+  state.Variant = f.key;
+  state.StartKey = f.field->text();
+  TVAccess& view = *f.view;
+  view.Clear();
+  view.SetIndexNumber(f.key);
+  TRecordListKind::WriteStartKey(view, state, state.StartKey);
+  int16_t status = view.GetGreaterOrEqual();
+  return TRecordListKind().Qualifies(view, state, status, TListScan::Forward);
+}
+
+void TWKBelegBook::TakeRecord(const TSearchField& f) {
+  const uint32_t position = f.view->Position();
+  QLineEdit* owner = f.field;
+  CloseSearch();
+  if (f.kind == 'A') {
+    ChooseProjectAt(position);
+    return;
+  }
+  // The project view may have moved with the list; the take-overs read the chosen project.
+  f.view->SetPosition(position);
+  f.view->GetDirect();
+  if (f.kind == 'P') TakeStaff();
+  if (f.kind == 'L') TakeWageKind();
+  if (f.kind == 'M') TakeArticle();
+  if (f.kind == 'K') TakeSupplier(owner);
+  if (f.kind == 'G') TakeDevice();
+}
+
+// Keys of a search field ahead of the window's function keys; true when the key was used.
+bool TWKBelegBook::SearchFieldKey(const TSearchField& f, QKeyEvent* key) {
+  const bool wage =
+      f.field == perNr_ || f.field == perName_ || f.field == lhaNr_ || f.field == lhaName_;
+  if (wage && (key->modifiers() & Qt::AltModifier)) {
+    const QString command = key->key() == Qt::Key_L   ? kLohnart
+                            : key->key() == Qt::Key_M ? kManuell
+                            : key->key() == Qt::Key_P ? kPersonal
+                                                      : QString();
+    if (!command.isEmpty()) {
+      MenuCommand(kWagePanel, command);
+      return true;
+    }
+  }
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    if (key->key() != Qt::Key_Control) return false;
+  }
+  switch (key->key()) {
+    case Qt::Key_Control:
+      if (!Searching(f)) return false;
+      ShowSearch(f);
+      searchList_->SetFocus();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (f.field->text().trimmed().isEmpty()) return false;
+      if (Searching(f)) {
+        if (PositionAtText(f)) TakeRecord(f);
+      } else {
+        QWidget* next[] = {nullptr, perZeit_, matMenge_, frmMenge_, gerStunden_};
+        if (f.panel > 0) next[f.panel]->setFocus();
+      }
+      return true;
+    case Qt::Key_PageUp:
+      if (f.panel <= 0) return false;
+      menuButtons_[size_t(f.panel)]->setFocus();
+      return true;
+    case Qt::Key_F2:
+      if (f.field != matNr_ && f.field != matText1_) return false;
+      if (sbFragment_->isEnabled()) sbFragment_->click();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TWKBelegBook::TakeStaff() {
   const QString lohnart = fields::Trimmed(*per_, "Lohnart");
-  TakeStaff(wage_, fields::Trimmed(*per_, "Konto"), fields::Trimmed(*per_, "Bezeichn"),
-            fields::Real(*per_, "StdLohn"), !lohnart.isEmpty(), services_.WageDefaults);
+  jobcost::TakeStaff(wage_, fields::Trimmed(*per_, "Konto"), fields::Trimmed(*per_, "Bezeichn"),
+                     fields::Real(*per_, "StdLohn"), !lohnart.isEmpty(), services_.WageDefaults);
   perNr_->setText(wage_.perNr);
   perName_->setText(wage_.perName);
   perLohn_->setValue(wage_.perLohn);
@@ -739,17 +1014,37 @@ void TWKBelegBook::TakeStaffNumber() {
   if (lohnart.isEmpty()) {
     lhaNr_->clear();
     lhaName_->clear();
+  } else if (FindByNumber(*lha_, "Konto", lohnart)) {
+    TakeWageKind();
   } else {
-    lhaNr_->setText(lohnart);
-    emit lhaNr_->returnPressed();
+    Warn(QStringLiteral("Zugewiesene Lohnart nicht gefunden!"));
   }
   Recalc();
   perZeit_->setFocus();
 }
 
-void TWKBelegBook::TakeArticleNumber() {
-  material_.articlePosition = 0;
-  if (!FindByNumber(*mat_, "M_Konto", matNr_->text())) return;  // typed: booked as it stands
+void TWKBelegBook::TakeWageKind() {
+  jobcost::TakeWageKind(
+      wage_,
+      {fields::Trimmed(*lha_, "Konto"), fields::Trimmed(*lha_, "Bezeichn"),
+       fields::Real(*lha_, "Lohn"), fields::Real(*lha_, "ZulProz"), fields::Real(*lha_, "Zul1"),
+       fields::Real(*lha_, "Zul2"), fields::Real(*lha_, "Zul3"), fields::Flag(*lha_, "K_L_a"),
+       fields::Flag(*lha_, "K_Z_K")},
+      services_.WageDefaults);
+  lhaNr_->setText(wage_.lhaNr);
+  lhaName_->setText(wage_.lhaName);
+  recalcing_ = true;
+  lhaZeit_->setChecked(wage_.lhaZeit);
+  perStdLohn_->setValue(wage_.stdLohn);
+  perProz_->setValue(wage_.proz);
+  perProzA_->setValue(wage_.prozA);
+  zulOn_->setChecked(wage_.zulOn);
+  recalcing_ = false;
+  Recalc();
+  perZeit_->setFocus();
+}
+
+void TWKBelegBook::TakeArticle() {
   material_.articlePosition = mat_->Position();
   matNr_->setText(fields::Trimmed(*mat_, "M_Konto"));
   matText1_->setText(fields::Trimmed(*mat_, "Bezeichn"));
@@ -766,20 +1061,34 @@ void TWKBelegBook::TakeArticleNumber() {
   matMenge_->setFocus();
 }
 
-void TWKBelegBook::TakeDeviceNumber() {
-  if (!FindByNumber(*ger_, "G_KONTO", gerNr_->text())) return;
+void TWKBelegBook::ExtendedArticleSearch() {
+  if (!services_.PickMaterial) return;
+  const std::optional<uint32_t> picked = services_.PickMaterial(this);
+  if (!picked || *picked == 0) return;
+  mat_->SetPosition(*picked);
+  if (mat_->GetDirect() != 0) return;
+  CloseSearch();
+  TakeArticle();
+}
+
+void TWKBelegBook::TakeDevice() {
   gerNr_->setText(fields::Trimmed(*ger_, "G_KONTO"));
   gerText_->setText(fields::Trimmed(*ger_, "BEZEICHN") + u' ' + fields::Trimmed(*ger_, "KENNGR"));
   gerSatz_->setValue(fields::Real(*ger_, "STDSATZ"));
   gerStunden_->setFocus();
 }
 
-void TWKBelegBook::TakeSupplierNumber(bool voucher) {
-  QLineEdit* number = voucher ? vLiefNr_ : frmNr_;
-  if (!FindByNumber(*kre_, "Konto", number->text(), "K")) return;
-  if (voucher) {
-    TakeSupplier(voucher_, fields::Trimmed(*kre_, "Konto"), fields::Trimmed(*kre_, "Bezeichn"),
-                 fields::Trimmed(*kre_, "KZahlung"), services_.FirstVatRate);
+void TWKBelegBook::TakeSupplier(QLineEdit* owner) {
+  const QString konto = fields::Trimmed(*kre_, "Konto");
+  const QString name = fields::Trimmed(*kre_, "Bezeichn");
+  // The constant supplier's own fields fill its panel, whichever entry panel is up.
+  if (owner == liefConstNr_ || owner == liefConstName_) {
+    liefConstNr_->setText(konto);
+    liefConstName_->setText(name);
+    liefConstBeleg_->setFocus();
+  } else if (kind_ == kVoucher) {
+    jobcost::TakeSupplier(voucher_, konto, name, fields::Trimmed(*kre_, "KZahlung"),
+                          services_.FirstVatRate);
     // The fields' own handlers would read the panel back before all of it is shown.
     recalcing_ = true;
     vLiefNr_->setText(voucher_.liefNr);
@@ -790,11 +1099,93 @@ void TWKBelegBook::TakeSupplierNumber(bool voucher) {
     recalcing_ = false;
     Recalc();
     vBrutto_->setFocus();
-  } else {
-    frmNr_->setText(fields::Trimmed(*kre_, "Konto"));
-    frmText_->setText(fields::Trimmed(*kre_, "Bezeichn"));
+  } else if (kind_ == kExternalPanel) {
+    frmNr_->setText(konto);
+    frmText_->setText(name + u' ' + fields::Trimmed(*kre_, "Strasse") + u' ' +
+                      fields::Trimmed(*kre_, "Ort"));
     frmMenge_->setFocus();
+  } else if (liefConstPanel_->isVisible()) {
+    liefConstNr_->setText(konto);
+    liefConstName_->setText(name);
   }
+}
+
+QToolButton* TWKBelegBook::BuildMenu(int kind, const QStringList& commands) {
+  static const char* const kNames[] = {"", "PersonalMenueButton", "MaterialMenueButton",
+                                       "FrmMenueButton", "GerMenueButton"};
+  auto* button = new QToolButton;
+  button->setObjectName(QString::fromLatin1(kNames[kind]));
+  button->setText(QStringLiteral("Menü"));
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  for (const QString& command : commands)
+    menu->addAction(command, this, [this, kind, command] { MenuCommand(kind, command); });
+  button->setMenu(menu);
+  menuButtons_[size_t(kind)] = button;
+  return button;
+}
+
+QToolButton* TWKBelegBook::MenuButton(int kind) const {
+  return kind > 0 && kind < 5 ? menuButtons_[size_t(kind)] : nullptr;
+}
+
+QString TWKBelegBook::RememberedCommand(int kind) const {
+  return kind > 0 && kind < 5 ? remembered_[size_t(kind)] : QString();
+}
+
+void TWKBelegBook::MenuCommand(int kind, const QString& command) {
+  if (kind < 1 || kind > 4) return;
+  // The wage kind is looked for after the staff member: the next booking starts there.
+  remembered_[size_t(kind)] = command == kLohnart ? kPersonal : command;
+  if (kind_ != kind) ChooseKind(kind);
+  QLineEdit* first[] = {nullptr, perNr_, matNr_, frmNr_, gerNr_};
+  if (command == kManuell) {
+    manual_[size_t(kind)] = true;
+    CloseSearch();
+    first[kind]->setFocus();
+    return;
+  }
+  if (command == kDispoliste) {
+    CloseSearch();
+    FillDispo();
+    dispoTable_->show();
+    dispoTable_->setFocus();
+    if (dispoTable_->rowCount() > 0) dispoTable_->selectRow(0);
+    return;
+  }
+  manual_[size_t(kind)] = false;
+  dispoTable_->hide();
+  QLineEdit* field = command == kLohnart ? lhaNr_ : first[kind];
+  // Focusing an already focused field binds nothing: the list is bound here.
+  if (const TSearchField* f = SearchFieldOf(field)) ShowSearch(*f);
+  field->setFocus();
+}
+
+void TWKBelegBook::ShowProjectSearch() {
+  projectLabel_->hide();
+  projectSearch_->show();
+  positionChosen_ = 0;
+  positionNr_.clear();
+  positionLabel_->clear();
+  if (const TSearchField* f = SearchFieldOf(projectEdit_)) ShowSearch(*f);
+  projectEdit_->setFocus();
+}
+
+void TWKBelegBook::ToggleZoom() {
+  zoomed_ = !zoomed_;
+  split_->setSizes(zoomed_ ? QList<int>{40, 800} : QList<int>{80, 225});
+}
+
+void TWKBelegBook::ConstantSupplierSwitched(bool on) {
+  liefConstPanel_->setVisible(on);
+  if (on) {
+    liefConstNr_->setFocus();
+    return;
+  }
+  liefConstNr_->clear();
+  liefConstName_->clear();
+  liefConstBeleg_->clear();
+  if (listOwner_ == liefConstNr_ || listOwner_ == liefConstName_) CloseSearch();
 }
 
 void TWKBelegBook::Recalc() {
@@ -947,12 +1338,16 @@ void TWKBelegBook::Book(bool repeat) {
     }
     recalcing_ = false;
   } else {
-    ClearPanel();
     projectEdit_->setFocus();
+    ClearPanel();
+    if (kind_ == kVoucher) panels_->setCurrentIndex(0);
+    const QString command = RememberedCommand(kind_);
+    if (!command.isEmpty()) MenuCommand(kind_, command);
   }
   Recalc();
   bookButton_->setEnabled(false);
   repeatButton_->setEnabled(false);
+  if (!(kind_ == kMaterialPanel && RememberedCommand(kind_) == kDispoliste)) dispoTable_->hide();
   changed_ = true;
 }
 
@@ -982,6 +1377,8 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     LoadMonth();
   } else if (caption == kBookings) {
     pages_->setCurrentIndex(0);
+  } else if (caption == kLists) {
+    pages_->setCurrentIndex(2);
   }
 }
 

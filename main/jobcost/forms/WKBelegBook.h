@@ -1,8 +1,10 @@
 // TWKBelegBook: the post-calculation window, module 11 "Nachkalkulation". The frame (side bar,
 // function keys, project and position choice, booking date and range, cost centre) and the
-// booking page with its five entry panels over the core's amount rules; the month journal
-// "Tabelle" read-only. The evaluation pages, the transfer to accounting and the journal's editing
-// come later: their side-bar items stay disabled.
+// booking page with its five entry panels over the core's amount rules; the shared search list
+// over projects, staff, wage kinds, articles, suppliers and devices; the panels' menus; the month
+// journal "Tabelle" read-only; the printer settings of the print page "Listen". The evaluation
+// pages, the transfer to accounting and the journal's editing come later: their side-bar items
+// stay disabled.
 #pragma once
 
 #include <QDate>
@@ -10,10 +12,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "jobcost/core/Disposition.h"
 #include "jobcost/core/Journal.h"
 #include "jobcost/core/Panels.h"
+#include "report/forms/PrintSettingsPanel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,12 +25,16 @@ class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class QSplitter;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
 class QTimer;
+class QToolButton;
 class QTreeWidget;
+class TBTR_ListBox;
 class TCustomOutBar;
 class TForm_Controll;
 class TVAccess;
@@ -39,8 +47,11 @@ struct TWKBelegBookServices {
   jobcost::TWageDefaults WageDefaults;
   double FirstVatRate = 0;
   std::array<QString, 10> Units;
-  // The project search; absent: only a typed project number is taken.
-  std::function<QString(QWidget* parent)> ChooseProject;
+  // The catalogue search in pick mode over the materials: the chosen article's record position.
+  // Absent: the extended article search button stays disabled.
+  std::function<std::optional<uint32_t>(QWidget* parent)> PickMaterial;
+  // The print page's printers, papers and trays.
+  print::TPrintSettingsServices PrintPanel;
   std::function<void()> Beep;
   std::function<QDate()> Today;
 };
@@ -59,8 +70,15 @@ class TWKBelegBook : public QWidget {
   // The project by its number; false when there is none.
   bool ChooseProject(const QString& number);
   void ShowPage(const QString& caption);
+  bool ChooseProjectAt(uint32_t position);
   void ChooseKind(int kind);
   void Book(bool repeat);
+  // A panel menu's command: "Personal", "Lohnart", "Suchen", "Manuell", "Dispoliste".
+  void MenuCommand(int kind, const QString& command);
+  // The extended article search (F2 in the article search field).
+  void ExtendedArticleSearch();
+  // The list's current record into the panel of its owner field.
+  void TakeListRecord();
 
   // What the tests look at.
   int Kind() const { return kind_; }
@@ -74,6 +92,23 @@ class TWKBelegBook : public QWidget {
   QDateEdit* DateField() const { return date_; }
   QLineEdit* BisField() const { return bis_; }
   QLineEdit* StaffField() const { return perNr_; }
+  QLineEdit* WageKindField() const { return lhaNr_; }
+  QLineEdit* ArticleField() const { return matNr_; }
+  QLineEdit* DeviceField() const { return gerNr_; }
+  QLineEdit* ExternalSupplierField() const { return frmNr_; }
+  TBTR_ListBox* SearchList() const { return searchList_; }
+  QLineEdit* ListOwner() const { return listOwner_; }
+  QToolButton* MenuButton(int kind) const;
+  QString RememberedCommand(int kind) const;
+  QTableWidget* DispoTable() const { return dispoTable_; }
+  QCheckBox* ConstantSupplierSwitch() const { return liefConst_; }
+  QWidget* ConstantSupplierPanel() const { return liefConstPanel_; }
+  QLineEdit* ConstantSupplierNumber() const { return liefConstNr_; }
+  QLineEdit* ConstantSupplierName() const { return liefConstName_; }
+  QSplitter* Splitter() const { return split_; }
+  QLabel* PositionLabel() const { return positionLabel_; }
+  print::TPrintSettingsPanel* PrinterPanel() const { return printPanel_; }
+  TCustomOutBar* OutBar() const { return outBar_; }
   QDoubleSpinBox* TimeField() const { return perZeit_; }
   QLineEdit* VoucherKindField() const { return vBuchArt_; }
   QDoubleSpinBox* GrossField() const { return vBrutto_; }
@@ -90,6 +125,8 @@ class TWKBelegBook : public QWidget {
  private:
   QWidget* BuildBookingPage();
   QWidget* BuildJournalPage();
+  QWidget* BuildPrintPage();
+  QToolButton* BuildMenu(int kind, const QStringList& commands);
   QWidget* BuildWagePanel();
   QWidget* BuildMaterialPanel();
   QWidget* BuildExternalPanel();
@@ -97,16 +134,36 @@ class TWKBelegBook : public QWidget {
   QWidget* BuildVoucherPanel();
   void OpenTables();
   void FirstShow();
-  void TakeStaffNumber();
-  void TakeArticleNumber();
-  void TakeDeviceNumber();
-  void TakeSupplierNumber(bool voucher);
+  // The search fields: which list kind, key and view each serves.
+  struct TSearchField {
+    QLineEdit* field;
+    char kind;
+    int16_t key;
+    TVAccess* view;
+    int panel;  // the panel whose "Manuell" switches its searching off; 0 none
+  };
+  const TSearchField* SearchFieldOf(const QObject* field) const;
+  bool Searching(const TSearchField& f) const;
+  void ShowSearch(const TSearchField& f);
+  void CloseSearch();
+  // The view on the first record the list shows for the field's text; false when there is none.
+  bool PositionAtText(const TSearchField& f);
+  void TakeRecord(const TSearchField& f);
+  bool SearchFieldKey(const TSearchField& f, QKeyEvent* key);
+  void ShowProjectSearch();
+  void TakeStaff();
+  void TakeWageKind();
+  void TakeArticle();
+  void TakeDevice();
+  void TakeSupplier(QLineEdit* owner);
   void Recalc();
   void LoadMonth();
   void BuildTree();
   void FillDispo();
   jobcost::TBookingCommon Common() const;
   void ClearPanel();
+  void ToggleZoom();
+  void ConstantSupplierSwitched(bool on);
   void Message(const QString& text);
   void Warn(const QString& text);
 
@@ -124,6 +181,13 @@ class TWKBelegBook : public QWidget {
   QStringList bookingKinds_;
   jobcost::TBookingRecord booking_;
   jobcost::TDispositionList dispo_;
+  std::vector<TSearchField> searchFields_;
+  QLineEdit* listOwner_ = nullptr;
+  // Per kind (index 1 to 4): the menu command last chosen and whether "Manuell" is on.
+  std::array<QString, 5> remembered_;
+  std::array<bool, 5> manual_{};
+  std::array<QToolButton*, 5> menuButtons_{};
+  bool zoomed_ = false;
   // The busy flags and the page lock of the evaluation pages; the close waits for their workers.
   bool busy_ = false;
   bool pageLock_ = false;
@@ -132,7 +196,17 @@ class TWKBelegBook : public QWidget {
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   QLineEdit* projectEdit_ = nullptr;
+  QLineEdit* projectCustomer_ = nullptr;
+  QLineEdit* projectSite_ = nullptr;
+  QWidget* projectSearch_ = nullptr;
   QLabel* projectLabel_ = nullptr;
+  QCheckBox* liefConst_ = nullptr;
+  QWidget* liefConstPanel_ = nullptr;
+  QLineEdit *liefConstNr_ = nullptr, *liefConstName_ = nullptr, *liefConstBeleg_ = nullptr;
+  QSplitter* split_ = nullptr;
+  TBTR_ListBox* searchList_ = nullptr;
+  QPushButton* sbFragment_ = nullptr;
+  print::TPrintSettingsPanel* printPanel_ = nullptr;
   QDateEdit* date_ = nullptr;
   QLineEdit* bis_ = nullptr;
   QComboBox* costCentre_ = nullptr;

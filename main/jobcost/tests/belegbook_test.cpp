@@ -1,37 +1,65 @@
 // The post-calculation window offscreen on real files: the function keys before and after a
 // project, the position tree with a position before the first title, a wage booking by the
-// keyboard and its repetition, a "bis" date before the booking date, and the month journal's
-// year check and filter.
+// keyboard and its repetition, a "bis" date before the booking date, the month journal's year
+// check and filter; the shared search list over each catalogue, the panel menus, the extended
+// article search, the constant supplier, "Zoomen", the side bar and the print page's printers.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "BTR_ListBox.h"
+#include "EventWait.h"
 #include "core/JobcostFiles.h"
 #include "jobcost/forms/WKBelegBook.h"
+#include "navbar/OutBarModel.h"
+#include "navbar/WKOutBar.h"
+#include "report/core/PrinterCapabilities.h"
 
 namespace jobcost_test {
 namespace {
 
 const QDate kToday(2026, 3, 12);
 
+// One printer with A4 and Letter, A4 current, and two trays.
+class TwoTrayPrinter : public masterdata::TPrinterCapabilities {
+ public:
+  QStringList Printers() const override { return {QStringLiteral("Laser")}; }
+  QString DefaultPrinter() const override { return QStringLiteral("Laser"); }
+  masterdata::TPrinterCapabilitySet Capabilities(const QString& printer) const override {
+    if (printer != QLatin1String("Laser")) return {};
+    return {{1, 9}, 9, {{1, QStringLiteral("Oben")}, {2, QStringLiteral("Unten")}}};
+  }
+};
+
 class BelegBookTest : public JobcostFiles {
  protected:
   void SetUp() override {
     JobcostFiles::SetUp();
-    auto per = Opened(kTableStaff, "PER_Table");
-    per->Clear();
-    per->SetFieldValue("KZ", std::string("P"));
-    per->SetFieldValue("Konto", std::string("P7"));
-    per->SetFieldValue("Bezeichn", std::string("Maier"));
-    per->SetFieldValue("StdLohn", 40.0);
-    ASSERT_EQ(per->Insert(), 0);
+    using S = std::string;
+    Insert(kTableStaff, "PER_Table",
+           {{"KZ", S("P")}, {"Konto", S("P7")}, {"Bezeichn", S("Maier")}, {"StdLohn", 40.0}});
+    Insert(kTableWageKind, "LHA_Table",
+           {{"Konto", S("L1")}, {"Bezeichn", S("Geselle")}, {"Lohn", 45.0}});
+    Insert(kTableDevice, "GER_Table",
+           {{"G_Konto", S("G1")}, {"Bezeichn", S("Bagger")}, {"STDSATZ", 55.0}});
+    Insert(
+        kTableSupplier, "KRE_Table",
+        {{"KZ", S("K")}, {"Konto", S("70001")}, {"Bezeichn", S("Nord")}, {"KZahlung", S("0310")}});
+    article_ = Insert(kTableMaterial, "MAT_Table",
+                      {{"M_Konto", S("A100")}, {"Bezeichn", S("Kabel")}, {"Einheit", S("m")}});
     // A position before the first title, then the title with its position.
     const char kinds[] = {'P', 'T', 'P'};
     std::vector<uint32_t> at;
@@ -41,6 +69,11 @@ class BelegBookTest : public JobcostFiles {
       pos_->SetFieldValue("KOMMNR", std::string("P100"));
       pos_->SetFieldValue("POSNR", std::to_string(i + 1));
       pos_->SetFieldValue("POSBEZ1", std::string("Pos"));
+      if (kinds[i] == 'P') {
+        pos_->SetFieldValue("Kennung", std::string("M"));
+        pos_->SetFieldValue("POS_Konto", std::string("A100"));
+        pos_->SetFieldValue("MENGE01", 10.0);
+      }
       ASSERT_EQ(pos_->Insert(), 0);
       at.push_back(pos_->Position());
     }
@@ -64,6 +97,11 @@ class BelegBookTest : public JobcostFiles {
     services.FirstVatRate = 19;
     services.Beep = [this] { ++beeps_; };
     services.Today = [] { return kToday; };
+    services.PickMaterial = [this](QWidget*) -> std::optional<uint32_t> {
+      ++picks_;
+      return pick_;
+    };
+    services.PrintPanel.capabilities = &printers_;
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
     messages_->Clear();
@@ -76,8 +114,27 @@ class BelegBookTest : public JobcostFiles {
     return ForEachBooking([](TVAccess&) {});
   }
 
+  // A catalogue record with these fields; its position.
+  uint32_t Insert(TableId table, const std::string& name,
+                  const std::vector<std::pair<const char*, TFieldValue>>& values) {
+    auto view = Opened(table, name);
+    for (const auto& [field, value] : values) view->SetFieldValue(field, value);
+    EXPECT_EQ(view->Insert(), 0) << name;
+    return view->Position();
+  }
+  // Types text into a field as the user does and waits for the list's rows.
+  bool TypeAndList(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+    return ServeEventsUntil([this] { return !window_->SearchList()->Rows().empty(); }, 5000, 10);
+  }
+
+  TwoTrayPrinter printers_;
   std::unique_ptr<TWKBelegBook> window_;
   int beeps_ = 0;
+  int picks_ = 0;
+  std::optional<uint32_t> pick_;
+  uint32_t article_ = 0;
 };
 
 TEST_F(BelegBookTest, KeysWaitForAProject) {
@@ -146,13 +203,6 @@ TEST_F(BelegBookTest, BisBeforeTheDateBooksAndClearsNothing) {
 }
 
 TEST_F(BelegBookTest, VoucherFromTheSupplierAndTheGrossAmount) {
-  auto kre = Opened(kTableSupplier, "KRE_Table");
-  kre->Clear();
-  kre->SetFieldValue("KZ", std::string("K"));
-  kre->SetFieldValue("Konto", std::string("70001"));
-  kre->SetFieldValue("Bezeichn", std::string("Nord"));
-  kre->SetFieldValue("KZahlung", std::string("0310"));
-  ASSERT_EQ(kre->Insert(), 0);
   ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
   QTest::keyClick(window_->StaffField(), Qt::Key_Plus, Qt::KeypadModifier);
   window_->VoucherKindField()->setText(QStringLiteral("GERÄTE"));
@@ -183,6 +233,202 @@ TEST_F(BelegBookTest, MonthJournalYearCheckAndFilter) {
   EXPECT_EQ(window_->YearField()->value(), 2026);
   EXPECT_EQ(beeps_, 3);
   EXPECT_FALSE(window_->Journal()->isEnabled());
+}
+
+// Each search field binds the one list to its catalogue and key; Ctrl hands the focus to the
+// list and Enter there takes its current row into the panel.
+TEST_F(BelegBookTest, SearchListServesEachCatalogue) {
+  struct Case {
+    int functionKey;
+    QLineEdit* (TWKBelegBook::*field)() const;
+    QString typed;
+    char kind;
+    int16_t key;
+    QString (*shown)(TWKBelegBook&);
+    QString expected;
+  };
+  const auto text = [](TWKBelegBook& w, const char* name) {
+    return w.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+  };
+  const Case cases[] = {
+      {Qt::Key_F6, &TWKBelegBook::StaffField, "P", 'P', 0,
+       [](TWKBelegBook& w) { return w.StaffField()->text(); }, "P7"},
+      {Qt::Key_F6, &TWKBelegBook::WageKindField, "L", 'L', 0,
+       [](TWKBelegBook& w) { return w.WageKindField()->text(); }, "L1"},
+      {Qt::Key_F7, &TWKBelegBook::ArticleField, "A", 'M', 0,
+       [](TWKBelegBook& w) { return w.ArticleField()->text(); }, "A100"},
+      {Qt::Key_F8, &TWKBelegBook::ExternalSupplierField, "7", 'K', 0,
+       [](TWKBelegBook& w) { return w.ExternalSupplierField()->text(); }, "70001"},
+      {Qt::Key_F9, &TWKBelegBook::DeviceField, "G", 'G', 0,
+       [](TWKBelegBook& w) { return w.DeviceField()->text(); }, "G1"},
+  };
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.toStdString());
+    QTest::keyClick(window_.get(), Qt::Key(c.functionKey));
+    QLineEdit* field = (window_.get()->*c.field)();
+    ASSERT_TRUE(TypeAndList(field, c.typed));
+    TBTR_ListBox* list = window_->SearchList();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->ListKind(), c.kind);
+    EXPECT_EQ(list->Variant(), c.key);
+    EXPECT_EQ(window_->ListOwner(), field);
+    EXPECT_TRUE(list->Lines().value(0).contains(c.expected))
+        << list->Lines().join('|').toStdString();
+    QTest::keyClick(field, Qt::Key_Control);
+    EXPECT_EQ(window_->focusWidget(), list->ListBox());
+    QTest::keyClick(list->ListBox(), Qt::Key_Return);
+    EXPECT_EQ(c.shown(*window_), c.expected);
+    EXPECT_FALSE(list->isVisible());
+  }
+  // The wage kind stays with the wage panel.
+  QTest::keyClick(window_.get(), Qt::Key_F6);
+  EXPECT_EQ(text(*window_, "SearchLHANr"), QStringLiteral("L1"));
+}
+
+// The project search: F2 shows its fields and the list of projects, Enter takes the project.
+TEST_F(BelegBookTest, ProjectFromTheListAndF2AgainAfterwards) {
+  QLineEdit* number = window_->findChild<QLineEdit*>(QStringLiteral("SearchFktNr"));
+  ASSERT_TRUE(TypeAndList(number, QStringLiteral("P1")));
+  EXPECT_EQ(window_->SearchList()->ListKind(), 'A');
+  EXPECT_EQ(window_->SearchList()->Variant(), 6);
+  QTest::keyClick(number, Qt::Key_Return);
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F6)->isEnabled());
+  EXPECT_FALSE(window_->findChild<QLineEdit*>(QStringLiteral("SearchFktKunde"))->isVisible());
+  window_->Tree()->topLevelItem(0)->child(0)->setSelected(true);
+  emit window_->Tree()->itemDoubleClicked(window_->Tree()->topLevelItem(0)->child(0), 0);
+  EXPECT_FALSE(window_->PositionLabel()->text().isEmpty());
+  QTest::keyClick(window_.get(), Qt::Key_F2);
+  EXPECT_TRUE(window_->findChild<QLineEdit*>(QStringLiteral("SearchFktKunde"))->isVisible());
+  EXPECT_TRUE(window_->PositionLabel()->text().isEmpty());
+  EXPECT_EQ(window_->ListOwner(), number);
+  EXPECT_EQ(window_->SearchList()->ListKind(), 'A');
+}
+
+// "Manuell" stops the searching, "Suchen" starts it again; "Dispoliste" opens the list of the
+// project's articles and stays open after a booking it was remembered for; "Lohnart" is
+// remembered as "Personal"; Alt+L, Alt+M, Alt+P in the wage fields.
+TEST_F(BelegBookTest, PanelMenus) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  QTest::keyClick(window_.get(), Qt::Key_F7);
+  window_->MenuCommand(2, QStringLiteral("Manuell"));
+  QLineEdit* article = window_->ArticleField();
+  QTest::keyClicks(article, QStringLiteral("X9"));
+  EXPECT_FALSE(window_->SearchList()->isVisible());
+  QTest::keyClick(article, Qt::Key_Return);
+  EXPECT_EQ(article->text(), QStringLiteral("X9"));
+  window_->MenuCommand(2, QStringLiteral("Suchen"));
+  ASSERT_TRUE(TypeAndList(article, QStringLiteral("A")));
+  EXPECT_EQ(window_->ListOwner(), article);
+
+  window_->MenuCommand(2, QStringLiteral("Dispoliste"));
+  EXPECT_TRUE(window_->DispoTable()->isVisible());
+  EXPECT_FALSE(window_->SearchList()->isVisible());
+  ASSERT_EQ(window_->DispoTable()->rowCount(), 1);
+  EXPECT_EQ(window_->DispoTable()->item(0, 0)->text(), QStringLiteral("A100"));
+  emit window_->DispoTable()->cellActivated(0, 0);
+  EXPECT_EQ(article->text(), QStringLiteral("A100"));
+  window_->findChild<QDoubleSpinBox*>(QStringLiteral("BucMatEinzelpreis"))->setValue(2.5);
+  QTest::keyClick(window_.get(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Bookings(), 1);
+  EXPECT_EQ(window_->RememberedCommand(2), QStringLiteral("Dispoliste"));
+  EXPECT_TRUE(window_->DispoTable()->isVisible());
+
+  QTest::keyClick(window_.get(), Qt::Key_F6);
+  EXPECT_FALSE(window_->DispoTable()->isVisible());
+  QTest::keyClick(window_->StaffField(), Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(window_->ListOwner(), window_->WageKindField());
+  EXPECT_EQ(window_->RememberedCommand(1), QStringLiteral("Personal"));
+  QTest::keyClick(window_->StaffField(), Qt::Key_M, Qt::AltModifier);
+  QTest::keyClicks(window_->StaffField(), QStringLiteral("P"));
+  EXPECT_FALSE(window_->SearchList()->isVisible());
+  QTest::keyClick(window_->StaffField(), Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(window_->ListOwner(), window_->StaffField());
+  EXPECT_TRUE(window_->SearchList()->isVisible());
+}
+
+// F2 in the article field picks from the catalogue search; nothing picked changes nothing; F2
+// elsewhere is the project search.
+TEST_F(BelegBookTest, ExtendedArticleSearchByF2) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  QTest::keyClick(window_.get(), Qt::Key_F7);
+  QTest::keyClick(window_->ArticleField(), Qt::Key_F2);
+  EXPECT_EQ(picks_, 1);
+  EXPECT_TRUE(window_->ArticleField()->text().isEmpty());
+  pick_ = article_;
+  QTest::keyClick(window_->ArticleField(), Qt::Key_F2);
+  EXPECT_EQ(picks_, 2);
+  EXPECT_EQ(window_->ArticleField()->text(), QStringLiteral("A100"));
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F6)->isEnabled());
+  QTest::keyClick(window_->TimeField(), Qt::Key_F2);
+  EXPECT_EQ(picks_, 2);
+  EXPECT_EQ(window_->SearchList()->ListKind(), 'A');
+}
+
+// The constant supplier's panel is filled from the supplier list and emptied when switched off;
+// "Zoomen" narrows the tree and widens it again.
+TEST_F(BelegBookTest, ConstantSupplierAndZoom) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  window_->ConstantSupplierSwitch()->setChecked(true);
+  EXPECT_TRUE(window_->ConstantSupplierPanel()->isVisible());
+  QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::KeypadModifier);  // the voucher panel is up
+  ASSERT_TRUE(TypeAndList(window_->ConstantSupplierNumber(), QStringLiteral("7")));
+  QTest::keyClick(window_->ConstantSupplierNumber(), Qt::Key_Return);
+  EXPECT_EQ(window_->ConstantSupplierNumber()->text(), QStringLiteral("70001"));
+  EXPECT_EQ(window_->ConstantSupplierName()->text(), QStringLiteral("Nord"));
+  EXPECT_TRUE(window_->findChild<QLineEdit*>(QStringLiteral("RePLiefNr"))->text().isEmpty());
+  window_->ConstantSupplierSwitch()->setChecked(false);
+  EXPECT_FALSE(window_->ConstantSupplierPanel()->isVisible());
+  EXPECT_TRUE(window_->ConstantSupplierNumber()->text().isEmpty());
+
+  QTreeWidgetItem* position = window_->Tree()->topLevelItem(0)->child(0);
+  emit window_->Tree()->itemDoubleClicked(position, 0);
+  const QList<int> chosen = window_->Splitter()->sizes();
+  window_->findChild<QToolButton*>(QStringLiteral("PositionMenueButton"))
+      ->menu()
+      ->actions()
+      .at(0)
+      ->trigger();
+  const QList<int> zoomed = window_->Splitter()->sizes();
+  EXPECT_LT(zoomed[0], chosen[0]);
+  window_->findChild<QToolButton*>(QStringLiteral("PositionMenueButton"))
+      ->menu()
+      ->actions()
+      .at(0)
+      ->trigger();
+  EXPECT_GT(window_->Splitter()->sizes()[0], zoomed[0]);
+}
+
+// Every side-bar item of the active group has a picture and room for its whole caption.
+TEST_F(BelegBookTest, SideBarCaptionsFit) {
+  TOutPage* page = window_->OutBar()->ActivePage();
+  ASSERT_TRUE(page);
+  // The bar lays its items out when it paints.
+  ASSERT_TRUE(ServeEventsUntil(
+      [page] { return !page->GetItem(page->GetItemCount() - 1)->TextRect().isEmpty(); }, 5000, 10));
+  const QFontMetrics metrics(window_->OutBar()->font());
+  for (int i = 0; i < page->GetItemCount(); ++i) {
+    TOutItem* item = page->GetItem(i);
+    SCOPED_TRACE(item->Caption().toStdString());
+    EXPECT_GE(item->ImageIndex(), 0);
+    EXPECT_GE(item->TextRect().width(), metrics.horizontalAdvance(item->Caption()));
+  }
+}
+
+// The print page lists the printers, the current one's papers with its size chosen, and its
+// trays with the first chosen.
+TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
+  window_->ShowPage(QStringLiteral("Listen"));
+  print::TPrintSettingsPanel* panel = window_->PrinterPanel();
+  EXPECT_EQ(window_->Pages()->currentWidget(), panel->parentWidget());
+  ASSERT_GE(panel->Printers().size(), 1);
+  EXPECT_EQ(panel->Printers().at(0), QStringLiteral("Laser"));
+  EXPECT_EQ(panel->PaperSizeBox()->count(), 2);
+  EXPECT_TRUE(panel->PaperSizeBox()->currentText().contains(QStringLiteral("A4")))
+      << panel->PaperSizeBox()->currentText().toStdString();
+  ASSERT_EQ(panel->Schacht1Box()->count(), 2);
+  EXPECT_EQ(panel->Schacht1Box()->currentText(), QStringLiteral("Oben"));
+  EXPECT_EQ(panel->Schacht2Box()->count(), 2);
 }
 
 }  // namespace

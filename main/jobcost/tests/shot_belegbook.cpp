@@ -1,0 +1,127 @@
+// Draws the post-calculation window on a fresh data directory with a project, staff, a wage kind,
+// articles, a supplier and a device: the booking page with the search list over the staff, the
+// material panel with its menu open, and the print page with its printer. Saves
+// belegbook-searchlist.png, belegbook-menu.png and belegbook-print.png into the folder given as
+// the first argument (for looking at them). The menu is drawn from the screen, so run it on a
+// display (Xvfb) rather than offscreen.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include "BTR_ListBox.h"
+#include "ControllKeys.h"
+#include "EventWait.h"
+#include "Shots.h"
+#include "TableIds.h"
+#include "VAccess.h"
+#include "jobcost/forms/WKBelegBook.h"
+#include "search/tests/ShotDataDir.h"
+
+namespace {
+
+uint32_t Insert(TForm_Controll& controll, TableId table,
+                const std::vector<std::pair<const char*, TFieldValue>>& fields) {
+  TVAccess view;
+  view.SetTableName(TControllTables::TableDef(table)->DdfTable);
+  if (!controll.OpenTable(table, view)) return 0;
+  view.Clear();
+  for (const auto& [field, value] : fields) view.SetFieldValue(field, value);
+  return view.Insert() == 0 ? view.Position() : 0;
+}
+
+void WriteSamples(TForm_Controll& c) {
+  using S = std::string;
+  const char* const staff[][3] = {{"P1", "Maier, Josef", "MAIER"},
+                                  {"P2", "Huber, Anna", "HUBER"},
+                                  {"P3", "Schmid, Karl", "SCHMID"}};
+  for (const auto& p : staff)
+    Insert(c, kTableStaff,
+           {{"KZ", S("P")},
+            {"Konto", S(p[0])},
+            {"Bezeichn", S(p[1])},
+            {"Key", S(p[2])},
+            {"StdLohn", 38.5}});
+  Insert(c, kTableWageKind,
+         {{"Konto", S("10")}, {"Bezeichn", S("Geselle")}, {"Key", S("GESELLE")}, {"Lohn", 42.0}});
+  const char* const articles[][3] = {{"100200", "NYM-J 3x1,5", "NYM"},
+                                     {"100210", "NYM-J 5x2,5", "NYM"},
+                                     {"300100", "Schalter Aus/Wechsel", "SCHALTER"}};
+  for (const auto& a : articles)
+    Insert(c, kTableMaterial,
+           {{"M_Konto", S(a[0])}, {"Bezeichn", S(a[1])}, {"Key", S(a[2])}, {"Einheit", S("m")}});
+  Insert(c, kTableSupplier,
+         {{"KZ", S("K")},
+          {"Konto", S("70001")},
+          {"Bezeichn", S("Elektro Nord")},
+          {"Key", S("ELEKTRO")}});
+  Insert(c, kTableDevice, {{"G_Konto", S("G1")}, {"Bezeichn", S("Bagger")}, {"STDSATZ", 55.0}});
+  const uint32_t pos = Insert(c, kTablePosition,
+                              {{"KZ", S("P")},
+                               {"KOMMNR", S("4711")},
+                               {"POSNR", S("1")},
+                               {"POSBEZ1", S("Leitung verlegen")},
+                               {"Kennung", S("M")},
+                               {"POS_Konto", S("100200")},
+                               {"MENGE01", 120.0}});
+  Insert(c, kTableProject,
+         {{"KEY", TControllKeys::LeftJustify(QStringLiteral("4711"), 10).toStdString()},
+          {"KONTO", S("10001")},
+          {"BEZEICHN", S("Neubau Lindenstraße")},
+          {"BAUSTELLE", S("Lindenstraße 4")},
+          {"ERSTEPOS", int64_t(pos)}});
+}
+
+// The whole screen, so that open popups are in the picture.
+bool SaveScreen(QWidget& w, const QString& file) {
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  const QRect frame = w.frameGeometry();
+  const QPixmap shot =
+      w.screen()->grabWindow(0, frame.x(), frame.y(), frame.width() + 200, frame.height() + 100);
+  return shot.save(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString out = ShotFolder(argc, argv);
+  TShotDataDir dir;
+  WriteSamples(dir.Controll());
+
+  TWKBelegBookServices services;
+  services.Controll = &dir.Controll();
+  services.DataPath = dir.Data();
+  services.WageDefaults = {30, 20, 2.5};
+  services.FirstVatRate = 19;
+  services.Units = {QStringLiteral("m"), QStringLiteral("Stck"), QStringLiteral("kg")};
+  TWKBelegBook window(services);
+  window.resize(1000, 680);
+  window.move(20, 20);
+  window.show();
+  ServeEventsUntil([&window] { return window.isVisible(); }, 5000, 10);
+  window.ChooseProject(QStringLiteral("4711"));
+
+  window.HandleKey(Qt::Key_F6, Qt::NoModifier);
+  window.StaffField()->setText(QStringLiteral("P"));
+  emit window.StaffField()->textEdited(window.StaffField()->text());
+  ServeEventsUntil([&window] { return !window.SearchList()->Rows().empty(); }, 5000, 10);
+  bool ok = SaveShot(window, out + QStringLiteral("belegbook-searchlist.png"));
+
+  window.HandleKey(Qt::Key_F7, Qt::NoModifier);
+  QToolButton* menu = window.MenuButton(2);
+  // The menu runs its own loop: it is drawn once it is up.
+  QObject::connect(menu->menu(), &QMenu::aboutToShow, [&] {
+    QTimer::singleShot(0, [&] {
+      ok = SaveScreen(window, out + QStringLiteral("belegbook-menu.png")) && ok;
+      menu->menu()->close();
+    });
+  });
+  menu->showMenu();
+
+  window.ShowPage(QStringLiteral("Listen"));
+  ok = SaveShot(window, out + QStringLiteral("belegbook-print.png")) && ok;
+  return ok ? 0 : 1;
+}
