@@ -19,6 +19,22 @@ namespace awards {
 // number; false when it could not be opened (the window's TVergabeServices::OpenTable).
 using OpenAwardTable = std::function<bool(int number, const std::string& schema, TBTRVTable&)>;
 
+// What the tender window sets on a GAEB window before its set-up in award mode.
+struct GaebRequest {
+  QString caption;  // "GAEB 90 Übergabe", "GAEB 2000 Übernahme", ...
+  QString phase;    // "81", "83", "86" for an export, "84" for a price import
+  QString tender;
+  QString bidder;
+  uint32_t firstPosition = 0;  // export only: `ErstePos` of the project
+  QString project;             // export only
+  bool import = false;
+  int setup = 0;  // the set-up's kind: 4, 5 or 7 for an export, 2 for the import
+  gaeb::TAwardExchange* exchange = nullptr;
+};
+// Opened; refused because a window of that kind is open already (it is brought to the front);
+// or not opened at all.
+enum class GaebOpening { Opened, AlreadyOpen, Failed };
+
 class TTenderExchange : public gaeb::TAwardExchange {
  public:
   // onClosed is told the window's result word when it closes.

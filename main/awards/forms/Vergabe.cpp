@@ -43,6 +43,7 @@
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderDeletion.h"
 #include "awards/core/TenderHead.h"
+#include "awards/forms/VergabeBidders.h"
 #include "awards/forms/VergabeSearch.h"
 #include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
@@ -513,6 +514,7 @@ TVergabe_Form::TVergabe_Form(TVergabeServices services, QWidget* parent)
   BuildHead();
   BuildWork();
   BuildToolbars();
+  BuildBidderPage();
 
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 0, 0, 0);
@@ -1020,6 +1022,7 @@ bool TVergabe_Form::Start() {
     }
     if (!open) throw std::runtime_error("tables");
     v.heads.SetIndexName(awards::kHeadByNumber);
+    panModLieferanten->Open();
     StartNewTender();
   } catch (const std::exception&) {
     failed_ = true;
@@ -1094,9 +1097,10 @@ void TVergabe_Form::UpdateSideBar() {
   SideItems[kItemLoeschen]->setEnabled(true);
   SideItems[kNeu]->setEnabled(mode_ != kErstellen);
   SideItems[kItemBearbeiten]->setEnabled(open);
-  // Printing, the exchange and the comparison come with the bidders.
-  for (int i : {kItemDrucken, kItemExport, kItemImport, kItemPreisspiegel})
-    SideItems[size_t(i)]->setEnabled(false);
+  // The bidder modes once the tender has rows; the comparison comes with the prices.
+  const bool rows = open && !Positions->Rows().empty() && panModLieferanten->Opened();
+  for (int i : {kItemDrucken, kItemExport, kItemImport}) SideItems[size_t(i)]->setEnabled(rows);
+  SideItems[kItemPreisspiegel]->setEnabled(false);
 }
 
 void TVergabe_Form::ShowModeToolbar() {
@@ -1189,8 +1193,13 @@ void TVergabe_Form::dxSideBar1ItemClick(int item) {
       labAktProjekt->setText(currentProject_.isEmpty() ? QStringLiteral("---") : currentProject_);
       Work->setCurrentWidget(panModLoeschen);
       break;
+    case kItemDrucken:
+    case kItemExport:
+    case kItemImport:
+      ShowBidderMode(item);
+      break;
     default:
-      // The bidder, price and comparison modes come with their parts.
+      // The price and comparison modes come with their parts.
       return;
   }
   ShowModeToolbar();
@@ -1779,4 +1788,75 @@ void TVergabe_Form::tbutAusschreibungLoeschenClick() {
   RunDeletion(numbers, list ? QStringLiteral("Ausschreibung(en)löschen ...")
                             : QStringLiteral("Ausschreibung löschen (") + numbers.first() +
                                   QStringLiteral(") ..."));
+}
+
+// ---------------------------------------------------------------- bidders
+
+void TVergabe_Form::BuildBidderPage() {
+  awards::TVergabeBiddersServices bidders;
+  bidders.Controll = services_.Controll;
+  bidders.OpenTable = services_.OpenTable;
+  bidders.ChooseSupplier = services_.ChooseSupplier;
+  bidders.OpenGaeb90 = services_.OpenGaeb90;
+  bidders.OpenGaeb2000 = services_.OpenGaeb2000;
+  awards::TVergabeBiddersHost host;
+  host.Mode = [this] { return mode_; };
+  host.Tender = [this] { return currentTender_; };
+  host.Project = [this] { return currentProject_; };
+  host.AwardedBidder = [this] { return awards::Text(views_->heads, "Zuschlag"); };
+  host.ProjectFirstPosition = [this] { return uint32_t(fr::Whole(views_->project, "ERSTEPOS")); };
+  // The head's edits go into the file before the window reads it; a head that is gone returns
+  // to a new tender.
+  host.SaveHeadInterim = [this] {
+    SaveHeadEdits();
+    return headLocked_ && !currentTender_.isEmpty();
+  };
+  host.ShowBusy = [this](bool on) {
+    ShowBusy(on);
+    if (on) pbStatus->hide();
+  };
+  host.ShowStatusText = [this](const QString& text) { ShowStatusText(text); };
+  host.EnableClose = [this](bool on) { tbutBeenden->setEnabled(on); };
+  host.UpdateSideBar = [this] { UpdateSideBar(); };
+  host.Award = &services_.Award;
+  panModLieferanten = new TVergabeBidders(std::move(bidders), std::move(host), Work);
+  Work->addWidget(panModLieferanten);
+
+  const auto connectButton = [this](const char* caption, void (TVergabeBidders::*slot)()) {
+    QToolButton* b = ToolButton(QString::fromUtf8(caption));
+    connect(b, &QToolButton::clicked, panModLieferanten, slot);
+    return b;
+  };
+  connectButton("Neuer Lieferant", &TVergabeBidders::tbutLieferantNeuClick)
+      ->setEnabled(bool(services_.ChooseSupplier));
+  QToolButton* remove =
+      connectButton("Lieferant löschen", &TVergabeBidders::tbutLieferantLoeschenClick);
+  connectButton("Export starten", &TVergabeBidders::tbutExportStartenClick)
+      ->setEnabled(services_.OpenGaeb90 || services_.OpenGaeb2000);
+  connectButton("Import starten", &TVergabeBidders::tbutImportStartenClick)
+      ->setEnabled(services_.OpenGaeb90 || services_.OpenGaeb2000);
+  const auto focused = [this, remove] {
+    remove->setEnabled(!panModLieferanten->FocusedAccount().isEmpty());
+  };
+  connect(panModLieferanten->Model, &QAbstractItemModel::modelReset, this, focused);
+  connect(panModLieferanten->FVAGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          focused);
+  QToolButton* compact = ToolButton(QStringLiteral("Kompaktansicht"));
+  compact->setCheckable(true);
+  compact->setEnabled(true);
+  connect(compact, &QToolButton::toggled, this, [this](bool down) {
+    if (mode_ == kDrucken || mode_ == kGaebExport || mode_ == kGaebImport)
+      panModLieferanten->SetCompact(down);
+  });
+}
+
+void TVergabe_Form::ShowBidderMode(int item) {
+  const std::pair<int, const char*> modes[] = {
+      {kDrucken, "Drucken"}, {kGaebExport, "Gaeb-Export"}, {kGaebImport, "Gaeb-Import"}};
+  const auto& [mode, caption] = modes[item - kItemDrucken];
+  labVorgang->setText(QString::fromUtf8(caption));
+  mode_ = mode;
+  if (services_.Award.RebuildComparison) services_.Award.RebuildComparison();
+  Work->setCurrentWidget(panModLieferanten);
+  panModLieferanten->ShowMode(mode_);
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "awards/core/AwardExchange.h"
 #include "awards/core/AwardServices.h"
 #include "awards/core/TenderChain.h"
 #include "projects/core/ProjectPositionTree.h"
@@ -42,6 +43,7 @@ class QToolButton;
 class TBTRVTable;
 class TForm_Controll;
 class TVAccess;
+class TVergabeBidders;
 
 namespace awards {
 
@@ -177,6 +179,11 @@ struct TVergabeServices {
   // Opens a file with the desktop's program for it ("Bearbeiten" of a text file).
   std::function<void(const QString& path)> OpenFile;
   awards::AwardServices Award;
+  // The bidders: the supplier search (the chosen account, empty for none) and the GAEB 90 / DA
+  // 2000 windows in award mode; a window kind without its hook is not offered.
+  std::function<QString(QWidget* parent)> ChooseSupplier;
+  std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb90;
+  std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb2000;
 };
 
 class TVergabe_Form : public QWidget {
@@ -286,6 +293,7 @@ class TVergabe_Form : public QWidget {
   QTreeView* FVPGrid = nullptr;
   awards::TTenderPositionsModel* Positions = nullptr;
   QWidget* panModLoeschen = nullptr;
+  TVergabeBidders* panModLieferanten = nullptr;  // modes "Drucken", "Gaeb-Export", "Gaeb-Import"
   QLabel* labAktAusschreibung = nullptr;
   QLabel* labAktProjekt = nullptr;
   QPushButton* Button1 = nullptr;
@@ -309,6 +317,9 @@ class TVergabe_Form : public QWidget {
   void BuildSideBar();
   void BuildWork();
   void BuildToolbars();
+  // The bidder page of the modes 3 to 5 and its buttons.
+  void BuildBidderPage();
+  void ShowBidderMode(int item);
   // "Kopfdaten" and a double click on the head: 147, 300, 37, 147 (not in "Erstellen").
   void CycleHeadHeight();
   void LeaveNewMode();
