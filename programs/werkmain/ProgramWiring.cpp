@@ -49,6 +49,7 @@
 #include "WKMessenger.h"
 #include "WindowHandIns.h"
 #include "awards/forms/AwardsModules.h"
+#include "awards/forms/GaebAwardWindow.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
@@ -1789,7 +1790,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The tender window on the data module's award tables, the suite's project search and the
   // project explorer; the bidders, prices and their printing come with their own windows.
-  RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared] {
+  RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared, gaebServices] {
     TVergabeServices services;
     services.Controll = &mainForm.Controll();
     const auto define = AddressServices(mainForm, *shared).Forms.DefineTable;
@@ -1821,6 +1822,22 @@ void RegisterProgramModules(THauptform& mainForm) {
       return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
                                               QStringLiteral("Ausschreibung"),
                                               std::move(addSelected), std::move(toolbarHeight));
+    };
+    // Bidders from the supplier search; the tender goes to them through the GAEB 90 window in
+    // award mode, one such window at a time (an open one is brought to the front instead).
+    services.ChooseSupplier = [&mainForm](QWidget* parent) {
+      const auto chosen = ChooseSupplier(mainForm, parent);
+      return chosen ? chosen->konto : QString();
+    };
+    services.OpenGaeb90 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
+      if (mainForm.ActivateChild(TGaeb_Form::kWindowName)) return awards::GaebOpening::AlreadyOpen;
+      auto* form = new TGaeb_Form(gaebServices());
+      if (!awards::PrepareGaebAwardWindow(*form, request)) {
+        delete form;
+        return awards::GaebOpening::Failed;
+      }
+      mainForm.Opener().AddWindow(form, TGaeb_Form::kWindowName, TGaeb_Form::kWindowName, false);
+      return awards::GaebOpening::Opened;
     };
     return services;
   });
