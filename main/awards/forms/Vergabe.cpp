@@ -386,28 +386,6 @@ int TTenderRowDelegate::PreviewHeight(const QFont& font) const {
   return lines > 0 ? lines * QFontMetrics(font).lineSpacing() + 2 : 0;
 }
 
-QSize TTenderRowDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const {
-  QSize size = QStyledItemDelegate::sizeHint(option, index);
-  size.rheight() += PreviewHeight(option.font);
-  return size;
-}
-
-void TTenderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-  // The cells keep the upper part; the grid draws the preview across the row below them.
-  QStyleOptionViewItem cell(option);
-  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
-  QStyledItemDelegate::paint(painter, cell, index);
-}
-
-void TTenderRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                              const QModelIndex& index) const {
-  QStyleOptionViewItem cell(option);
-  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
-  QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
-}
-
 void TTenderRowDelegate::PaintPreview(QPainter* painter, const QRect& rect, const QFont& font,
                                       int row, bool selected, const QPalette& palette) const {
   if (size_t(row) >= model_.Rows().size()) return;

@@ -29,6 +29,7 @@
 #include "awards/core/AwardExchange.h"
 #include "awards/core/AwardServices.h"
 #include "awards/core/TenderChain.h"
+#include "awards/forms/PreviewRows.h"
 #include "projects/core/ProjectPositionTree.h"
 
 class QLabel;
@@ -120,23 +121,16 @@ class TTenderPositionsModel : public QAbstractTableModel {
 
 // Backgrounds by row index and origin: project rows light green, own rows light red; lots and
 // titles bold, a position text's "Positionstext" blue italics.
-class TTenderRowDelegate : public QStyledItemDelegate {
+class TTenderRowDelegate : public TPreviewRowDelegate {
  public:
   explicit TTenderRowDelegate(const TTenderPositionsModel& model, QObject* parent = nullptr)
-      : QStyledItemDelegate(parent), model_(model) {}
+      : TPreviewRowDelegate(parent), model_(model) {}
   static QColor Background(int row, bool fromProject);
-  // Height of the preview row below a record's cells (0 without preview).
-  int PreviewHeight(const QFont& font) const;
+  int PreviewHeight(const QFont& font) const override;
   // Draws row's preview into rect: its text wrapped from (21, 1), an ellipsis where it is cut,
   // "[Kein Text vorhanden]" in italics when it has none.
   void PaintPreview(QPainter* painter, const QRect& rect, const QFont& font, int row, bool selected,
                     const QPalette& palette) const;
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -154,7 +154,7 @@ QVariant TBidderModel::headerData(int section, Qt::Orientation o, int role) cons
 }
 
 TBidderDelegate::TBidderDelegate(const TBidderModel& model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), cheapest_(Icon(false)), award_(Icon(true)) {}
+    : TPreviewRowDelegate(parent), model_(model), cheapest_(Icon(false)), award_(Icon(true)) {}
 
 QColor TBidderDelegate::Background(int row) {
   return row % 2 ? QColor(221, 221, 221) : QColor(238, 238, 238);
@@ -163,20 +163,6 @@ QColor TBidderDelegate::Background(int row) {
 int TBidderDelegate::PreviewHeight(const QFont& font) const {
   const int lines = model_.PreviewLines();
   return lines > 0 && !model_.Rows().empty() ? lines * QFontMetrics(font).lineSpacing() + 4 : 0;
-}
-
-QSize TBidderDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const {
-  QSize size = QStyledItemDelegate::sizeHint(option, index);
-  size.rheight() += PreviewHeight(option.font);
-  return size;
-}
-
-void TBidderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const {
-  QStyleOptionViewItem cell(option);
-  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
-  QStyledItemDelegate::paint(painter, cell, index);
 }
 
 void TBidderDelegate::initStyleOption(QStyleOptionViewItem* option,
@@ -301,8 +287,8 @@ TVergabeBidders::TVergabeBidders(awards::TVergabeBiddersServices services,
   connect(FVAGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { FVAGridClick(); });
 
-  panModExport = BuildExportPanel();
-  panModImport = BuildImportPanel();
+  panModExport = BuildPanel(false);
+  panModImport = BuildPanel(true);
   layout->addWidget(panModExport);
   layout->addWidget(panModImport);
   panModExport->hide();
@@ -319,47 +305,39 @@ TVergabeBidders::~TVergabeBidders() {
   }
 }
 
-QWidget* TVergabeBidders::BuildExportPanel() {
+QWidget* TVergabeBidders::BuildPanel(bool import) {
   auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("panModExport"));
+  panel->setObjectName(import ? QStringLiteral("panModImport") : QStringLiteral("panModExport"));
   panel->setFixedWidth(300);
   auto* v = new QVBoxLayout(panel);
-  v->addWidget(new QLabel(QStringLiteral("<b>Export - Schnittstelle wählen</b>"), panel));
-  bhExpSchnittstelle =
+  v->addWidget(new QLabel(import ? QStringLiteral("<b>Import - Schnittstelle wählen</b>")
+                                 : QStringLiteral("<b>Export - Schnittstelle wählen</b>"),
+                          panel));
+  QButtonGroup* interfaces =
       Sections(panel, v, {QStringLiteral("Gaeb 1990"), QStringLiteral("Gaeb 2000")});
   v->addSpacing(8);
-  v->addWidget(new QLabel(QStringLiteral("<b>Information zur Austauschphase</b>"), panel));
-  bhExportAustauschphase = Sections(
-      panel, v, {QStringLiteral("- d81 -"), QStringLiteral("- d83 -"), QStringLiteral("- d86 -")});
-  PhaseInfo = new QLabel(panel);
-  PhaseInfo->setWordWrap(true);
-  v->addWidget(PhaseInfo);
-  auto* start = new QLabel(StartText(QStringLiteral("Export starten")), panel);
-  start->setWordWrap(true);
-  v->addWidget(start);
-  v->addStretch(1);
-  return panel;
-}
-
-QWidget* TVergabeBidders::BuildImportPanel() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("panModImport"));
-  panel->setFixedWidth(300);
-  auto* v = new QVBoxLayout(panel);
-  v->addWidget(new QLabel(QStringLiteral("<b>Import - Schnittstelle wählen</b>"), panel));
-  bhImpSchnittstelle =
-      Sections(panel, v, {QStringLiteral("Gaeb 1990"), QStringLiteral("Gaeb 2000")});
-  v->addSpacing(8);
-  v->addWidget(new QLabel(QStringLiteral("<b>Informationen zur Austauschphase</b>"), panel));
-  auto* phase = Sections(panel, v, {QStringLiteral("- d84 - Preisabgabe")});
-  phase->button(0)->setChecked(true);
-  auto* info = new QLabel(
-      QStringLiteral("Für den Import steht Ihnen nur die Austauschphase d84 (Preisabgabe) zur "
-                     "Verfügung."),
-      panel);
+  v->addWidget(new QLabel(import ? QStringLiteral("<b>Informationen zur Austauschphase</b>")
+                                 : QStringLiteral("<b>Information zur Austauschphase</b>"),
+                          panel));
+  auto* info = new QLabel(panel);
   info->setWordWrap(true);
+  if (import) {
+    bhImpSchnittstelle = interfaces;
+    Sections(panel, v, {QStringLiteral("- d84 - Preisabgabe")})->button(0)->setChecked(true);
+    info->setText(
+        QStringLiteral("Für den Import steht Ihnen nur die Austauschphase d84 "
+                       "(Preisabgabe) zur Verfügung."));
+  } else {
+    bhExpSchnittstelle = interfaces;
+    bhExportAustauschphase =
+        Sections(panel, v,
+                 {QStringLiteral("- d81 -"), QStringLiteral("- d83 -"), QStringLiteral("- d86 -")});
+    PhaseInfo = info;
+  }
   v->addWidget(info);
-  auto* start = new QLabel(StartText(QStringLiteral("Import starten")), panel);
+  auto* start = new QLabel(
+      StartText(import ? QStringLiteral("Import starten") : QStringLiteral("Export starten")),
+      panel);
   start->setWordWrap(true);
   v->addWidget(start);
   v->addStretch(1);

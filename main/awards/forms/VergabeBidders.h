@@ -23,6 +23,7 @@
 #include "awards/core/AwardExchange.h"
 #include "awards/core/AwardServices.h"
 #include "awards/core/Bidders.h"
+#include "awards/forms/PreviewRows.h"
 
 class QButtonGroup;
 class QLabel;
@@ -90,19 +91,15 @@ class TBidderModel : public QAbstractTableModel {
 };
 
 // Row colours, the cells' share of a row and its contact line, drawn off screen.
-class TBidderDelegate : public QStyledItemDelegate {
+class TBidderDelegate : public TPreviewRowDelegate {
  public:
   explicit TBidderDelegate(const TBidderModel& model, QObject* parent = nullptr);
   // Grey by row: RGB(221, 221, 221) odd, RGB(238, 238, 238) even.
   static QColor Background(int row);
-  int PreviewHeight(const QFont& font) const;
+  int PreviewHeight(const QFont& font) const override;
   // The contact line of row as the grid copies it below the row's cells.
   QPixmap Preview(const QSize& size, const QFont& font, int row, bool selected,
                   const QPalette& palette) const;
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -186,8 +183,8 @@ class TVergabeBidders : public QWidget {
 
  private:
   struct Views;
-  QWidget* BuildExportPanel();
-  QWidget* BuildImportPanel();
+  // The export or import panel beside the grid.
+  QWidget* BuildPanel(bool import);
   void ShowPhases();
   // Starts the exchange of kind with the focused bidder.
   void StartExchange(awards::ExchangeKind kind, const QString& account, const QString& phase,

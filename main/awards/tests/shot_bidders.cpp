@@ -19,53 +19,23 @@
 #include "awards/core/Bidders.h"
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeBidders.h"
+#include "awards/tests/ProjectChainData.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
 namespace {
 
-struct Entry {
-  const char* kz;
-  const char* titel;
-  const char* pos;
-  const char* text;
-  double menge;
-  const char* einheit;
-  double preis;
-};
+using awards_test::ChainEntry;
 
-std::vector<uint32_t> AddProject(TForm_Controll& controll, const std::vector<Entry>& entries) {
+std::vector<uint32_t> AddProject(TForm_Controll& controll, const std::vector<ChainEntry>& entries) {
   TVAccess chain("sPOS"), project("sFKT");
   chain.SetTableName("POS_Table");
   project.SetTableName("FKT_Table");
   std::vector<uint32_t> at;
   if (!controll.OpenTable(kTablePosition, chain) || !controll.OpenTable(kTableProject, project))
     return at;
+  at = awards_test::WriteProjectChain(chain, QStringLiteral("DEMO-1"), entries);
   const std::string key = projects::ProjectKey("DEMO-1").toStdString();
-  for (const Entry& e : entries) {
-    chain.Clear();
-    chain.SetFieldValue("KOMMNR", key);
-    chain.SetFieldValue("KZ", std::string(e.kz));
-    chain.SetFieldValue("LOSNR", std::string("01"));
-    chain.SetFieldValue("TITELNR", std::string(e.titel));
-    chain.SetFieldValue("POSNR", std::string(e.pos));
-    chain.SetFieldValue("POSBEZ1", std::string(e.text));
-    chain.SetFieldValue("MENGE01", e.menge);
-    chain.SetFieldValue("EM", std::string(e.einheit));
-    chain.SetFieldValue("PREIS1", e.preis);
-    chain.SetFieldValue("EPREIS", e.preis);
-    chain.SetFieldValue("GESAMT", e.preis * e.menge);
-    chain.Insert();
-    at.push_back(chain.Position());
-  }
-  for (size_t i = 0; i < at.size(); ++i) {
-    chain.SetPosition(at[i]);
-    chain.GetDirect();
-    chain.SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-    chain.SetFieldValue("SELBST", int64_t(at[i]));
-    chain.SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
-    chain.Update();
-  }
   project.Clear();
   project.SetFieldValue("KEY", key);
   project.SetFieldValue("KONTO", std::string("10001"));
@@ -130,12 +100,12 @@ int main(int argc, char** argv) {
   controll.Firm().Settings.MwStS[0] = 19;
   TDM_Btrieve dm(controll);
   const std::vector<TableSchema> schemas = controll_test::TestSchemas();
-  const std::vector<uint32_t> entries =
-      AddProject(controll, {{"L", "", "", "Rohbauarbeiten", 0, "", 0},
-                            {"T", "01.01", "", "Mauerarbeiten", 0, "", 0},
-                            {"P", "01.01", "01.01.0010", "Mauerwerk KS 24 cm", 86.5, "m²", 78.4},
-                            {"P", "01.01", "01.01.0020", "Mauerwerk KS 11,5 cm", 42, "m²", 54.1},
-                            {"P", "01.01", "01.01.0030", "Ringbalken 24/24", 38, "lfd.m", 36.8}});
+  const std::vector<uint32_t> entries = AddProject(
+      controll, {{"L", "01", "", "", "Rohbauarbeiten"},
+                 {"T", "01", "01.01", "", "Mauerarbeiten"},
+                 {"P", "01", "01.01", "01.01.0010", "Mauerwerk KS 24 cm", 86.5, "m²", 78.4},
+                 {"P", "01", "01.01", "01.01.0020", "Mauerwerk KS 11,5 cm", 42, "m²", 54.1},
+                 {"P", "01", "01.01", "01.01.0030", "Ringbalken 24/24", 38, "lfd.m", 36.8}});
   AddSuppliers(controll);
 
   const auto open = [&](int number, const std::string& schema, TBTRVTable& table) {

@@ -20,6 +20,7 @@
 #include "awards/forms/GaebAwardWindow.h"
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeBidders.h"
+#include "awards/tests/ProjectChainData.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/forms/GaebForm.h"
 #include "projectdata/core/ProjectRecords.h"
@@ -62,37 +63,13 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
 
   // P1: a lot, a title and two positions.
   void AddProject() {
-    std::vector<uint32_t> at;
-    const struct {
-      const char* kz;
-      const char* titel;
-      const char* pos;
-      double menge;
-    } records[] = {{"L", "", "", 0},
-                   {"T", "01.01", "", 0},
-                   {"P", "01.01", "01.01.0010", 12},
-                   {"P", "01.01", "01.01.0020", 3}};
-    for (const auto& r : records) {
-      chain_->Clear();
-      chain_->SetFieldValue("KOMMNR", projects::ProjectKey("P1").toStdString());
-      chain_->SetFieldValue("KZ", std::string(r.kz));
-      chain_->SetFieldValue("LOSNR", std::string("01"));
-      chain_->SetFieldValue("TITELNR", std::string(r.titel));
-      chain_->SetFieldValue("POSNR", std::string(r.pos));
-      chain_->SetFieldValue("POSBEZ1", std::string("Text ") + r.kz);
-      chain_->SetFieldValue("MENGE01", r.menge);
-      chain_->SetFieldValue("EM", std::string("m"));
-      ASSERT_EQ(chain_->Insert(), 0);
-      at.push_back(chain_->Position());
-    }
-    for (size_t i = 0; i < at.size(); ++i) {
-      chain_->SetPosition(at[i]);
-      ASSERT_EQ(chain_->GetDirect(), 0);
-      chain_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-      chain_->SetFieldValue("SELBST", int64_t(at[i]));
-      chain_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
-      ASSERT_EQ(chain_->Update(), 0);
-    }
+    const std::vector<uint32_t> at =
+        awards_test::WriteProjectChain(*chain_, QStringLiteral("P1"),
+                                       {{"L", "01", "", "", "Text L", 0, "m"},
+                                        {"T", "01", "01.01", "", "Text T", 0, "m"},
+                                        {"P", "01", "01.01", "01.01.0010", "Text P", 12, "m"},
+                                        {"P", "01", "01.01", "01.01.0020", "Text P", 3, "m"}});
+    ASSERT_EQ(at.size(), 4u);
     entries_ = at;
     project_->Clear();
     project_->SetFieldValue("KEY", projects::ProjectKey("P1").toStdString());
