@@ -8,6 +8,14 @@ QStyleOptionViewItem TPreviewRowDelegate::CellOption(const QStyleOptionViewItem&
   return cell;
 }
 
+QRect TPreviewRowDelegate::PreviewRect(const QRect& row, const QFont& font) const {
+  const int h = PreviewHeight(font);
+  if (h <= 0) return {};
+  QRect rect = row;
+  rect.setTop(rect.bottom() - h + 1);
+  return rect;
+}
+
 QSize TPreviewRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
   QSize size = QStyledItemDelegate::sizeHint(option, index);

@@ -12,6 +12,8 @@ class TPreviewRowDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   // Height of the preview below a row's cells (0 without preview).
   virtual int PreviewHeight(const QFont& font) const = 0;
+  // The part of a row's rectangle the grid draws the preview into; empty without preview.
+  QRect PreviewRect(const QRect& row, const QFont& font) const;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,

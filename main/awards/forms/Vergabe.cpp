@@ -43,6 +43,7 @@
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderDeletion.h"
 #include "awards/core/TenderHead.h"
+#include "awards/forms/AwardMessages.h"
 #include "awards/forms/VergabeBidders.h"
 #include "awards/forms/VergabeSearch.h"
 #include "btrieve_api.h"
@@ -100,16 +101,8 @@ constexpr SideItem kSideItems[TVergabe_Form::kItems] = {
     {"Preisspiegel", "Preisvergleich und Lieferantenvergleich"},
     {"Löschen", "Die aktuelle Ausschreibung löschen"}};
 
-MessageService& Messages() {
-  return CurrentMessageService();
-}
-
-void Tell(const awards::Notice& notice) {
-  if (!notice.Shown()) return;
-  Messages().Show(
-      notice.kind == awards::Notice::Kind::Error ? MessageKind::Error : MessageKind::Information,
-      kCaption, notice.text);
-}
+using awards::Messages;
+using awards::Tell;
 
 QString Money(double value) {
   return QLocale(QLocale::German).toString(value, 'f', 2);
@@ -430,10 +423,8 @@ void TTenderGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
   QTreeView::drawRow(painter, option, index);
   if (!rowDelegate) return;
-  const int h = rowDelegate->PreviewHeight(option.font);
-  if (h <= 0) return;
-  QRect rect = option.rect;
-  rect.setTop(rect.bottom() - h + 1);
+  const QRect rect = rowDelegate->PreviewRect(option.rect, option.font);
+  if (rect.isEmpty()) return;
   rowDelegate->PaintPreview(painter, rect, option.font, index.row(),
                             selectionModel() && selectionModel()->isRowSelected(index.row(), {}),
                             palette());

@@ -19,6 +19,7 @@
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "awards/forms/AwardMessages.h"
 
 namespace {
 
@@ -26,16 +27,8 @@ const QString kCaption = QStringLiteral("Ausschreibung");
 const QChar Q = u'"';
 constexpr int kDrucken = 3, kGaebExport = 4, kGaebImport = 5;
 
-MessageService& Messages() {
-  return CurrentMessageService();
-}
-
-void Tell(const awards::Notice& notice) {
-  if (!notice.Shown()) return;
-  Messages().Show(
-      notice.kind == awards::Notice::Kind::Error ? MessageKind::Error : MessageKind::Information,
-      kCaption, notice.text);
-}
+using awards::Messages;
+using awards::Tell;
 
 void Error(const QString& text) {
   Messages().Show(MessageKind::Error, kCaption, text);
@@ -217,10 +210,8 @@ void TBidderGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
   QTreeView::drawRow(painter, option, index);
   if (!rowDelegate) return;
-  const int h = rowDelegate->PreviewHeight(option.font);
-  if (h <= 0) return;
-  QRect rect = option.rect;
-  rect.setTop(rect.bottom() - h + 1);
+  QRect rect = rowDelegate->PreviewRect(option.rect, option.font);
+  if (rect.isEmpty()) return;
   rect.setLeft(0);
   rect.setWidth(std::max(viewport()->width(), header()->length()));
   const bool selected = selectionModel() && selectionModel()->isRowSelected(index.row(), {});

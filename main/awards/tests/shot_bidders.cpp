@@ -20,6 +20,7 @@
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeBidders.h"
 #include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
@@ -99,7 +100,6 @@ int main(int argc, char** argv) {
   if (argc > 2) UseProgramRoot(controll, QString::fromLocal8Bit(argv[2]) + u'/');
   controll.Firm().Settings.MwStS[0] = 19;
   TDM_Btrieve dm(controll);
-  const std::vector<TableSchema> schemas = controll_test::TestSchemas();
   const std::vector<uint32_t> entries = AddProject(
       controll, {{"L", "01", "", "", "Rohbauarbeiten"},
                  {"T", "01", "01.01", "", "Mauerarbeiten"},
@@ -108,23 +108,12 @@ int main(int argc, char** argv) {
                  {"P", "01", "01.01", "01.01.0030", "Ringbalken 24/24", 38, "lfd.m", 36.8}});
   AddSuppliers(controll);
 
-  const auto open = [&](int number, const std::string& schema, TBTRVTable& table) {
-    if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
-    return dm.OpenTable(number, table);
-  };
   QString chosen;
-  TVergabeServices services;
-  services.Controll = &controll;
-  services.OpenTable = open;
+  TVergabeServices services = awards_test::TenderWindowServices(controll, dm);
+  const auto open = services.OpenTable;
   services.ChooseSupplier = [&chosen](QWidget*) { return chosen; };
   // Offered, so that its section shows; the picture opens no window.
   services.OpenGaeb90 = [](const awards::GaebRequest&) { return awards::GaebOpening::Failed; };
-  services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                            std::function<int()> toolbarHeight) {
-    return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                            QStringLiteral("Ausschreibung"), std::move(addSelected),
-                                            std::move(toolbarHeight));
-  };
   TVergabe_Form w(services);
   w.resize(1180, 760);
   w.show();

@@ -19,6 +19,7 @@
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeSearch.h"
 #include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
@@ -92,18 +93,7 @@ int main(int argc, char** argv) {
               {"T", "02", "02.01", "", "Estrich", 0, "", 0},
               {"P", "02", "02.01", "02.01.0010", "Zementestrich 5 cm", 120, "m²", 24.9}});
 
-  TVergabeServices services;
-  services.Controll = &controll;
-  services.OpenTable = [&](int number, const std::string& schema, TBTRVTable& table) {
-    if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
-    return dm.OpenTable(number, table);
-  };
-  services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                            std::function<int()> toolbarHeight) {
-    return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                            QStringLiteral("Ausschreibung"), std::move(addSelected),
-                                            std::move(toolbarHeight));
-  };
+  TVergabeServices services = awards_test::TenderWindowServices(controll, dm);
   TVergabe_Form w(services);
   w.resize(1180, 760);
   w.show();

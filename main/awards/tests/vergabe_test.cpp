@@ -22,6 +22,7 @@
 #include "awards/core/TenderHead.h"
 #include "awards/forms/Vergabe.h"
 #include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
@@ -49,21 +50,7 @@ class VergabeTest : public datamodule_test::DataModuleTest {
     DataModuleTest::TearDown();
   }
 
-  TVergabeServices Services() {
-    TVergabeServices s;
-    s.Controll = &controll_;
-    s.OpenTable = [this](int number, const std::string& schema, TBTRVTable& table) {
-      DefineTable(Schema(schema.c_str()), table);
-      return dm_.OpenTable(number, table);
-    };
-    s.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                       std::function<int()> toolbarHeight) {
-      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                              QStringLiteral("Ausschreibung"),
-                                              std::move(addSelected), std::move(toolbarHeight));
-    };
-    return s;
-  }
+  TVergabeServices Services() { return awards_test::TenderWindowServices(controll_, dm_); }
   // The project tree with only the rows of these IDs chosen, and what the selection rule adds.
   static projects::PositionTreePane& Choose(Form& w, const std::vector<int>& ids) {
     auto* pane = dynamic_cast<projects::PositionTreePane*>(w.ProjectTree);

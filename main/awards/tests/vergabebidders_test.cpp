@@ -21,6 +21,7 @@
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeBidders.h"
 #include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/forms/GaebForm.h"
 #include "projectdata/core/ProjectRecords.h"
@@ -79,18 +80,7 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
   }
 
   TVergabeServices Services() {
-    TVergabeServices s;
-    s.Controll = &controll_;
-    s.OpenTable = [this](int number, const std::string& schema, TBTRVTable& table) {
-      DefineTable(Schema(schema.c_str()), table);
-      return dm_.OpenTable(number, table);
-    };
-    s.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                       std::function<int()> toolbarHeight) {
-      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                              QStringLiteral("Ausschreibung"),
-                                              std::move(addSelected), std::move(toolbarHeight));
-    };
+    TVergabeServices s = awards_test::TenderWindowServices(controll_, dm_);
     s.ChooseSupplier = [this](QWidget*) { return chosen_; };
     // The GAEB 90 window as the program opens it: one at a time.
     s.OpenGaeb90 = [this](const awards::GaebRequest& request) {
