@@ -318,6 +318,21 @@ std::optional<uint32_t> PickMaterial(THauptform& mainForm, TPageSearchState& pag
   return PickFromCatalogue(mainForm, pageSearch, parent, 'M');
 }
 
+// A GAEB window of the tender window's exchange, in award mode as a module window of its own
+// name; one such window at a time (an open one is brought to the front instead).
+template <class GaebWindow>
+awards::GaebOpening OpenAwardGaebWindow(THauptform& mainForm, TGaebFormServices services,
+                                        const awards::GaebRequest& request) {
+  if (mainForm.ActivateChild(GaebWindow::kWindowName)) return awards::GaebOpening::AlreadyOpen;
+  auto* form = new GaebWindow(std::move(services));
+  if (!awards::PrepareGaebAwardWindow(*form, request)) {
+    delete form;
+    return awards::GaebOpening::Failed;
+  }
+  mainForm.Opener().AddWindow(form, GaebWindow::kWindowName, GaebWindow::kWindowName, false);
+  return awards::GaebOpening::Opened;
+}
+
 // The generic search dialog for a supplier: its account number, salutation and name.
 std::optional<masterdata::TSupplierChoice> ChooseSupplier(THauptform& mainForm, QWidget* parent) {
   TSearchDialog search(mainForm.Controll(), parent);
@@ -1824,20 +1839,13 @@ void RegisterProgramModules(THauptform& mainForm) {
                                               std::move(addSelected), std::move(toolbarHeight));
     };
     // Bidders from the supplier search; the tender goes to them through the GAEB 90 window in
-    // award mode, one such window at a time (an open one is brought to the front instead).
+    // award mode.
     services.ChooseSupplier = [&mainForm](QWidget* parent) {
       const auto chosen = ChooseSupplier(mainForm, parent);
       return chosen ? chosen->konto : QString();
     };
     services.OpenGaeb90 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
-      if (mainForm.ActivateChild(TGaeb_Form::kWindowName)) return awards::GaebOpening::AlreadyOpen;
-      auto* form = new TGaeb_Form(gaebServices());
-      if (!awards::PrepareGaebAwardWindow(*form, request)) {
-        delete form;
-        return awards::GaebOpening::Failed;
-      }
-      mainForm.Opener().AddWindow(form, TGaeb_Form::kWindowName, TGaeb_Form::kWindowName, false);
-      return awards::GaebOpening::Opened;
+      return OpenAwardGaebWindow<TGaeb_Form>(mainForm, gaebServices(), request);
     };
     return services;
   });

@@ -1084,6 +1084,8 @@ void TVergabe_Form::ShowModeToolbar() {
       ->setEnabled(tender && !currentProject_.isEmpty() && tree_.Selected);
   ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
   ToolButton(QStringLiteral("Editiermodus"))->setEnabled(tender);
+  ToolButton(QStringLiteral("Kompaktansicht"))
+      ->setEnabled(mode_ == kDrucken || mode_ == kGaebExport || mode_ == kGaebImport);
 }
 
 void TVergabe_Form::StartNewTender() {
@@ -1812,7 +1814,6 @@ void TVergabe_Form::BuildBidderPage() {
           focused);
   QToolButton* compact = ToolButton(QStringLiteral("Kompaktansicht"));
   compact->setCheckable(true);
-  compact->setEnabled(true);
   connect(compact, &QToolButton::toggled, this, [this](bool down) {
     if (mode_ == kDrucken || mode_ == kGaebExport || mode_ == kGaebImport)
       panModLieferanten->SetCompact(down);

@@ -203,6 +203,14 @@ TEST_F(VergabeBiddersTest, BiddersAreAddedDeletedAndReferencedOnThePage) {
       Page().Model->PreviewText(0),
       QString(10, u' ') + QStringLiteral("Bisher keine Kontaktaufnahme mit diesem Lieferanten."));
 
+  // "Kompaktansicht" down hides the contact lines.
+  QToolButton* compact = w.ToolButton(QStringLiteral("Kompaktansicht"));
+  ASSERT_TRUE(compact->isEnabled());
+  compact->click();
+  EXPECT_EQ(Page().Model->PreviewLines(), 0);
+  compact->click();
+  EXPECT_EQ(Page().Model->PreviewLines(), 2);
+
   // "Ihr Zeichen" only in "Drucken", for the focused bidder.
   Page().Focus(QStringLiteral("70002"));
   Page().FVAGridClick();
