@@ -7,8 +7,10 @@
 // - The window opens its views when it is first shown and closes them with itself. An open tender's
 //   head and project are held with single-record no-wait locks until another tender is opened,
 //   "Neue Ausschreibung" is chosen or the window closes.
-// - The bidders, prices, comparison, printing and GAEB exchange come in through
-//   TVergabeServices::Award and later hooks; until then their side-bar items stay disabled.
+// - The bidders and their GAEB exchange are the bidder page's (TVergabeBidders, modes "Drucken",
+//   "Gaeb-Export", "Gaeb-Import"), which fills the price-line deletions of TVergabeServices::Award.
+//   The prices, comparison and printing come in through that struct's other hooks; until then
+//   their side-bar items and buttons stay disabled.
 // - The project tree is the project windows' position tree, made through
 //   TVergabeServices::ProjectTree; without it no tree is shown and nothing can be taken over.
 //   Its drags (projects::kProjectPositionsMime) of the open tender's project are taken over.
