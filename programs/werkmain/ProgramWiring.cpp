@@ -49,6 +49,7 @@
 #include "WKMessenger.h"
 #include "WindowHandIns.h"
 #include "awards/forms/AwardsModules.h"
+#include "awards/forms/GaebAwardWindow.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
@@ -315,6 +316,21 @@ std::optional<uint32_t> PickFromCatalogue(THauptform& mainForm, TPageSearchState
 std::optional<uint32_t> PickMaterial(THauptform& mainForm, TPageSearchState& pageSearch,
                                      QWidget* parent) {
   return PickFromCatalogue(mainForm, pageSearch, parent, 'M');
+}
+
+// A GAEB window of the tender window's exchange, in award mode as a module window of its own
+// name; one such window at a time (an open one is brought to the front instead).
+template <class GaebWindow>
+awards::GaebOpening OpenAwardGaebWindow(THauptform& mainForm, TGaebFormServices services,
+                                        const awards::GaebRequest& request) {
+  if (mainForm.ActivateChild(GaebWindow::kWindowName)) return awards::GaebOpening::AlreadyOpen;
+  auto* form = new GaebWindow(std::move(services));
+  if (!awards::PrepareGaebAwardWindow(*form, request)) {
+    delete form;
+    return awards::GaebOpening::Failed;
+  }
+  mainForm.Opener().AddWindow(form, GaebWindow::kWindowName, GaebWindow::kWindowName, false);
+  return awards::GaebOpening::Opened;
 }
 
 // The generic search dialog for a supplier: its account number, salutation and name.
@@ -1791,7 +1807,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   });
   // The tender window on the data module's award tables, the suite's project search and the
   // project explorer; the bidders, prices and their printing come with their own windows.
-  RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared] {
+  RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared, gaebServices] {
     TVergabeServices services;
     services.Controll = &mainForm.Controll();
     const auto define = AddressServices(mainForm, *shared).Forms.DefineTable;
@@ -1823,6 +1839,15 @@ void RegisterProgramModules(THauptform& mainForm) {
       return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
                                               QStringLiteral("Ausschreibung"),
                                               std::move(addSelected), std::move(toolbarHeight));
+    };
+    // Bidders from the supplier search; the tender goes to them through the GAEB 90 window in
+    // award mode.
+    services.ChooseSupplier = [&mainForm](QWidget* parent) {
+      const auto chosen = ChooseSupplier(mainForm, parent);
+      return chosen ? chosen->konto : QString();
+    };
+    services.OpenGaeb90 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
+      return OpenAwardGaebWindow<TGaeb_Form>(mainForm, gaebServices(), request);
     };
     return services;
   });

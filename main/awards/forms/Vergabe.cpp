@@ -43,6 +43,8 @@
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderDeletion.h"
 #include "awards/core/TenderHead.h"
+#include "awards/forms/AwardMessages.h"
+#include "awards/forms/VergabeBidders.h"
 #include "awards/forms/VergabeSearch.h"
 #include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
@@ -99,16 +101,8 @@ constexpr SideItem kSideItems[TVergabe_Form::kItems] = {
     {"Preisspiegel", "Preisvergleich und Lieferantenvergleich"},
     {"Löschen", "Die aktuelle Ausschreibung löschen"}};
 
-MessageService& Messages() {
-  return CurrentMessageService();
-}
-
-void Tell(const awards::Notice& notice) {
-  if (!notice.Shown()) return;
-  Messages().Show(
-      notice.kind == awards::Notice::Kind::Error ? MessageKind::Error : MessageKind::Information,
-      kCaption, notice.text);
-}
+using awards::Messages;
+using awards::Tell;
 
 QString Money(double value) {
   return QLocale(QLocale::German).toString(value, 'f', 2);
@@ -385,28 +379,6 @@ int TTenderRowDelegate::PreviewHeight(const QFont& font) const {
   return lines > 0 ? lines * QFontMetrics(font).lineSpacing() + 2 : 0;
 }
 
-QSize TTenderRowDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                   const QModelIndex& index) const {
-  QSize size = QStyledItemDelegate::sizeHint(option, index);
-  size.rheight() += PreviewHeight(option.font);
-  return size;
-}
-
-void TTenderRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
-  // The cells keep the upper part; the grid draws the preview across the row below them.
-  QStyleOptionViewItem cell(option);
-  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
-  QStyledItemDelegate::paint(painter, cell, index);
-}
-
-void TTenderRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                                              const QModelIndex& index) const {
-  QStyleOptionViewItem cell(option);
-  cell.rect.setHeight(option.rect.height() - PreviewHeight(option.font));
-  QStyledItemDelegate::updateEditorGeometry(editor, cell, index);
-}
-
 void TTenderRowDelegate::PaintPreview(QPainter* painter, const QRect& rect, const QFont& font,
                                       int row, bool selected, const QPalette& palette) const {
   if (size_t(row) >= model_.Rows().size()) return;
@@ -451,10 +423,8 @@ void TTenderGrid::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
   QTreeView::drawRow(painter, option, index);
   if (!rowDelegate) return;
-  const int h = rowDelegate->PreviewHeight(option.font);
-  if (h <= 0) return;
-  QRect rect = option.rect;
-  rect.setTop(rect.bottom() - h + 1);
+  const QRect rect = rowDelegate->PreviewRect(option.rect, option.font);
+  if (rect.isEmpty()) return;
   rowDelegate->PaintPreview(painter, rect, option.font, index.row(),
                             selectionModel() && selectionModel()->isRowSelected(index.row(), {}),
                             palette());
@@ -513,6 +483,7 @@ TVergabe_Form::TVergabe_Form(TVergabeServices services, QWidget* parent)
   BuildHead();
   BuildWork();
   BuildToolbars();
+  BuildBidderPage();
 
   auto* right = new QVBoxLayout;
   right->setContentsMargins(0, 0, 0, 0);
@@ -1020,6 +991,7 @@ bool TVergabe_Form::Start() {
     }
     if (!open) throw std::runtime_error("tables");
     v.heads.SetIndexName(awards::kHeadByNumber);
+    panModLieferanten->Open();
     StartNewTender();
   } catch (const std::exception&) {
     failed_ = true;
@@ -1094,9 +1066,10 @@ void TVergabe_Form::UpdateSideBar() {
   SideItems[kItemLoeschen]->setEnabled(true);
   SideItems[kNeu]->setEnabled(mode_ != kErstellen);
   SideItems[kItemBearbeiten]->setEnabled(open);
-  // Printing, the exchange and the comparison come with the bidders.
-  for (int i : {kItemDrucken, kItemExport, kItemImport, kItemPreisspiegel})
-    SideItems[size_t(i)]->setEnabled(false);
+  // The bidder modes once the tender has rows; the comparison comes with the prices.
+  const bool rows = open && !Positions->Rows().empty() && panModLieferanten->Opened();
+  for (int i : {kItemDrucken, kItemExport, kItemImport}) SideItems[size_t(i)]->setEnabled(rows);
+  SideItems[kItemPreisspiegel]->setEnabled(false);
 }
 
 void TVergabe_Form::ShowModeToolbar() {
@@ -1111,6 +1084,8 @@ void TVergabe_Form::ShowModeToolbar() {
       ->setEnabled(tender && !currentProject_.isEmpty() && tree_.Selected);
   ToolButton(QStringLiteral("Kein Langtext"))->setEnabled(tender);
   ToolButton(QStringLiteral("Editiermodus"))->setEnabled(tender);
+  ToolButton(QStringLiteral("Kompaktansicht"))
+      ->setEnabled(mode_ == kDrucken || mode_ == kGaebExport || mode_ == kGaebImport);
 }
 
 void TVergabe_Form::StartNewTender() {
@@ -1189,8 +1164,13 @@ void TVergabe_Form::dxSideBar1ItemClick(int item) {
       labAktProjekt->setText(currentProject_.isEmpty() ? QStringLiteral("---") : currentProject_);
       Work->setCurrentWidget(panModLoeschen);
       break;
+    case kItemDrucken:
+    case kItemExport:
+    case kItemImport:
+      ShowBidderMode(item);
+      break;
     default:
-      // The bidder, price and comparison modes come with their parts.
+      // The price and comparison modes come with their parts.
       return;
   }
   ShowModeToolbar();
@@ -1779,4 +1759,74 @@ void TVergabe_Form::tbutAusschreibungLoeschenClick() {
   RunDeletion(numbers, list ? QStringLiteral("Ausschreibung(en)löschen ...")
                             : QStringLiteral("Ausschreibung löschen (") + numbers.first() +
                                   QStringLiteral(") ..."));
+}
+
+// ---------------------------------------------------------------- bidders
+
+void TVergabe_Form::BuildBidderPage() {
+  awards::TVergabeBiddersServices bidders;
+  bidders.Controll = services_.Controll;
+  bidders.OpenTable = services_.OpenTable;
+  bidders.ChooseSupplier = services_.ChooseSupplier;
+  bidders.OpenGaeb90 = services_.OpenGaeb90;
+  bidders.OpenGaeb2000 = services_.OpenGaeb2000;
+  awards::TVergabeBiddersHost host;
+  host.Mode = [this] { return mode_; };
+  host.Tender = [this] { return currentTender_; };
+  host.Project = [this] { return currentProject_; };
+  host.AwardedBidder = [this] { return awards::Text(views_->heads, "Zuschlag"); };
+  host.ProjectFirstPosition = [this] { return uint32_t(fr::Whole(views_->project, "ERSTEPOS")); };
+  // The head's edits go into the file before the window reads it; a head that is gone returns
+  // to a new tender.
+  host.SaveHeadInterim = [this] {
+    SaveHeadEdits();
+    return headLocked_ && !currentTender_.isEmpty();
+  };
+  host.ShowBusy = [this](bool on) {
+    ShowBusy(on);
+    if (on) pbStatus->hide();
+  };
+  host.ShowStatusText = [this](const QString& text) { ShowStatusText(text); };
+  host.EnableClose = [this](bool on) { tbutBeenden->setEnabled(on); };
+  host.UpdateSideBar = [this] { UpdateSideBar(); };
+  host.Award = &services_.Award;
+  panModLieferanten = new TVergabeBidders(std::move(bidders), std::move(host), Work);
+  Work->addWidget(panModLieferanten);
+
+  const auto connectButton = [this](const char* caption, void (TVergabeBidders::*slot)()) {
+    QToolButton* b = ToolButton(QString::fromUtf8(caption));
+    connect(b, &QToolButton::clicked, panModLieferanten, slot);
+    return b;
+  };
+  connectButton("Neuer Lieferant", &TVergabeBidders::tbutLieferantNeuClick)
+      ->setEnabled(bool(services_.ChooseSupplier));
+  QToolButton* remove =
+      connectButton("Lieferant löschen", &TVergabeBidders::tbutLieferantLoeschenClick);
+  connectButton("Export starten", &TVergabeBidders::tbutExportStartenClick)
+      ->setEnabled(services_.OpenGaeb90 || services_.OpenGaeb2000);
+  connectButton("Import starten", &TVergabeBidders::tbutImportStartenClick)
+      ->setEnabled(services_.OpenGaeb90 || services_.OpenGaeb2000);
+  const auto focused = [this, remove] {
+    remove->setEnabled(!panModLieferanten->FocusedAccount().isEmpty());
+  };
+  connect(panModLieferanten->Model, &QAbstractItemModel::modelReset, this, focused);
+  connect(panModLieferanten->FVAGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          focused);
+  QToolButton* compact = ToolButton(QStringLiteral("Kompaktansicht"));
+  compact->setCheckable(true);
+  connect(compact, &QToolButton::toggled, this, [this](bool down) {
+    if (mode_ == kDrucken || mode_ == kGaebExport || mode_ == kGaebImport)
+      panModLieferanten->SetCompact(down);
+  });
+}
+
+void TVergabe_Form::ShowBidderMode(int item) {
+  const std::pair<int, const char*> modes[] = {
+      {kDrucken, "Drucken"}, {kGaebExport, "Gaeb-Export"}, {kGaebImport, "Gaeb-Import"}};
+  const auto& [mode, caption] = modes[item - kItemDrucken];
+  labVorgang->setText(QString::fromUtf8(caption));
+  mode_ = mode;
+  if (services_.Award.RebuildComparison) services_.Award.RebuildComparison();
+  Work->setCurrentWidget(panModLieferanten);
+  panModLieferanten->ShowMode(mode_);
 }

@@ -7,8 +7,10 @@
 // - The window opens its views when it is first shown and closes them with itself. An open tender's
 //   head and project are held with single-record no-wait locks until another tender is opened,
 //   "Neue Ausschreibung" is chosen or the window closes.
-// - The bidders, prices, comparison, printing and GAEB exchange come in through
-//   TVergabeServices::Award and later hooks; until then their side-bar items stay disabled.
+// - The bidders and their GAEB exchange are the bidder page's (TVergabeBidders, modes "Drucken",
+//   "Gaeb-Export", "Gaeb-Import"), which fills the price-line deletions of TVergabeServices::Award.
+//   The prices, comparison and printing come in through that struct's other hooks; until then
+//   their side-bar items and buttons stay disabled.
 // - The project tree is the project windows' position tree, made through
 //   TVergabeServices::ProjectTree; without it no tree is shown and nothing can be taken over.
 //   Its drags (projects::kProjectPositionsMime) of the open tender's project are taken over.
@@ -26,8 +28,10 @@
 #include <memory>
 #include <vector>
 
+#include "awards/core/AwardExchange.h"
 #include "awards/core/AwardServices.h"
 #include "awards/core/TenderChain.h"
+#include "awards/forms/PreviewRows.h"
 #include "projects/core/ProjectPositionTree.h"
 
 class QLabel;
@@ -42,6 +46,7 @@ class QToolButton;
 class TBTRVTable;
 class TForm_Controll;
 class TVAccess;
+class TVergabeBidders;
 
 namespace awards {
 
@@ -118,23 +123,16 @@ class TTenderPositionsModel : public QAbstractTableModel {
 
 // Backgrounds by row index and origin: project rows light green, own rows light red; lots and
 // titles bold, a position text's "Positionstext" blue italics.
-class TTenderRowDelegate : public QStyledItemDelegate {
+class TTenderRowDelegate : public TPreviewRowDelegate {
  public:
   explicit TTenderRowDelegate(const TTenderPositionsModel& model, QObject* parent = nullptr)
-      : QStyledItemDelegate(parent), model_(model) {}
+      : TPreviewRowDelegate(parent), model_(model) {}
   static QColor Background(int row, bool fromProject);
-  // Height of the preview row below a record's cells (0 without preview).
-  int PreviewHeight(const QFont& font) const;
+  int PreviewHeight(const QFont& font) const override;
   // Draws row's preview into rect: its text wrapped from (21, 1), an ellipsis where it is cut,
   // "[Kein Text vorhanden]" in italics when it has none.
   void PaintPreview(QPainter* painter, const QRect& rect, const QFont& font, int row, bool selected,
                     const QPalette& palette) const;
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override;
-  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                            const QModelIndex& index) const override;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -177,6 +175,11 @@ struct TVergabeServices {
   // Opens a file with the desktop's program for it ("Bearbeiten" of a text file).
   std::function<void(const QString& path)> OpenFile;
   awards::AwardServices Award;
+  // The bidders: the supplier search (the chosen account, empty for none) and the GAEB 90 / DA
+  // 2000 windows in award mode; a window kind without its hook is not offered.
+  std::function<QString(QWidget* parent)> ChooseSupplier;
+  std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb90;
+  std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb2000;
 };
 
 class TVergabe_Form : public QWidget {
@@ -286,6 +289,7 @@ class TVergabe_Form : public QWidget {
   QTreeView* FVPGrid = nullptr;
   awards::TTenderPositionsModel* Positions = nullptr;
   QWidget* panModLoeschen = nullptr;
+  TVergabeBidders* panModLieferanten = nullptr;  // modes "Drucken", "Gaeb-Export", "Gaeb-Import"
   QLabel* labAktAusschreibung = nullptr;
   QLabel* labAktProjekt = nullptr;
   QPushButton* Button1 = nullptr;
@@ -309,6 +313,9 @@ class TVergabe_Form : public QWidget {
   void BuildSideBar();
   void BuildWork();
   void BuildToolbars();
+  // The bidder page of the modes 3 to 5 and its buttons.
+  void BuildBidderPage();
+  void ShowBidderMode(int item);
   // "Kopfdaten" and a double click on the head: 147, 300, 37, 147 (not in "Erstellen").
   void CycleHeadHeight();
   void LeaveNewMode();

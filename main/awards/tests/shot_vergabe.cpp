@@ -18,24 +18,17 @@
 #include "VAccess.h"
 #include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeSearch.h"
+#include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
 namespace {
 
-struct Entry {
-  const char* kz;
-  const char* los;
-  const char* titel;
-  const char* pos;
-  const char* text;
-  double menge;
-  const char* einheit;
-  double preis;
-};
+using awards_test::ChainEntry;
 
 void AddProject(TForm_Controll& controll, const char* number, const char* name,
-                const std::vector<Entry>& entries) {
+                const std::vector<ChainEntry>& entries) {
   TVAccess chain("sPOS"), lots("sLOS"), titles("sTTL"), project("sFKT");
   chain.SetTableName("POS_Table");
   lots.SetTableName("LOS_Table");
@@ -45,30 +38,8 @@ void AddProject(TForm_Controll& controll, const char* number, const char* name,
       !controll.OpenTable(kTableTitle, titles) || !controll.OpenTable(kTableProject, project))
     return;
   const std::string key = projects::ProjectKey(number).toStdString();
-  std::vector<uint32_t> at;
-  for (const Entry& e : entries) {
-    chain.Clear();
-    chain.SetFieldValue("KOMMNR", key);
-    chain.SetFieldValue("KZ", std::string(e.kz));
-    chain.SetFieldValue("LOSNR", std::string(e.los));
-    chain.SetFieldValue("TITELNR", std::string(e.titel));
-    chain.SetFieldValue("POSNR", std::string(e.pos));
-    chain.SetFieldValue("POSBEZ1", std::string(e.text));
-    chain.SetFieldValue("MENGE01", e.menge);
-    chain.SetFieldValue("EM", std::string(e.einheit));
-    chain.SetFieldValue("PREIS1", e.preis);
-    chain.SetFieldValue("EPREIS", e.preis);
-    chain.SetFieldValue("GESAMT", e.preis * e.menge);
-    chain.Insert();
-    at.push_back(chain.Position());
-  }
+  const std::vector<uint32_t> at = awards_test::WriteProjectChain(chain, number, entries);
   for (size_t i = 0; i < at.size(); ++i) {
-    chain.SetPosition(at[i]);
-    chain.GetDirect();
-    chain.SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-    chain.SetFieldValue("SELBST", int64_t(at[i]));
-    chain.SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
-    chain.Update();
     const std::string kz = entries[i].kz;
     if (kz == "L" || kz == "T") {
       TVAccess& view = kz == "L" ? lots : titles;
@@ -122,18 +93,7 @@ int main(int argc, char** argv) {
               {"T", "02", "02.01", "", "Estrich", 0, "", 0},
               {"P", "02", "02.01", "02.01.0010", "Zementestrich 5 cm", 120, "m²", 24.9}});
 
-  TVergabeServices services;
-  services.Controll = &controll;
-  services.OpenTable = [&](int number, const std::string& schema, TBTRVTable& table) {
-    if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
-    return dm.OpenTable(number, table);
-  };
-  services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                            std::function<int()> toolbarHeight) {
-    return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                            QStringLiteral("Ausschreibung"), std::move(addSelected),
-                                            std::move(toolbarHeight));
-  };
+  TVergabeServices services = awards_test::TenderWindowServices(controll, dm);
   TVergabe_Form w(services);
   w.resize(1180, 760);
   w.show();

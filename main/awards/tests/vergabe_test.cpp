@@ -21,6 +21,8 @@
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderHead.h"
 #include "awards/forms/Vergabe.h"
+#include "awards/tests/ProjectChainData.h"
+#include "awards/tests/TenderWindowServices.h"
 #include "projectdata/core/ProjectRecords.h"
 #include "projects/forms/PositionTreePane.h"
 
@@ -48,21 +50,7 @@ class VergabeTest : public datamodule_test::DataModuleTest {
     DataModuleTest::TearDown();
   }
 
-  TVergabeServices Services() {
-    TVergabeServices s;
-    s.Controll = &controll_;
-    s.OpenTable = [this](int number, const std::string& schema, TBTRVTable& table) {
-      DefineTable(Schema(schema.c_str()), table);
-      return dm_.OpenTable(number, table);
-    };
-    s.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
-                       std::function<int()> toolbarHeight) {
-      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
-                                              QStringLiteral("Ausschreibung"),
-                                              std::move(addSelected), std::move(toolbarHeight));
-    };
-    return s;
-  }
+  TVergabeServices Services() { return awards_test::TenderWindowServices(controll_, dm_); }
   // The project tree with only the rows of these IDs chosen, and what the selection rule adds.
   static projects::PositionTreePane& Choose(Form& w, const std::vector<int>& ids) {
     auto* pane = dynamic_cast<projects::PositionTreePane*>(w.ProjectTree);
@@ -79,38 +67,13 @@ class VergabeTest : public datamodule_test::DataModuleTest {
 
   // A project with a lot, a title and two positions chained in this order.
   void AddProject(const char* number, const char* ort) {
-    std::vector<uint32_t> at;
-    const struct {
-      const char* kz;
-      const char* los;
-      const char* titel;
-      const char* pos;
-      const char* text;
-    } records[] = {{"L", "01", "", "", "Rohbau"},
-                   {"T", "01", "01.01", "", "Mauerwerk"},
-                   {"P", "01", "01.01", "01.01.0010", "Wand 24 cm"},
-                   {"P", "01", "01.01", "01.01.0020", "Wand 11,5 cm"}};
-    for (const auto& r : records) {
-      chain_->Clear();
-      chain_->SetFieldValue("KOMMNR", projects::ProjectKey(number).toStdString());
-      chain_->SetFieldValue("KZ", std::string(r.kz));
-      chain_->SetFieldValue("LOSNR", std::string(r.los));
-      chain_->SetFieldValue("TITELNR", std::string(r.titel));
-      chain_->SetFieldValue("POSNR", std::string(r.pos));
-      chain_->SetFieldValue("POSBEZ1", std::string(r.text));
-      chain_->SetFieldValue("MENGE01", 2.0);
-      chain_->SetFieldValue("EM", std::string("m²"));
-      ASSERT_EQ(chain_->Insert(), 0);
-      at.push_back(chain_->Position());
-    }
-    for (size_t i = 0; i < at.size(); ++i) {
-      chain_->SetPosition(at[i]);
-      ASSERT_EQ(chain_->GetDirect(), 0);
-      chain_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-      chain_->SetFieldValue("SELBST", int64_t(at[i]));
-      chain_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
-      ASSERT_EQ(chain_->Update(), 0);
-    }
+    const std::vector<uint32_t> at = awards_test::WriteProjectChain(
+        *chain_, QString::fromLatin1(number),
+        {{"L", "01", "", "", "Rohbau", 2, "m²"},
+         {"T", "01", "01.01", "", "Mauerwerk", 2, "m²"},
+         {"P", "01", "01.01", "01.01.0010", "Wand 24 cm", 2, "m²"},
+         {"P", "01", "01.01", "01.01.0020", "Wand 11,5 cm", 2, "m²"}});
+    ASSERT_EQ(at.size(), 4u);
     entries_ = at;
     project_->Clear();
     project_->SetFieldValue("KEY", projects::ProjectKey(number).toStdString());
