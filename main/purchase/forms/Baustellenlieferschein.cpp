@@ -151,8 +151,8 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
        QStringLiteral("Bezeichnung 1"), QStringLiteral("Bezeichnung 2"), QStringLiteral("Preis"),
        QStringLiteral("Gesamtpreis"), QStringLiteral("Lager"), QStringLiteral("Buch.-Art"),
        QStringLiteral("BelegBezeichnung")});
-  const int widths[kColumns] = {60, 90, 60, 230, 170, 80, 95, 80, 70, 160};
-  for (int c = 0; c < kColumns; ++c) LBPGrid->setColumnWidth(c, widths[c]);
+  hiddenWidths_ = {60, 90, 60, 230, 170, 80, 95, 80, 70, 160};
+  for (int c = 0; c < kColumns; ++c) LBPGrid->setColumnWidth(c, hiddenWidths_[size_t(c)]);
   LBPGrid->horizontalHeader()->setStretchLastSection(true);
   LBPGrid->horizontalHeader()->setSectionsMovable(true);
   LBPGrid->horizontalHeader()->setSectionsClickable(true);
@@ -333,7 +333,7 @@ void TBaustellenlieferscheinForm::ToggleColumnEditor() {
     item->setCheckState(LBPGrid->isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
   }
   connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    LBPGrid->setColumnHidden(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
+    HideColumn(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
   });
   columnEditor_ = editor;
   editor->resize(220, 280);
@@ -365,8 +365,15 @@ void TBaustellenlieferscheinForm::LoadLayout() {
     if (column < 0) continue;
     header->moveSection(header->visualIndex(column), visual);
     LBPGrid->setColumnWidth(column, layout.columns[size_t(visual)].width);
-    LBPGrid->setColumnHidden(column, !layout.columns[size_t(visual)].visible);
+    HideColumn(column, !layout.columns[size_t(visual)].visible);
   }
+}
+
+void TBaustellenlieferscheinForm::HideColumn(int column, bool hidden) {
+  // A hidden column has no width of its own; the layout keeps the one it had.
+  if (hidden && !LBPGrid->isColumnHidden(column))
+    hiddenWidths_[size_t(column)] = LBPGrid->columnWidth(column);
+  LBPGrid->setColumnHidden(column, hidden);
 }
 
 void TBaustellenlieferscheinForm::SaveLayout() {
@@ -376,8 +383,10 @@ void TBaustellenlieferscheinForm::SaveLayout() {
   const QHeaderView* header = LBPGrid->horizontalHeader();
   for (int visual = 0; visual < header->count(); ++visual) {
     const int column = header->logicalIndex(visual);
-    layout.columns.push_back(
-        {kFields[column], LBPGrid->columnWidth(column), !LBPGrid->isColumnHidden(column)});
+    const bool hidden = LBPGrid->isColumnHidden(column);
+    layout.columns.push_back({kFields[column],
+                              hidden ? hiddenWidths_[size_t(column)] : LBPGrid->columnWidth(column),
+                              !hidden});
   }
   // The grid is not grouped.
   QString error;

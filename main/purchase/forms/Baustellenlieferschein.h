@@ -147,6 +147,7 @@ class TBaustellenlieferscheinForm : public QWidget {
   QString LayoutFile() const;
   void LoadLayout();
   void SaveLayout();
+  void HideColumn(int column, bool hidden);
   void GrowHead(bool grown);
   void RefreshGrid();
   void CellEdited(int row, int column);
@@ -174,4 +175,5 @@ class TBaustellenlieferscheinForm : public QWidget {
   QPointer<TInfo> info_;
   QPointer<QDialog> columnEditor_;
   bool layoutChanged_ = false;
+  std::vector<int> hiddenWidths_;  // per column: its width before it was hidden
 };

@@ -139,6 +139,9 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   pages_->addTab(splitter, QStringLiteral("Material/Lager"));
   countGrid_ = Grid(kCountHeads, pages_);
   countGrid_->horizontalHeader()->setSectionsClickable(true);
+  // A click on a head opens its filter; it selects no column.
+  countGrid_->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), countGrid_,
+                                             SLOT(selectColumn(int)));
   countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   countGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -594,6 +597,10 @@ void TLagerBuchForm::LoadCounts() {
   }
   countGrid_->resizeColumnsToContents();
   loading_ = false;
+  // The information panels show the material of the row the list stands on.
+  const int row = countGrid_->currentRow() >= 0 ? countGrid_->currentRow() : 0;
+  if (row < countGrid_->rowCount() && ReadMaterial(countGrid_->item(row, 0)->text()))
+    ShowMaterialInfo(true);
   bookAction_->setEnabled(countPending_);
 }
 

@@ -336,6 +336,9 @@ TEST_F(BauliefWindowTest, TheColumnEditorsLayoutIsStoredOnClosing) {
   EXPECT_EQ(window->LBPGrid->horizontalHeader()->visualIndex(kPreis), 1);
   EXPECT_TRUE(window->LBPGrid->isColumnHidden(kLager));
   EXPECT_FALSE(window->LBPGrid->isColumnHidden(kPreis));
+  // Shown again, the hidden column has the width it had, its first one.
+  window->LBPGrid->setColumnHidden(kLager, false);
+  EXPECT_EQ(window->LBPGrid->columnWidth(kLager), 80);
 }
 
 TEST_F(BauliefWindowTest, TheHeadMakesRoomForTheSubjectLinesWhileTheyAreEntered) {
