@@ -13,10 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
-#include <QMenu>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -139,7 +140,8 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   pages_->addTab(splitter, QStringLiteral("Material/Lager"));
   countGrid_ = Grid(kCountHeads, pages_);
   countGrid_->horizontalHeader()->setSectionsClickable(true);
-  // A click on a head opens its filter; it selects no column.
+  // A click on a head opens its filter; it selects no column, and only a filter makes a head bold.
+  countGrid_->horizontalHeader()->setHighlightSections(false);
   countGrid_->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), countGrid_,
                                              SLOT(selectColumn(int)));
   countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -190,7 +192,7 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
     if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
   });
   connect(countGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int column) { ShowCountFilterMenu(column); });
+          [this](int column) { ShowCountFilterList(column); });
   connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (loading_ || item->column() != kCountColumn) return;
     bool ok = false;
@@ -613,30 +615,44 @@ void TLagerBuchForm::SetCountFilter(int column, const QString& value) {
   LoadCounts();
 }
 
-void TLagerBuchForm::ShowCountFilterMenu(int column) {
+void TLagerBuchForm::ShowCountFilterList(int column) {
   if (column < 0 || column >= int(kCountHeads.size()) || !ready_) return;
+  QSet<QString> seen;
   QStringList values;
   for (const QStringList& cells : countValues_)
-    if (!values.contains(cells[column])) values << cells[column];
+    if (!seen.contains(cells[column])) {
+      seen.insert(cells[column]);
+      values << cells[column];
+    }
   const QLocale german(QLocale::German, QLocale::Germany);
   std::sort(values.begin(), values.end(), [&](const QString& a, const QString& b) {
     if (column >= kFirstNumberColumn) return german.toDouble(a) < german.toDouble(b);
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
-  delete filterMenu_;
-  filterMenu_ = new QMenu(this);
-  filterMenu_->setObjectName(QStringLiteral("CountFilterMenu"));
-  const QString current = countFilters_.value(column);
-  for (const QString& value : QStringList{QString()} + values) {
-    QAction* action = filterMenu_->addAction(value.isEmpty() ? QStringLiteral("(Alle)") : value);
-    action->setCheckable(true);
-    action->setChecked(value == current);
-    connect(action, &QAction::triggered, this,
-            [this, column, value] { SetCountFilter(column, value); });
+  // A list rather than a menu: a column may hold thousands of values.
+  if (!filterList_) {
+    filterList_ = new QListWidget(this);
+    filterList_->setObjectName(QStringLiteral("CountFilterList"));
+    filterList_->setWindowFlag(Qt::Popup);
+    connect(filterList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      filterList_->hide();
+      SetCountFilter(filterColumn_, filterList_->row(item) == 0 ? QString() : item->text());
+    });
+    connect(filterList_, &QListWidget::itemClicked, filterList_, &QListWidget::itemActivated);
   }
+  filterColumn_ = column;
+  filterList_->clear();
+  filterList_->addItem(QStringLiteral("(Alle)"));
+  filterList_->addItems(values);
+  const int current = int(values.indexOf(countFilters_.value(column)));
+  filterList_->setCurrentRow(current < 0 ? 0 : current + 1);
   QHeaderView* header = countGrid_->horizontalHeader();
-  filterMenu_->popup(
+  filterList_->resize(std::max(header->sectionSize(column), 160),
+                      std::min(300, 8 + filterList_->sizeHintForRow(0) * filterList_->count()));
+  filterList_->move(
       header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height())));
+  filterList_->show();
+  filterList_->setFocus();
 }
 
 void TLagerBuchForm::Position(const QString& text) {

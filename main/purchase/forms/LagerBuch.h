@@ -27,7 +27,7 @@ class QCheckBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QMenu;
+class QListWidget;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
@@ -85,8 +85,9 @@ class TLagerBuchForm : public QMainWindow {
   // count booking books only the records that pass every filter.
   void SetCountFilter(int column, const QString& value);
   QString CountFilter(int column) const { return countFilters_.value(column); }
-  // A click on a column head of the count list: its filter values as a pop-up.
-  void ShowCountFilterMenu(int column);
+  // A click on a column head of the count list: "(Alle)" and the column's values as a pop-up
+  // list; choosing one sets the column's filter.
+  void ShowCountFilterList(int column);
 
   // ---- Controls, for tests
   QTableWidget* MatGrid() const { return matGrid_; }
@@ -106,7 +107,7 @@ class TLagerBuchForm : public QMainWindow {
   QAction* Verbuchen() const { return bookAction_; }
   QAction* InventurAnlegen() const { return inventoryAction_; }
   QAction* Ausgabe() const { return printAction_; }
-  QMenu* CountFilterMenu() const { return filterMenu_; }
+  QListWidget* CountFilterList() const { return filterList_; }
   // The waiting window of a long run (a top-level window), null while none runs.
   QDialog* WaitWindow() const { return wait_; }
   QTimer* EstimateTimer() const { return estimateTimer_; }
@@ -191,7 +192,8 @@ class TLagerBuchForm : public QMainWindow {
   QAction* inventoryAction_ = nullptr;
   QAction* printAction_ = nullptr;
   QToolBar* toolbar_ = nullptr;
-  QMenu* filterMenu_ = nullptr;
+  QListWidget* filterList_ = nullptr;
+  int filterColumn_ = -1;
   QList<QLabel*> materialLabels_;
   QList<QLabel*> storeLabels_;
 };

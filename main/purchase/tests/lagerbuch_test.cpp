@@ -10,7 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -223,12 +223,15 @@ TEST_F(LagerBuchTest, TheCountListsFiltersBoundTheBooking) {
 
   // The head of "Mat.Nr." offers every material; the choice filters the list.
   emit form_->ZaehlGrid()->horizontalHeader()->sectionClicked(0);
-  ASSERT_NE(form_->CountFilterMenu(), nullptr);
+  QListWidget* list = form_->CountFilterList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
   QStringList offered;
-  for (QAction* action : form_->CountFilterMenu()->actions()) offered << action->text();
+  for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
   EXPECT_EQ(offered,
             (QStringList{QStringLiteral("(Alle)"), QStringLiteral("A1"), QStringLiteral("A2")}));
-  form_->CountFilterMenu()->actions()[1]->trigger();
+  emit list->itemClicked(list->item(1));
+  EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(form_->CountFilter(0), QStringLiteral("A1"));
   ASSERT_EQ(form_->ZaehlGrid()->rowCount(), 2);
   EXPECT_EQ(form_->ZaehlGrid()->horizontalHeaderItem(0)->text(), QStringLiteral("Mat.Nr. (2)"));
