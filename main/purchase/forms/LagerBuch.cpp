@@ -802,6 +802,8 @@ void TLagerBuchForm::BeginLongRun(const QString& caption) {
   auto* wait = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   wait->setObjectName(QStringLiteral("WaitWindow"));
   wait->setWindowTitle(caption);
+  // The run lets events through; nothing else may start meanwhile, nor close this window.
+  wait->setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(wait);
   auto* animation = new QProgressBar(wait);
   animation->setObjectName(QStringLiteral("Animate"));
