@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -789,8 +790,12 @@ void TLagerBuchForm::ShowNotice(const QStringList& lines) {
   auto* info = new TInfo(this);
   info->setAttribute(Qt::WA_DeleteOnClose);
   info->InfoBox->setPlainText(lines.join(u'\n'));
+  // Modal: what follows waits until it is closed.
   info->setWindowModality(Qt::ApplicationModal);
+  QEventLoop closed;
+  connect(info, &QObject::destroyed, &closed, &QEventLoop::quit);
   info->show();
+  closed.exec();
 }
 
 void TLagerBuchForm::BeginLongRun(const QString& caption) {

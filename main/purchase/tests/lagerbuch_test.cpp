@@ -13,11 +13,13 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "DataDirFixture.h"
+#include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -168,6 +170,7 @@ TEST_F(LagerBuchTest, CountListEntryAndBooking) {
 struct WaitSeen {
   QStringList captions;
   bool estimating = false;
+  QString notice;  // the text of a notice window met, which the watch closes
 };
 
 WaitSeen WatchWaitWindow(TLagerBuchForm& form, const std::function<void()>& run) {
@@ -175,6 +178,11 @@ WaitSeen WatchWaitWindow(TLagerBuchForm& form, const std::function<void()>& run)
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (TInfo* info : form.findChildren<TInfo*>()) {
+      if (!info->isVisible()) continue;
+      seen.notice = info->InfoBox->toPlainText();
+      info->close();
+    }
     QDialog* wait = form.WaitWindow();
     if (!wait || !wait->isVisible()) return;
     if (!seen.captions.contains(wait->windowTitle())) seen.captions << wait->windowTitle();
@@ -200,6 +208,8 @@ TEST_F(LagerBuchTest, LongRunsShowTheWaitingWindowAndGiveTheWindowBack) {
   seen = WatchWaitWindow(*form_, [&] { form_->CreateInventory(); });
   EXPECT_EQ(seen.captions, QStringList{QStringLiteral("Prüfen, ob Inventuranlage erlaubt ist")});
   EXPECT_FALSE(seen.estimating);
+  EXPECT_TRUE(seen.notice.startsWith(QStringLiteral("MatNr.: A1 Bestand: 5,00\n")));
+  EXPECT_TRUE(seen.notice.endsWith(QStringLiteral("Inventuranlage nicht möglich!")));
   EXPECT_EQ(Texts(MessageKind::Error),
             QStringList{QStringLiteral("Inventuranlage nicht möglich!")});
 
