@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,16 +14,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controll.h"
+#include "DurationEstimate.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
@@ -60,6 +69,17 @@ QTableWidgetItem* Cell(const QString& text, bool number = false) {
   if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
+
+// The count list's columns; only "Neuer Bestand" can be edited.
+const QStringList kCountHeads{QStringLiteral("Mat.Nr."),
+                              QStringLiteral("Suchbegriff"),
+                              QStringLiteral("Lagernr."),
+                              QStringLiteral("Lagermenge"),
+                              QStringLiteral("Bestand (Inventuranlage)"),
+                              QStringLiteral("Neuer Bestand")};
+constexpr int kCountColumn = 5;
+// From "Lagermenge" on the columns hold numbers, and their filter values are sorted as such.
+constexpr int kFirstNumberColumn = 3;
 
 QLineEdit* Entry(const QString& hint, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -119,10 +139,12 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   splitter->addWidget(matGrid_);
   splitter->addWidget(lagGrid_);
   pages_->addTab(splitter, QStringLiteral("Material/Lager"));
-  countGrid_ = Grid({QStringLiteral("Mat.Nr."), QStringLiteral("Suchbegriff"),
-                     QStringLiteral("Lagernr."), QStringLiteral("Lagermenge"),
-                     QStringLiteral("Bestand (Inventuranlage)"), QStringLiteral("Neuer Bestand")},
-                    pages_);
+  countGrid_ = Grid(kCountHeads, pages_);
+  countGrid_->horizontalHeader()->setSectionsClickable(true);
+  // A click on a head opens its filter; it selects no column, and only a filter makes a head bold.
+  countGrid_->horizontalHeader()->setHighlightSections(false);
+  countGrid_->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), countGrid_,
+                                             SLOT(selectColumn(int)));
   countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   countGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -151,11 +173,7 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
     EnableBookingFields(false);
     if (column == 0) ClickMaterialNumber();
   });
-  connect(matGrid_, &QTableWidget::cellDoubleClicked, this, [this] {
-    EnableBookingFields(true);
-    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
-    writeDown_->setFocus();
-  });
+  connect(matGrid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenWriteDown(); });
   connect(lagGrid_, &QTableWidget::currentCellChanged, this, [this] {
     if (!loading_) ShowStoreInfo();
   });
@@ -174,8 +192,10 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
     if (loading_ || row < 0 || row >= int(countPositions_.size())) return;
     if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
   });
+  connect(countGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { ShowCountFilterList(column); });
   connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (loading_ || item->column() != 5) return;
+    if (loading_ || item->column() != kCountColumn) return;
     bool ok = false;
     const double counted = QString(item->text()).replace(u',', u'.').toDouble(&ok);
     if (ok) EnterCount(item->row(), counted);
@@ -207,11 +227,18 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   });
   connect(transfer_, &QToolButton::clicked, this, [this] { TransferClick(); });
 
+  estimateTimer_ = new QTimer(this);
+  connect(estimateTimer_, &QTimer::timeout, this, [this] {
+    ShowEstimatedDuration(runDone_, runTotal_, estimateTimer_, runStart_, waitDuration_);
+  });
+
   ShowReceiptFields(false);
   EnableBookingFields(false);
 }
 
-TLagerBuchForm::~TLagerBuchForm() = default;
+TLagerBuchForm::~TLagerBuchForm() {
+  delete wait_;
+}
 
 QWidget* TLagerBuchForm::BuildInfoPanels() {
   auto* panels = new QWidget(this);
@@ -288,6 +315,7 @@ QWidget* TLagerBuchForm::BuildBookingPanel() {
 
 void TLagerBuchForm::BuildToolbar() {
   auto* bar = new QToolBar(QStringLiteral("Steuerung"), this);
+  toolbar_ = bar;
   bar->setObjectName(QStringLiteral("Steuerung"));
   bar->setMovable(false);
   addToolBar(Qt::BottomToolBarArea, bar);
@@ -517,38 +545,115 @@ void TLagerBuchForm::ShowStoreInfo() {
   for (int i = 0; i < storeLabels_.size(); ++i) storeLabels_[i]->setText(values[i]);
 }
 
+QStringList TLagerBuchForm::CountCells(const TVAccess& stock) {
+  const QString article = purchase::FieldString(stock, "L_KONTO");
+  matTmp_.Clear();
+  matTmp_.SetIndexNumber(0);
+  matTmp_.SetFieldValue("M_Konto", article.toStdString());
+  QString key =
+      matTmp_.GetEqual() == st::kSuccess ? purchase::FieldString(matTmp_, "Key") : QString();
+  if (key.isEmpty()) key = QStringLiteral("---");
+  return {article,
+          key,
+          purchase::FieldString(stock, "LAGERNR"),
+          Money(purchase::FieldNumber(stock, "LAGERMENGE")),
+          Money(purchase::FieldNumber(stock, "ALTBESTAND")),
+          Money(purchase::FieldNumber(stock, "NEUBESTAND"))};
+}
+
+bool TLagerBuchForm::PassesCountFilters(const QStringList& cells) const {
+  for (auto it = countFilters_.cbegin(); it != countFilters_.cend(); ++it)
+    if (cells.value(it.key()) != it.value()) return false;
+  return true;
+}
+
 void TLagerBuchForm::LoadCounts() {
   loading_ = true;
   countGrid_->setRowCount(0);
   countPositions_.clear();
+  countValues_.clear();
   lag_.Clear();
   lag_.SetIndexNumber(1);
   for (int16_t s = lag_.GetFirst(); s == st::kSuccess; s = lag_.GetNext()) {
+    const QStringList cells = CountCells(lag_);
+    countValues_.push_back(cells);
+    if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
+    if (!PassesCountFilters(cells)) continue;
     const int row = countGrid_->rowCount();
     countGrid_->insertRow(row);
     countPositions_.push_back(lag_.Position());
-    const QString article = purchase::FieldString(lag_, "L_KONTO");
-    matTmp_.Clear();
-    matTmp_.SetIndexNumber(0);
-    matTmp_.SetFieldValue("M_Konto", article.toStdString());
-    QString key =
-        matTmp_.GetEqual() == st::kSuccess ? purchase::FieldString(matTmp_, "Key") : QString();
-    if (key.isEmpty()) key = QStringLiteral("---");
-    countGrid_->setItem(row, 0, Cell(article));
-    countGrid_->setItem(row, 1, Cell(key));
-    countGrid_->setItem(row, 2, Cell(purchase::FieldString(lag_, "LAGERNR")));
-    countGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(lag_, "LAGERMENGE")), true));
-    countGrid_->setItem(row, 4, Cell(Money(purchase::FieldNumber(lag_, "ALTBESTAND")), true));
-    auto* counted = new QTableWidgetItem(Money(purchase::FieldNumber(lag_, "NEUBESTAND")));
+    for (int c = 0; c < kCountColumn; ++c)
+      countGrid_->setItem(row, c, Cell(cells[c], c >= kFirstNumberColumn));
+    auto* counted = new QTableWidgetItem(cells[kCountColumn]);
     counted->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    countGrid_->setItem(row, 5, counted);
-    if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
+    countGrid_->setItem(row, kCountColumn, counted);
   }
-  countGrid_->setHorizontalHeaderItem(
-      0, new QTableWidgetItem(QStringLiteral("Mat.Nr. (%1)").arg(countGrid_->rowCount())));
+  // A filtered column shows its head in bold; the first one counts the rows shown.
+  for (int c = 0; c < int(kCountHeads.size()); ++c) {
+    auto* head = new QTableWidgetItem(
+        c == 0 ? QStringLiteral("%1 (%2)").arg(kCountHeads[c]).arg(countGrid_->rowCount())
+               : kCountHeads[c]);
+    QFont font = countGrid_->horizontalHeader()->font();
+    font.setBold(countFilters_.contains(c));
+    head->setFont(font);
+    countGrid_->setHorizontalHeaderItem(c, head);
+  }
   countGrid_->resizeColumnsToContents();
   loading_ = false;
+  // The information panels show the material of the row the list stands on.
+  const int row = countGrid_->currentRow() >= 0 ? countGrid_->currentRow() : 0;
+  if (row < countGrid_->rowCount() && ReadMaterial(countGrid_->item(row, 0)->text()))
+    ShowMaterialInfo(true);
   bookAction_->setEnabled(countPending_);
+}
+
+void TLagerBuchForm::SetCountFilter(int column, const QString& value) {
+  if (column < 0 || column >= int(kCountHeads.size())) return;
+  if (value.isEmpty())
+    countFilters_.remove(column);
+  else
+    countFilters_[column] = value;
+  LoadCounts();
+}
+
+void TLagerBuchForm::ShowCountFilterList(int column) {
+  if (column < 0 || column >= int(kCountHeads.size()) || !ready_) return;
+  QSet<QString> seen;
+  QStringList values;
+  for (const QStringList& cells : countValues_)
+    if (!seen.contains(cells[column])) {
+      seen.insert(cells[column]);
+      values << cells[column];
+    }
+  const QLocale german(QLocale::German, QLocale::Germany);
+  std::sort(values.begin(), values.end(), [&](const QString& a, const QString& b) {
+    if (column >= kFirstNumberColumn) return german.toDouble(a) < german.toDouble(b);
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  // A list rather than a menu: a column may hold thousands of values.
+  if (!filterList_) {
+    filterList_ = new QListWidget(this);
+    filterList_->setObjectName(QStringLiteral("CountFilterList"));
+    filterList_->setWindowFlag(Qt::Popup);
+    connect(filterList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      filterList_->hide();
+      SetCountFilter(filterColumn_, filterList_->row(item) == 0 ? QString() : item->text());
+    });
+    connect(filterList_, &QListWidget::itemClicked, filterList_, &QListWidget::itemActivated);
+  }
+  filterColumn_ = column;
+  filterList_->clear();
+  filterList_->addItem(QStringLiteral("(Alle)"));
+  filterList_->addItems(values);
+  const int current = int(values.indexOf(countFilters_.value(column)));
+  filterList_->setCurrentRow(current < 0 ? 0 : current + 1);
+  QHeaderView* header = countGrid_->horizontalHeader();
+  filterList_->resize(std::max(header->sectionSize(column), 160),
+                      std::min(300, 8 + filterList_->sizeHintForRow(0) * filterList_->count()));
+  filterList_->move(
+      header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height())));
+  filterList_->show();
+  filterList_->setFocus();
 }
 
 void TLagerBuchForm::Position(const QString& text) {
@@ -560,6 +665,12 @@ void TLagerBuchForm::Position(const QString& text) {
       grid->setCurrentCell(row, 0);
       return;
     }
+}
+
+void TLagerBuchForm::OpenWriteDown() {
+  EnableBookingFields(true);
+  writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
+  writeDown_->setFocus();
 }
 
 void TLagerBuchForm::OpenStockColumn(int column) {
@@ -679,8 +790,62 @@ void TLagerBuchForm::ShowNotice(const QStringList& lines) {
   auto* info = new TInfo(this);
   info->setAttribute(Qt::WA_DeleteOnClose);
   info->InfoBox->setPlainText(lines.join(u'\n'));
+  // Modal: what follows waits until it is closed.
   info->setWindowModality(Qt::ApplicationModal);
+  QEventLoop closed;
+  connect(info, &QObject::destroyed, &closed, &QEventLoop::quit);
   info->show();
+  closed.exec();
+}
+
+void TLagerBuchForm::BeginLongRun(const QString& caption) {
+  centralWidget()->setEnabled(false);
+  toolbar_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  delete wait_;
+  // Owned by the application, so that it stands apart from the window it waits for.
+  auto* wait = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  wait->setObjectName(QStringLiteral("WaitWindow"));
+  wait->setWindowTitle(caption);
+  // The run lets events through; nothing else may start meanwhile, nor close this window.
+  wait->setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(wait);
+  auto* animation = new QProgressBar(wait);
+  animation->setObjectName(QStringLiteral("Animate"));
+  animation->setRange(0, 0);
+  animation->setTextVisible(false);
+  layout->addWidget(animation);
+  auto* text = new QLabel(QStringLiteral("Bitte haben Sie einen Moment Geduld..."), wait);
+  text->setMinimumWidth(300);
+  layout->addWidget(text);
+  waitDuration_ = new QLabel(wait);
+  waitDuration_->setObjectName(QStringLiteral("Dauer"));
+  waitDuration_->hide();
+  layout->addWidget(waitDuration_);
+  wait_ = wait;
+  wait->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TLagerBuchForm::StartEstimate(int total) {
+  StartDurationEstimate(runDone_, runStart_, estimateTimer_, waitDuration_);
+  runTotal_ = total;
+}
+
+void TLagerBuchForm::Progress(int done, int total) {
+  runDone_ = done;
+  runTotal_ = total;
+  QCoreApplication::processEvents();
+}
+
+void TLagerBuchForm::EndLongRun() {
+  delete wait_;
+  waitDuration_ = nullptr;
+  if (runStart_.isValid()) StopDurationEstimate(runDone_, runStart_, estimateTimer_, nullptr);
+  runTotal_ = 0;
+  centralWidget()->setEnabled(true);
+  toolbar_->setEnabled(true);
+  QApplication::restoreOverrideCursor();
 }
 
 void TLagerBuchForm::CreateInventory() {
@@ -690,12 +855,16 @@ void TLagerBuchForm::CreateInventory() {
                                   "(Inventuranlage) überall = 0 ist."),
                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return;
-  centralWidget()->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const purchase::TInventoryRun run =
-      booking_->CreateInventory([](int, int) { QCoreApplication::processEvents(); });
-  QApplication::restoreOverrideCursor();
-  centralWidget()->setEnabled(true);
+  purchase::TInventoryRun run;
+  {
+    BeginLongRun(QStringLiteral("Prüfen, ob Inventuranlage erlaubt ist"));
+    const auto end = qScopeGuard([this] { EndLongRun(); });
+    run = booking_->CreateInventory([this](int done, int total) { Progress(done, total); },
+                                    [this](int total) {
+                                      wait_->setWindowTitle(QStringLiteral("Inventur anlegen"));
+                                      StartEstimate(total);
+                                    });
+  }
   LoadCounts();
   if (!run.refused.isEmpty()) {
     ShowNotice(run.refused + QStringList{QStringLiteral("Inventuranlage nicht möglich!")});
@@ -719,12 +888,17 @@ void TLagerBuchForm::BookCounts() {
                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return;
   bookAction_->setEnabled(false);
-  centralWidget()->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const purchase::TInventoryRun run =
-      booking_->BookCounts({}, [](int, int) { QCoreApplication::processEvents(); });
-  QApplication::restoreOverrideCursor();
-  centralWidget()->setEnabled(true);
+  // Only what the count list shows is booked.
+  std::function<bool(const TVAccess&)> filter;
+  if (!countFilters_.isEmpty())
+    filter = [this](const TVAccess& stock) { return PassesCountFilters(CountCells(stock)); };
+  purchase::TInventoryRun run;
+  {
+    BeginLongRun(QStringLiteral("Lagerbuchung wird durchgeführt"));
+    const auto end = qScopeGuard([this] { EndLongRun(); });
+    StartEstimate(0);
+    run = booking_->BookCounts(filter, [this](int done, int total) { Progress(done, total); });
+  }
   if (!run.held.isEmpty())
     ShowNotice(QStringList{QStringLiteral("Nicht verbucht, in Bearbeitung:")} + run.held);
   if (run.fault.Failed())
@@ -784,6 +958,19 @@ bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
     search_->setFocus();
     return true;
   }
+  // The material and count grids take no key pressed with Alt.
+  if ((watched == matGrid_ || watched == countGrid_) && key->modifiers() & Qt::AltModifier)
+    return true;
+  if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+    if (watched == search_ && pages_->currentIndex() == kMaterialPage) {
+      OpenWriteDown();
+      return true;
+    }
+    if (watched == matGrid_) {
+      lagGrid_->setFocus();
+      return true;
+    }
+  }
   if ((grid || watched == search_) && key->key() == Qt::Key_F2 && services_.ChooseMaterial) {
     const QString article = services_.ChooseMaterial(this);
     if (!article.trimmed().isEmpty()) Position(article);
@@ -813,9 +1000,7 @@ bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == lagGrid_) {
     OpenStockColumn(lagGrid_->currentColumn());
   } else if (watched == matGrid_) {
-    EnableBookingFields(true);
-    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
-    writeDown_->setFocus();
+    OpenWriteDown();
   } else if (watched == search_ && pages_->currentIndex() == kMaterialPage) {
     Position(search_->text());
     matGrid_->setFocus();

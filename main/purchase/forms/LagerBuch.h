@@ -3,10 +3,16 @@
 // inventory's count list on the page "Zählliste". Every booking goes through the core
 // (purchase/core/StockBooking.h); the grids are read again after it, so they show what the files
 // hold. The catalogue search and the stock list print are other subsystems' windows and come as
-// services; without one its button is disabled. Main thread only.
+// services; without one its button is disabled. The inventory creation and the count booking run
+// under a waiting window with their duration estimate, the window's controls off; the count
+// booking books only the records that the count list's column filters let through. Main thread
+// only.
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
+#include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,10 +24,14 @@
 
 class QAction;
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QTableWidget;
 class QTabWidget;
+class QTimer;
+class QToolBar;
 class QToolButton;
 class QWidget;
 class TForm_Controll;
@@ -71,6 +81,13 @@ class TLagerBuchForm : public QMainWindow {
   // Ctrl+Del in the count list: the row's stock record deleted after a question.
   void DeleteCountRow(int row);
   void SearchOrderNumber();
+  // The count list's filter of a column: only rows whose cell shows value; empty for all. The
+  // count booking books only the records that pass every filter.
+  void SetCountFilter(int column, const QString& value);
+  QString CountFilter(int column) const { return countFilters_.value(column); }
+  // A click on a column head of the count list: "(Alle)" and the column's values as a pop-up
+  // list; choosing one sets the column's filter.
+  void ShowCountFilterList(int column);
 
   // ---- Controls, for tests
   QTableWidget* MatGrid() const { return matGrid_; }
@@ -90,6 +107,10 @@ class TLagerBuchForm : public QMainWindow {
   QAction* Verbuchen() const { return bookAction_; }
   QAction* InventurAnlegen() const { return inventoryAction_; }
   QAction* Ausgabe() const { return printAction_; }
+  QListWidget* CountFilterList() const { return filterList_; }
+  // The waiting window of a long run (a top-level window), null while none runs.
+  QDialog* WaitWindow() const { return wait_; }
+  QTimer* EstimateTimer() const { return estimateTimer_; }
   bool CountPending() const { return countPending_; }
   QString CurrentMaterial() const;
   QString CurrentStore() const;
@@ -118,6 +139,15 @@ class TLagerBuchForm : public QMainWindow {
   double Number(const QLineEdit* field) const;
   void ShowNotice(const QStringList& lines);
   bool ReadMaterial(const QString& article);
+  // The count list's cells of a stock record, as the grid shows them and its filters compare.
+  QStringList CountCells(const TVAccess& stock);
+  bool PassesCountFilters(const QStringList& cells) const;
+  // The long runs: the window's controls off under a waiting window, and back.
+  void BeginLongRun(const QString& caption);
+  void EndLongRun();
+  void StartEstimate(int total);
+  void Progress(int done, int total);
+  void OpenWriteDown();
 
   TLagerBuchServices services_;
   TVAccess mat_{"MAT_Buch"};
@@ -130,6 +160,16 @@ class TLagerBuchForm : public QMainWindow {
   bool loading_ = false;
   QString transferMaterial_, sourceStore_, targetStore_;
   std::vector<uint32_t> countPositions_;
+  QMap<int, QString> countFilters_;
+  std::vector<QStringList> countValues_;  // every record's cells, for the filters' value lists
+
+  // The long run's waiting window and its duration estimate.
+  QPointer<QDialog> wait_;
+  QLabel* waitDuration_ = nullptr;
+  QTimer* estimateTimer_ = nullptr;
+  int32_t runDone_ = 0;
+  int32_t runTotal_ = 0;
+  QDateTime runStart_;
 
   QTabWidget* pages_ = nullptr;
   QTableWidget* matGrid_ = nullptr;
@@ -151,6 +191,9 @@ class TLagerBuchForm : public QMainWindow {
   QAction* bookAction_ = nullptr;
   QAction* inventoryAction_ = nullptr;
   QAction* printAction_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  QListWidget* filterList_ = nullptr;
+  int filterColumn_ = -1;
   QList<QLabel*> materialLabels_;
   QList<QLabel*> storeLabels_;
 };
