@@ -100,11 +100,12 @@ void TLvRtf_Form::BuildExportPage(QWidget* page) {
   auto* layout = new QVBoxLayout(page);
   auto* info = new QGroupBox(QStringLiteral("Projektinfo"), page);
   auto* form = new QFormLayout(info);
+  // Widths in characters; the texts are shown whole.
   const auto field = [&](const char* name, const QString& label, int width) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
-    edit->setMaxLength(width);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * width);
     form->addRow(label, edit);
   };
   field("PNr", QStringLiteral("Projektnummer:"), 8);

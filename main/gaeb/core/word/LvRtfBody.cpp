@@ -136,12 +136,16 @@ class BodyWriter {
     if (kind == 'A') closing_ = item;
   }
 
+  // The sum row of the title written last, and no title current.
+  void EndTitle() {
+    if (!o_.titelsumme) return;
+    if (!currentTitle_.isEmpty()) TitleSumRow();
+    currentTitle_.clear();
+    titleSum_ = 0;
+  }
+
   void LotChange(const ChainItem& item) {
-    if (o_.titelsumme) {
-      if (!currentTitle_.isEmpty()) TitleSumRow();
-      currentTitle_.clear();
-      titleSum_ = 0;
-    }
+    EndTitle();
     if (o_.lossumme) {
       if (!currentLot_.isEmpty()) LotSumRow();
       currentLot_.clear();
@@ -173,11 +177,7 @@ class BodyWriter {
   }
 
   void TitleChange(const ChainItem& item) {
-    if (o_.titelsumme) {
-      if (!currentTitle_.isEmpty()) TitleSumRow();
-      currentTitle_.clear();
-      titleSum_ = 0;
-    }
+    EndTitle();
     if (item.titelNr.trimmed().isEmpty()) {
       lastTitle_ = lastPositionTitle_;
       return;
