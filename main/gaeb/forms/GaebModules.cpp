@@ -29,9 +29,11 @@ void RegisterGaeb2000Module(TModuleRegistry& registry,
 
 void RegisterLvRtfModule(TModuleRegistry& registry, std::function<TLvRtfFormServices()> services) {
   TModuleWindowFactory factory;
-  factory.Create = [services]() -> QWidget* { return new TLvRtf_Form(services()); };
-  factory.Prepare = [](QWidget& window) {
-    if (auto* form = qobject_cast<TLvRtf_Form*>(&window)) form->InitTables();
+  // The window opens its views when it is created; the module table runs no preparation for it.
+  factory.Create = [services]() -> QWidget* {
+    auto* form = new TLvRtf_Form(services());
+    form->InitTables();
+    return form;
   };
   factory.PlacementSection = TLvRtf_Form::kWindowName;
   registry.Register(module_ids::LvRtf_Form, factory);

@@ -18,5 +18,5 @@ void RegisterGaebModules(TModuleRegistry& registry, std::function<TGaebFormServi
 void RegisterGaeb2000Module(TModuleRegistry& registry, std::function<TGaebFormServices()> services);
 
 // Registers the bill of quantities for the word processor as module 53 ("Microsoft &Word",
-// placement section "LvRtf_Form"); its preparation after creation is InitTables.
+// placement section "LvRtf_Form"); each window opens its views (InitTables) as it is created.
 void RegisterLvRtfModule(TModuleRegistry& registry, std::function<TLvRtfFormServices()> services);
