@@ -66,7 +66,6 @@ class TLvRtf_Form : public QWidget {
 
   gaeb::word::LvRtfOptions Options() const;
   bool Running() const { return running_; }
-  bool ExportLocked() const { return locked_; }
   QString ProjectNo() const { return projectNo_; }
   gaeb::TGaebTables& Tables() { return tables_; }
 

@@ -75,14 +75,16 @@ TEST_F(LvRtfFormTest, ExportWritesOpensAndReleasesTheLock) {
   ASSERT_TRUE(Button("butExport")->isEnabled()) << AllMessages().toStdString();
   EXPECT_EQ(Field("PNr"), QStringLiteral("LV1"));
   EXPECT_EQ(Field("Name2"), QStringLiteral("Bauhof Lindner"));
-  EXPECT_TRUE(form_->ExportLocked());
+  TVAccess& fkt = form_->Tables().fkt;
+  const uint32_t at = fkt.Position();
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "84") << "held from the choice";
 
   Button("butExport")->click();
   EXPECT_EQ(proposed_, QStringLiteral("lv.rtf"));
   EXPECT_EQ(Texts(MessageKind::Information), QStringList({QStringLiteral("Export beendet!")}))
       << AllMessages().toStdString();
   EXPECT_EQ(opened_, QStringList({file_}));
-  EXPECT_FALSE(form_->ExportLocked()) << "released after the export";
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "0") << "released after the export";
   EXPECT_FALSE(form_->findChild<QWidget*>(QStringLiteral("ProgressBar1"))->isVisible());
   EXPECT_FALSE(Button("butAbbruch")->isVisible());
   EXPECT_TRUE(Button("butExport")->isEnabled());
@@ -101,19 +103,19 @@ TEST_F(LvRtfFormTest, ExportWritesOpensAndReleasesTheLock) {
   messages_->QueueAnswer(MessageAnswer::Yes);
   Button("butExport")->click();
   EXPECT_GT(QFileInfo(file_).size(), 3);
-  EXPECT_FALSE(form_->ExportLocked());
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "0");
 
   // Another choice and closing release the lock taken by the choice.
   Button("butProjekt")->click();
-  EXPECT_TRUE(form_->ExportLocked());
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "84");
   chosen_.clear();
   Button("butProjekt")->click();
-  EXPECT_FALSE(form_->ExportLocked()) << "released on another choice";
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "0") << "released on another choice";
   chosen_ = QStringLiteral("LV1");
   Button("butProjekt")->click();
-  EXPECT_TRUE(form_->ExportLocked());
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "84");
   form_->close();
-  EXPECT_FALSE(form_->ExportLocked()) << "released on closing";
+  EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "0") << "released on closing";
 }
 
 TEST_F(LvRtfFormTest, LevelAndCopperQuoteReachTheOptions) {

@@ -19,7 +19,7 @@ QString Amount(double value) {
 
 QString TableUnit(const QString& unit) {
   if (unit.size() <= 4) return unit;
-  // Only a to z are raised, as the original upper-casing does: "Stück" matches, "STÜCK" not.
+  // Only a to z are raised: "Stück" matches, "STÜCK" does not.
   QString upper = unit;
   for (QChar& c : upper)
     if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
