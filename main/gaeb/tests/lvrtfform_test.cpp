@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "RtfReader.h"
 #include "core/LvRtfFixture.h"
@@ -116,6 +117,27 @@ TEST_F(LvRtfFormTest, ExportWritesOpensAndReleasesTheLock) {
   EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "84");
   form_->close();
   EXPECT_EQ(gaeb_test::LockElsewhere(fkt, at), "0") << "released on closing";
+}
+
+// The cancel button and a close request reach the window while the export runs: the body stops,
+// the window stays open, and with "Bei Abbruch Datei löschen" the partial file is gone.
+TEST_F(LvRtfFormTest, CancelDuringTheExportAndClosingRefused) {
+  Button("butProjekt")->click();
+  form_->findChild<QCheckBox*>(QStringLiteral("cbxAbbruchLoeschen"))->setChecked(true);
+  bool closed = true;
+  QTimer::singleShot(0, form_.get(), [&] {
+    EXPECT_TRUE(form_->Running());
+    Button("butAbbruch")->click();
+    closed = form_->close();
+  });
+  Button("butExport")->click();
+  EXPECT_FALSE(closed) << "closing is refused while the export runs";
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_FALSE(form_->Running());
+  EXPECT_EQ(Texts(MessageKind::Error),
+            QStringList({QStringLiteral("Vorgang durch Benutzer abgebrochen!")}));
+  EXPECT_FALSE(QFile::exists(file_));
+  EXPECT_TRUE(opened_.isEmpty());
 }
 
 TEST_F(LvRtfFormTest, LevelAndCopperQuoteReachTheOptions) {
