@@ -35,8 +35,8 @@ class LvRtfProjectFixture : public GaebFixture {
 
     // The pre-text record, then two lots with the same title number.
     Append(tables_.pos, "X", {}, {}, {}, [](TVAccess& v) { v.SetFieldValue("KENNUNG", "T"); });
-    const uint32_t preText = state_.CurrentChainPos;
-    SaveText(tables_.ptxn, true, "T", {}, {}, QString::number(preText), "Vorbemerkung zum LV");
+    preTextAt_ = state_.CurrentChainPos;
+    SaveText(tables_.ptxn, true, "T", {}, {}, QString::number(preTextAt_), "Vorbemerkung zum LV");
     Append(tables_.los, "L", "01", {}, {},
            [](TVAccess& v) { v.SetFieldValue("L_BEZ1", "Rohbau"); });
     AppendTitle("01", "Erdarbeiten");
@@ -91,6 +91,8 @@ class LvRtfProjectFixture : public GaebFixture {
                                    doc);
     ASSERT_TRUE(saved.Ok());
   }
+
+  uint32_t preTextAt_ = 0;  // the pre-text record
 };
 
 }  // namespace gaeb_test

@@ -153,6 +153,30 @@ TEST_F(LvRtfExport, OptionsLeaveOutTextsSumsAndBorders) {
   EXPECT_FALSE(ReadAll(path()).contains("brdr"));
 }
 
+// "Text auflösen" expands text modules in long texts, never in the pre-text.
+TEST_F(LvRtfExport, TextModulesExpandInLongTextsOnly) {
+  TVAccess& dtx = tables_.dtx;
+  dtx.Clear();
+  dtx.SetFieldValue("kennung", std::string("D"));
+  dtx.SetFieldValue("Pos_konto", std::string("M1"));
+  dtx.SetFieldValue("Naechst", int64_t(1));
+  dtx.SetFieldValue("Line1", std::string("Modulzeile"));
+  dtx.SetFieldValue("GueltigeAnz", int64_t(1));
+  ASSERT_EQ(dtx.Insert(), 0);
+  SaveText(tables_.ptx, false, "P", "01", "01", "0010", "Boden\n#M1");
+  SaveText(tables_.ptxn, true, "T", {}, {}, QString::number(preTextAt_), "Vorbemerkung #M1");
+  for (const bool expand : {true, false}) {
+    SCOPED_TRACE(expand);
+    w::LvRtfOptions options;
+    options.textAufloesen = expand;
+    ASSERT_EQ(Export(options).end, w::ExportEnd::kDone);
+    const QStringList rows = RowsOf(path());
+    EXPECT_TRUE(rows.contains(expand ? "|||Boden Modulzeile||" : "|||Boden #M1||"))
+        << rows.join(u'\n').toStdString();
+    EXPECT_EQ(rows.first(), "|||Vorbemerkung #M1 /||");
+  }
+}
+
 // With the firm's Kupferinkl the prices are those of the level and no copper row is written.
 TEST_F(LvRtfExport, CopperIncludedInPricesWritesNoCopperRow) {
   TControllFirmSettings firm;
