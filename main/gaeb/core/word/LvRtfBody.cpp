@@ -136,6 +136,21 @@ class BodyWriter {
     if (kind == 'A') closing_ = item;
   }
 
+  // A lot's or title's row up to its description: the number bold in cell 1, then cell 4 with
+  // bold on.
+  void HeaderStart(const QString& number) {
+    Step();
+    Bold(true);
+    doc_.TypeText(number);
+    Bold(false);
+    Skip();
+    Bold(true);
+    Skip();
+    Bold(true);
+    Skip();
+    Bold(true);
+  }
+
   // The sum row of the title written last, and no title current.
   void EndTitle() {
     if (!o_.titelsumme) return;
@@ -155,16 +170,7 @@ class BodyWriter {
     const QString lot = item.losNr.trimmed();
     const QString text = item.bez.value(0).trimmed();
     currentLot_ = lot;
-    Step();
-    Bold(true);
-    doc_.TypeText(lot);
-    Bold(false);
-    Skip();
-    Bold(true);
-    Skip();
-    Bold(true);
-    Skip();
-    Bold(true);
+    HeaderStart(lot);
     Left();
     doc_.TypeText(text);
     Fill(QString());
@@ -185,16 +191,7 @@ class BodyWriter {
     const QString title = item.titelNr.trimmed();
     currentTitle_ = title;
     const QString text = item.bez.value(0) + item.bez.value(1);
-    Step();
-    Bold(true);
-    doc_.TypeText(title);
-    Bold(false);
-    Skip();
-    Bold(true);
-    Skip();
-    Bold(true);
-    Skip();
-    Bold(true);
+    HeaderStart(title);
     doc_.TypeText(text);
     Bold(false);
     Skip();
