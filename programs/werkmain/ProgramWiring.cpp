@@ -1594,6 +1594,24 @@ void RegisterProgramModules(THauptform& mainForm) {
   };
   RegisterGaebModules(mainForm.Modules(), gaebServices);
   RegisterGaeb2000Module(mainForm.Modules(), gaebServices);
+  // The bill of quantities for the word processor: the project from the project search, "Daten"
+  // the project explorer on the project, view only.
+  RegisterLvRtfModule(mainForm.Modules(), [&mainForm, shared] {
+    TLvRtfFormServices services;
+    services.Controll = &mainForm.Controll();
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChooseProjectAndCustomer(mainForm, parent).first;
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectData = [explorer](QWidget*, uint32_t position) {
+      TDocExplorer window(*explorer);
+      window.SetReadOnly(true);
+      window.ShowProject(position);
+      window.exec();
+    };
+    services.LockBias = btrieve::op::kBiasSingleNoWait;
+    return services;
+  });
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

@@ -1,6 +1,7 @@
 #include "gaeb/forms/GaebModules.h"
 
 #include "gaeb/forms/Gaeb2000Form.h"
+#include "gaeb/forms/LvRtfForm.h"
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
@@ -24,4 +25,16 @@ void RegisterGaeb2000Module(TModuleRegistry& registry,
   };
   factory.PlacementSection = TGaeb2000_Form::kWindowName;
   registry.Register(module_ids::Gaeb2000_Form, factory);
+}
+
+void RegisterLvRtfModule(TModuleRegistry& registry, std::function<TLvRtfFormServices()> services) {
+  TModuleWindowFactory factory;
+  // The window opens its views when it is created; the module table runs no preparation for it.
+  factory.Create = [services]() -> QWidget* {
+    auto* form = new TLvRtf_Form(services());
+    form->InitTables();
+    return form;
+  };
+  factory.PlacementSection = TLvRtf_Form::kWindowName;
+  registry.Register(module_ids::LvRtf_Form, factory);
 }
