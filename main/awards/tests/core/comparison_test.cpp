@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "awards/core/Comparison.h"
-#include "awards/tests/core/AwardFixture.h"
+#include "awards/tests/core/PriceFixture.h"
 
 namespace awards_test {
 namespace {
@@ -79,49 +79,21 @@ TEST(PriceEntry, EditableCells) {
   EXPECT_FALSE(awards::CellEditable("P", "m", PriceColumn::Other));
 }
 
-class ComparisonTest : public AwardTest {
+class ComparisonTest : public PriceTest {
  protected:
   void SetUp() override {
-    AwardTest::SetUp();
-    bidders_ = OpenTable(kTableFva, "FVA_Table", "WR_FVA_1.DAT");
-    lines_ = OpenTable(kTableFvl, "FVL_Table", "WR_FVL_1.DAT");
+    PriceTest::SetUp();
     AddProject(QStringLiteral("P-1"));
     const uint32_t lot = AddEntry("L", "01", "", "", "Rohbau");
     const uint32_t title = AddEntry("T", "01", "01.01", "", "Erdarbeiten");
     const uint32_t normal = AddEntry("P", "01", "01.01", "01.01.0010", "Aushub");
     const uint32_t alternative = AddEntry("P", "01", "01.01", "01.01.0020", "Alternativ");
     const uint32_t contingent = AddEntry("P", "01", "01.01", "01.01.0030", "Eventual");
-    NewTender(kTender);
-    ASSERT_TRUE(tender_->TakeOver({lot, title, normal, alternative, contingent}, answers_));
-    rows_.clear();
-    for (const awards::TenderRow& r : tender_->ReadRows().rows) rows_.push_back(r.selbst);
+    MakeTender({lot, title, normal, alternative, contingent});
     ASSERT_EQ(rows_.size(), 5u);
     SetRow(rows_[2], {{"Menge", 2.0}, {"Gesamt", 200.0}, {"Lohn", 40.0}, {"StatDr", 0}});
     SetRow(rows_[3], {{"Menge", 1.0}, {"Gesamt", 70.0}, {"Lohn", 70.0}, {"StatDr", 3}});
     SetRow(rows_[4], {{"Menge", 1.0}, {"Gesamt", 30.0}, {"Lohn", 30.0}, {"StatDr", 7}});
-    comparison_ = std::make_unique<Comparison>(
-        awards::ComparisonTables{heads_.get(), positionLookup_.get(), bidders_.get(), lines_.get()},
-        awards::ComparisonHooks{[this](const QString& t) { errors_ << t; }, {}, {}, {}});
-  }
-
-  void SetRow(uint32_t selbst, const std::vector<std::pair<const char*, double>>& values) {
-    ASSERT_TRUE(positions_->GetDirect(selbst));
-    positions_->Edit();
-    for (const auto& [field, value] : values)
-      if (std::string(field) == "StatDr")
-        awards::SetInteger(*positions_, field, int32_t(value));
-      else
-        awards::SetReal(*positions_, field, value);
-    positions_->Post();
-  }
-
-  void AddBidder(const QString& account, const QString& tender = QString::fromUtf8(kTender)) {
-    bidders_->SetFiltered(false);
-    bidders_->Append();
-    awards::SetText(*bidders_, "AusNr", tender);
-    awards::SetText(*bidders_, "LKonto", account);
-    awards::SetText(*bidders_, "Name1", account + QStringLiteral(" GmbH"));
-    bidders_->Post();
   }
 
   void Open() {
@@ -129,26 +101,6 @@ class ComparisonTest : public AwardTest {
     comparison_->UpdateOwnTotals();
   }
 
-  // The bidder's price line of tender row i, current in lines_.
-  void FindLine(const QString& account, int i) {
-    lines_->SetFiltered(false);
-    lines_->SetIndexName("2");
-    ASSERT_TRUE(lines_->FindKey({account.toStdString(), std::string(kTender), int64_t(i + 1)}))
-        << account.toStdString() << i;
-  }
-  void SetLine(const QString& account, int i, const char* field, double value) {
-    FindLine(account, i);
-    lines_->Edit();
-    awards::SetReal(*lines_, field, value);
-    lines_->Post();
-    comparison_->MarkStale();
-  }
-  double Bidder(const QString& account, const char* field) {
-    bidders_->SetFiltered(false);
-    bidders_->SetIndexName("0");
-    EXPECT_TRUE(bidders_->FindKey({std::string(kTender), account.toStdString()}));
-    return awards::Real(*bidders_, field);
-  }
   int LineCount() {
     lines_->SetFiltered(false);
     int n = 0;
@@ -166,13 +118,6 @@ class ComparisonTest : public AwardTest {
     ASSERT_TRUE(comparison_->BeforePost());
     lines_->Post();
   }
-
-  static constexpr char kTender[] = "A'1";
-  std::unique_ptr<TBTRVTable> bidders_, lines_;
-  std::unique_ptr<Comparison> comparison_;
-  std::vector<uint32_t> rows_;
-  Answers answers_;
-  QStringList errors_;
 };
 
 TEST_F(ComparisonTest, WithoutBiddersNothingIsWritten) {
