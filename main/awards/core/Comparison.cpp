@@ -8,6 +8,7 @@
 #include "BTRVTables.h"
 #include "ControllKeys.h"
 #include "ExactFilter.h"
+#include "VAccess.h"
 #include "awards/core/AwardTables.h"
 #include "awards/core/TenderWalk.h"
 
@@ -215,7 +216,9 @@ void Comparison::RebuildComparison() {
   best_.clear();
   rulesActive_ = false;
   if (hooks_.Freeze) hooks_.Freeze(true);
-  ApplyPriceLineFilter();
+  // The lines are written unfiltered (each write of a filtered table checks the filter again);
+  // the filter is set once they are.
+  t_.lines->SetFiltered(false);
 
   const double vatRate = Real(*heads, "MwstProz");
   const TenderWalk walk = WalkTender(*t_.positions, uint32_t(Integer(*heads, "ErstePos")));
@@ -225,6 +228,9 @@ void Comparison::RebuildComparison() {
   std::vector<QString> accounts;
   std::vector<double> totals;
   lines.SetIndexName(kLineByNumbers);
+  // One engine transaction for the run's writes: a line that fails is skipped, not undone.
+  TVAccessTransaction transaction(&lines.GetDatabase());
+  const bool inTransaction = transaction.Begin() == 0;
   for (bidders.First(); !bidders.Eof(); bidders.Next()) {
     const QString account = Text(bidders, "LKonto");
     const std::string liefNr = account.toStdString();
@@ -286,6 +292,9 @@ void Comparison::RebuildComparison() {
     accounts.push_back(account);
     totals.push_back(sums.netto);
   }
+
+  if (inTransaction && transaction.Commit() != 0) Tell(QString::fromUtf8(kPriceLinesFailed));
+  ApplyPriceLineFilter();
 
   const std::vector<int> ranks = RankTotals(totals);
   for (size_t i = 0; i < accounts.size(); ++i) {
