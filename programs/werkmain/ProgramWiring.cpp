@@ -1788,7 +1788,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The tender window on the data module's award tables, the suite's project search and the
-  // project explorer; the bidders, prices and their printing come with their own windows.
+  // project explorer; its price pages print their lists through the report output; the bidders
+  // and the tender print come with their own windows.
   RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared] {
     TVergabeServices services;
     services.Controll = &mainForm.Controll();
@@ -1816,6 +1817,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    services.Output = shared->Output();
     services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
                               std::function<int()> toolbarHeight) {
       return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
