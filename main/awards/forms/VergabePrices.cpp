@@ -267,7 +267,10 @@ TVergabePricePages::TVergabePricePages(QWidget* window, PricePagesContext contex
   FVLGrid->setUniformRowHeights(true);
   FVLGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-  FVLGrid->setColumnWidth(int(C::Lieferant), 180);
+  FVLGrid->setColumnWidth(int(C::Lieferant), 120);
+  FVLGrid->setColumnWidth(int(C::PosNr), 120);
+  FVLGrid->setColumnWidth(int(C::StatDr), 110);
+  for (int c = int(C::Menge); c < int(C::kCount); ++c) FVLGrid->setColumnWidth(c, 80);
   footer_ = new QLabel(grid);
   footer_->setStyleSheet(QStringLiteral("QLabel { background: #EEEEEE; padding: 3px; }"));
   g->addWidget(FVLGrid, 1);
@@ -342,8 +345,9 @@ void TVergabePricePages::ConfigurePriceGrid() {
       Options.onlyPositions || Options.byPosition ? QStringLiteral("KZ='P' ") : QString());
   ReloadPrices();
   for (int c = 0; c < int(C::kCount); ++c)
+    // Grouped by position the number shows in the group rows (the first column holds them).
     FVLGrid->setColumnHidden(
-        c, PriceColumnHidden(C(c), Options) || (Options.byPosition ? C(c) == C::PosNr : false));
+        c, PriceColumnHidden(C(c), Options) || (Options.byPosition && C(c) == C::PosNr));
   const QList<QAction*> actions = ViewMenu->actions();
   // "Nur Positionen anzeigen" and "Menge und Einheit anzeigen" only while grouped by supplier.
   actions.at(1)->setVisible(!Options.byPosition);
