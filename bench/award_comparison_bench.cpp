@@ -50,11 +50,7 @@ std::string File(const char* name) {
 }
 
 std::unique_ptr<TBTRVTable> OpenTable(const char* schema, const std::string& path) {
-  auto table = std::make_unique<TBTRVTable>();
-  DefineTable(*FindTableSchema(g_schemas, schema), *table);
-  table->SetTableName(path);
-  table->Open();
-  return table;
+  return bench::OpenSchemaTable(g_schemas, schema, path);
 }
 
 std::string PosNr(size_t i) {

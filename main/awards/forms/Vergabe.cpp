@@ -126,17 +126,7 @@ class BoxQuestions : public awards::TakeOverQuestions {
                           MessageAnswer::Yes) == MessageAnswer::Ignore;
   }
   Answer Supplement(const QString& text) override {
-    switch (Messages().Ask(MessageKind::Information, kCaption, text, MessageButtons::YesNoCancelAll,
-                           MessageAnswer::Yes)) {
-      case MessageAnswer::Yes:
-        return Answer::Yes;
-      case MessageAnswer::NoToAll:
-        return Answer::NoToAll;
-      case MessageAnswer::YesToAll:
-        return Answer::YesToAll;
-      default:
-        return Answer::No;
-    }
+    return awards::AskForAll(MessageKind::Information, kCaption, text);
   }
   void Error(const QString& text) override { Messages().Show(MessageKind::Error, kCaption, text); }
 };
@@ -1860,15 +1850,28 @@ void TVergabe_Form::HookUpPricePages() {
     p->tbutAngebotAnnehmenClick();
     UpdateSideBar();
   });
-  // "Ausgabe" prints the list of a comparison view; the tender print of the print mode comes with
-  // its own window.
+  // "Ausgabe" prints the list of a comparison view, and in the print mode the tender for the
+  // focused bidder through the print window once that is there.
   connect(output, &QToolButton::clicked, this, [this, p] {
     if (mode_ == kPreisspiegel || mode_ == kLieferantenvergleich) p->tbutDruckFromGridClick();
+    const awards::AwardServices& a = services_.Award;
+    if (mode_ != kDrucken || !a.PrepareTenderPrint) return;
+    QApplication::processEvents();
+    const QString bidder = a.FocusedBidder ? a.FocusedBidder().trimmed() : QString();
+    if (bidder.isEmpty()) {
+      Messages().Show(MessageKind::Error, kCaption,
+                      QStringLiteral("Kein Lieferant für den Druck gewählt!"));
+      return;
+    }
+    SaveHeadEdits();
+    a.PrepareTenderPrint(awards::CurrentRecordPosition(views_->heads), bidder,
+                         QStringLiteral("Vergabe"), 0, TextFilePath(1), TextFilePath(2));
   });
   for (QToolButton* side : SideItems)
     connect(side, &QToolButton::clicked, this, [this, output] {
-      output->setEnabled((mode_ == kPreisspiegel || mode_ == kLieferantenvergleich) &&
-                         services_.Output);
+      output->setEnabled(
+          ((mode_ == kPreisspiegel || mode_ == kLieferantenvergleich) && services_.Output) ||
+          (mode_ == kDrucken && services_.Award.PrepareTenderPrint));
     });
   connect(SideItems[kItemPreisspiegel], &QToolButton::clicked, this, [this, p, comparison, output] {
     if (currentTender_.isEmpty()) return;

@@ -63,28 +63,24 @@ void TBidderComparisonModel::Load(TBTRVTable& bidders, const QStringList& best,
     r.row.share = Real(bidders, "ProzAnteil");
     r.row.best = best.contains(r.row.account);
     r.row.awarded = !awarded.isEmpty() && r.row.account == awarded;
-    r.values[Gesamt] = Real(bidders, "Netto");
-    r.values[Anteil] = r.row.share;
-    r.values[Rang] = r.rank;
+    r.values[int(BidderColumn::Gesamt)] = Real(bidders, "Netto");
+    r.values[int(BidderColumn::Anteil)] = r.row.share;
+    r.values[int(BidderColumn::Rang)] = r.rank;
     const char* shares[] = {"Lohn", "Material", "Fremdlei", "Geraet", "Sonstiges"};
-    for (int k = 0; k < 5; ++k) r.values[Lohn + k] = Real(bidders, shares[k]);
+    for (int k = 0; k < 5; ++k) r.values[int(BidderColumn::Lohn) + k] = Real(bidders, shares[k]);
     reads.push_back(std::move(r));
   }
   std::stable_sort(reads.begin(), reads.end(),
                    [](const Read& a, const Read& b) { return a.rank < b.rank; });
   removeRows(0, rowCount());
   rows_.clear();
-  static const BidderColumn kinds[kColumns] = {
-      BidderColumn::Lieferant,     BidderColumn::Gesamt,  BidderColumn::Anteil,
-      BidderColumn::Rang,          BidderColumn::Lohn,    BidderColumn::Material,
-      BidderColumn::Fremdleistung, BidderColumn::Geraete, BidderColumn::Sonstiges};
   for (const Read& r : reads) {
     QList<QStandardItem*> items;
     for (int c = 0; c < kColumns; ++c) {
       auto* item =
-          new QStandardItem(c == Lieferant ? r.row.account : BidderCellText(kinds[c], r.values[c]));
+          new QStandardItem(c == 0 ? r.row.account : BidderCellText(BidderColumn(c), r.values[c]));
       item->setEditable(false);
-      if (c != Lieferant) item->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+      if (c != int(BidderColumn::Lieferant)) item->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
       items << item;
     }
     appendRow(items);
@@ -133,8 +129,8 @@ TBidderComparisonView::TBidderComparisonView(QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(CellHeight() + PreviewHeight());
   horizontalHeader()->setStretchLastSection(true);
-  setColumnWidth(TBidderComparisonModel::Lieferant, 420);
-  for (int c = TBidderComparisonModel::Gesamt; c < TBidderComparisonModel::kColumns; ++c)
+  setColumnWidth(int(BidderColumn::Lieferant), 420);
+  for (int c = int(BidderColumn::Gesamt); c < TBidderComparisonModel::kColumns; ++c)
     setColumnWidth(c, 110);
   ShowShares(false);
 }
@@ -148,7 +144,7 @@ int TBidderComparisonView::PreviewHeight() const {
 }
 
 void TBidderComparisonView::ShowShares(bool on) {
-  for (int c = TBidderComparisonModel::Lohn; c < TBidderComparisonModel::kColumns; ++c)
+  for (int c = int(BidderColumn::Lohn); c < TBidderComparisonModel::kColumns; ++c)
     setColumnHidden(c, !on);
 }
 

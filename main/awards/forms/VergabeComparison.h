@@ -26,18 +26,8 @@ struct BidderRow {
 
 class TBidderComparisonModel : public QStandardItemModel {
  public:
-  enum Col {
-    Lieferant,
-    Gesamt,
-    Anteil,
-    Rang,
-    Lohn,
-    Material,
-    Fremdleistung,
-    Geraete,
-    Sonstiges,
-    kColumns
-  };
+  // One column per BidderColumn, in its order.
+  static constexpr int kColumns = int(BidderColumn::Sonstiges) + 1;
   explicit TBidderComparisonModel(QObject* parent = nullptr);
   // The tender's bidders of the table (filtered to it) by rank.
   void Load(TBTRVTable& bidders, const QStringList& best, const QString& awarded);

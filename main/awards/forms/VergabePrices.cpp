@@ -78,17 +78,7 @@ QColor Rgb(uint32_t rgb) {
 class BoxQuestions : public AwardQuestions {
  public:
   Answer Overwrite(const QString& text) override {
-    switch (Messages().Ask(MessageKind::Question, kCaption, text, MessageButtons::YesNoCancelAll,
-                           MessageAnswer::Yes)) {
-      case MessageAnswer::Yes:
-        return Answer::Yes;
-      case MessageAnswer::NoToAll:
-        return Answer::NoToAll;
-      case MessageAnswer::YesToAll:
-        return Answer::YesToAll;
-      default:
-        return Answer::No;
-    }
+    return AskForAll(MessageKind::Question, kCaption, text);
   }
   void Error(const QString& text) override { Messages().Show(MessageKind::Error, kCaption, text); }
   void Inform(const QString& text) override {
@@ -97,6 +87,20 @@ class BoxQuestions : public AwardQuestions {
 };
 
 }  // namespace
+
+TakeOverQuestions::Answer AskForAll(MessageKind kind, const QString& caption, const QString& text) {
+  using Answer = TakeOverQuestions::Answer;
+  switch (Messages().Ask(kind, caption, text, MessageButtons::YesNoCancelAll, MessageAnswer::Yes)) {
+    case MessageAnswer::Yes:
+      return Answer::Yes;
+    case MessageAnswer::NoToAll:
+      return Answer::NoToAll;
+    case MessageAnswer::YesToAll:
+      return Answer::YesToAll;
+    default:
+      return Answer::No;
+  }
+}
 
 bool PriceColumnHidden(PriceGridColumn column, const PriceGridOptions& o) {
   switch (column) {

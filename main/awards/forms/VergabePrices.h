@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "MessageService.h"
 #include "awards/core/AwardTakeOver.h"
 #include "awards/core/Comparison.h"
 #include "awards/core/ComparisonTexts.h"
@@ -47,6 +48,9 @@ struct PriceGridOptions {
   bool onlyPositions = false;  // "Nur Positionen anzeigen"
   bool byPosition = false;     // "Gruppierung" down
 };
+
+// A question that can repeat for many records (Yes, No, No to all, Yes to all), as a message box.
+TakeOverQuestions::Answer AskForAll(MessageKind kind, const QString& caption, const QString& text);
 
 // Whether the grid hides the column under the options.
 bool PriceColumnHidden(PriceGridColumn column, const PriceGridOptions& options);

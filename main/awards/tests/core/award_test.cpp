@@ -384,6 +384,29 @@ TEST_F(AwardTakeOverTest, BrokenWalkReportsTheLastPositionAndAwardsWhatWasTaken)
   EXPECT_TRUE(questions_.shown[1].startsWith("I:Die Information, dass Lieferant K1"));
 }
 
+TEST_F(AwardTakeOverTest, QuotientsWithoutValueKeepTheFactorsAndStillWriteThePosition) {
+  Project();
+  const uint32_t a = Position("01.01.0010", {{"NETTO11", 100.0}, {"FAKTOR31", 1.4}});
+  const uint32_t b = Position("01.01.0020", {{"FAKTOR21", 1.3}, {"FAKTOR11", 2.0}});
+  Offer({a, b}, {0, 0});
+  const awards::AwardOutcome out =
+      Accept({AwardShare::ExternalService, AwardPricing::Factor, false});
+  EXPECT_EQ(out.written, 2);
+  EXPECT_NEAR(Pos(a, "FAKTOR31"), 1.4, 1e-9);
+  EXPECT_DOUBLE_EQ(Pos(a, "NETTO11"), 0);
+  EXPECT_DOUBLE_EQ(Pos(a, "PREIS1"), 0);
+  EXPECT_EQ(Pos(a, "AusNrID"), awards::Real(*heads_, "AusNrID"));
+  // Material without cost, old and new sums 0.
+  Accept({AwardShare::Material, AwardPricing::Factor, false});
+  EXPECT_NEAR(Pos(b, "FAKTOR21"), 1.3, 1e-9);
+  EXPECT_NEAR(Pos(b, "FAKTOR11"), 2.0, 1e-9);
+  for (uint32_t p : {a, b})
+    for (const char* f : {"PREIS1", "EPREIS", "GESAMT", "FAKTOR11", "FAKTOR21", "FAKTOR31"})
+      EXPECT_TRUE(std::isfinite(Pos(p, f))) << f;
+  EXPECT_FALSE(questions_.shown.join('|').contains("Fehler"))
+      << questions_.shown.join('|').toStdString();
+}
+
 TEST_F(AwardTakeOverTest, ProjectTotalsFollowThePositions) {
   Project();
   const uint32_t a = Position("01.01.0010", {{"MENGE01", 2.0}, {"NETTO11", 10.0}});
