@@ -7,15 +7,17 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "DataModuleFixture.h"
 #include "ReportPdfOutput.h"
 #include "awards/core/AwardTables.h"
+#include "awards/forms/Vergabe.h"
 #include "awards/forms/VergabeComparison.h"
 #include "awards/forms/VergabePrices.h"
-#include "awards/tests/VergabeFixture.h"
+#include "projectdata/core/ProjectRecords.h"
 
 namespace {
 
-using vergabe_test::Form;
+using Form = TVergabe_Form;
 using C = awards::PriceGridColumn;
 
 struct Questions : awards::AwardQuestions {
@@ -28,28 +30,30 @@ struct Questions : awards::AwardQuestions {
   void Inform(const QString& text) override { shown << "I:" + text; }
 };
 
-class VergabePricesTest : public vergabe_test::VergabeTest {
+class VergabePricesTest : public datamodule_test::DataModuleTest {
  protected:
   void SetUp() override {
-    VergabeTest::SetUp();
+    DataModuleTest::SetUp();
+    project_ = View("FKT_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableProject, *project_));
+    chain_ = View("POS_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTablePosition, *chain_));
     bidders_ = Table("FVA_Table", "WR_FVA_1.DAT");
     ASSERT_TRUE(dm_.OpenTable(kTableFva, *bidders_));
-    output_ = std::make_unique<print_test::PdfOutput>(Root(), runs_);
-    AddProject("P1", "12345 Musterstadt");
-    // An own total of 100 for each record.
-    for (uint32_t at : entries_) {
-      chain_->SetPosition(at);
-      ASSERT_EQ(chain_->GetDirect(), 0);
-      chain_->SetFieldValue("GESAMT", 100.0);
-      ASSERT_EQ(chain_->Update(), 0);
-    }
-    TVergabeServices services = Services();
-    services.Output = output_.get();
-    window_ = std::make_unique<Form>(services);
+    heads_ = Table("FVK_Table", "WR_FVK_1.DAT");
+    ASSERT_TRUE(dm_.OpenTable(kTableAwardHead, *heads_));
+    folder_ = Root().toStdString();
+    output_ = std::make_unique<print_test::PdfOutput>(QString::fromStdString(folder_), runs_);
+    AddProject();
+    window_ = std::make_unique<Form>(Services());
     ASSERT_TRUE(window_->Start());
-    Create(*window_, "T1", "P1");
-    ASSERT_EQ(window_->CurrentTender(), "T1") << AllMessages().toStdString();
-    window_->TakeOverEntries(entries_);
+    Form& w = *window_;
+    w.SetProject(QStringLiteral("P1"));
+    w.DBEdit14->setText(QStringLiteral("T1"));
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    w.tbutNeuOkClick();
+    ASSERT_EQ(w.CurrentTender(), "T1") << AllMessages().toStdString();
+    w.TakeOverEntries(entries_);
     for (const char* account : {"K1", "K2"}) {
       bidders_->Append();
       awards::SetText(*bidders_, "AusNr", QStringLiteral("T1"));
@@ -62,8 +66,63 @@ class VergabePricesTest : public vergabe_test::VergabeTest {
   }
   void TearDown() override {
     window_.reset();
+    heads_.reset();
     bidders_.reset();
-    VergabeTest::TearDown();
+    chain_.reset();
+    project_.reset();
+    DataModuleTest::TearDown();
+  }
+
+  TVergabeServices Services() {
+    TVergabeServices s;
+    s.Controll = &controll_;
+    s.OpenTable = [this](int number, const std::string& schema, TBTRVTable& table) {
+      DefineTable(Schema(schema.c_str()), table);
+      return dm_.OpenTable(number, table);
+    };
+    s.Output = output_.get();
+    return s;
+  }
+
+  // Project P1: a lot, a title and two positions of 2 m² (own total 100 each).
+  void AddProject() {
+    const struct {
+      const char *kz, *los, *titel, *pos, *text;
+    } records[] = {{"L", "01", "", "", "Rohbau"},
+                   {"T", "01", "01.01", "", "Mauerwerk"},
+                   {"P", "01", "01.01", "01.01.0010", "Wand 24 cm"},
+                   {"P", "01", "01.01", "01.01.0020", "Wand 11,5 cm"}};
+    std::vector<uint32_t> at;
+    for (const auto& r : records) {
+      chain_->Clear();
+      chain_->SetFieldValue("KOMMNR", projects::ProjectKey("P1").toStdString());
+      chain_->SetFieldValue("KZ", std::string(r.kz));
+      chain_->SetFieldValue("LOSNR", std::string(r.los));
+      chain_->SetFieldValue("TITELNR", std::string(r.titel));
+      chain_->SetFieldValue("POSNR", std::string(r.pos));
+      chain_->SetFieldValue("POSBEZ1", std::string(r.text));
+      chain_->SetFieldValue("MENGE01", 2.0);
+      chain_->SetFieldValue("EM", std::string("m²"));
+      chain_->SetFieldValue("GESAMT", 100.0);
+      for (int k = 1; k <= 5; ++k) chain_->SetFieldValue("FAKTOR" + std::to_string(k) + "1", 1.0);
+      ASSERT_EQ(chain_->Insert(), 0);
+      at.push_back(chain_->Position());
+    }
+    for (size_t i = 0; i < at.size(); ++i) {
+      chain_->SetPosition(at[i]);
+      ASSERT_EQ(chain_->GetDirect(), 0);
+      chain_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
+      chain_->SetFieldValue("SELBST", int64_t(at[i]));
+      chain_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : 0));
+      ASSERT_EQ(chain_->Update(), 0);
+    }
+    entries_ = at;
+    project_->Clear();
+    project_->SetFieldValue("KEY", projects::ProjectKey("P1").toStdString());
+    project_->SetFieldValue("BEZEICHN", std::string("Neubau Muster"));
+    project_->SetFieldValue("ErstePos", int64_t(at.front()));
+    project_->SetFieldValue("AUFEBENE", int64_t(1));
+    ASSERT_EQ(project_->Insert(), 0);
   }
 
   awards::TVergabePricePages& Pages() { return *window_->PricePages(); }
@@ -77,9 +136,13 @@ class VergabePricesTest : public vergabe_test::VergabeTest {
     return runs_.empty() ? QString() : print_test::PdfWords(runs_.back().file).join(u' ');
   }
 
+  std::string folder_;
   std::vector<print_test::PdfOutput::Run> runs_;
   std::unique_ptr<print_test::PdfOutput> output_;
-  std::unique_ptr<TBTRVTable> bidders_;
+  std::unique_ptr<TVAccess> project_, chain_;
+  std::unique_ptr<TBTRVTable> bidders_, heads_;
+  std::unique_ptr<Form> window_;
+  std::vector<uint32_t> entries_;
 };
 
 TEST_F(VergabePricesTest, PriceGridTypedPricesComparisonAndListPrints) {
