@@ -168,6 +168,14 @@ TEST_F(VergabePricesTest, PriceGridTypedPricesComparisonAndListPrints) {
   EXPECT_DOUBLE_EQ(awards::Real(*bidders_, "Netto"), 60);
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 
+  // A group row names no bidder to accept.
+  Pages().FVLGrid->setCurrentIndex(m.index(0, 0));
+  w.ToolButton(QStringLiteral("Angebot annehmen"))->click();
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Sie haben eine Gruppierungszeile angeklickt.\r\n"
+            "Bitte klicken Sie einen direkten Listeneintrag an.");
+  EXPECT_TRUE(Pages().AwardedBidder.isEmpty());
+
   w.ToolButton(QStringLiteral("Ausgabe"))->click();
   EXPECT_TRUE(Printed().contains("Ausschreibung - Preisspiegel (nach Lieferanten)"));
   EXPECT_TRUE(Printed().contains("Lieferant: K1"));
