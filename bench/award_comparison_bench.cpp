@@ -10,7 +10,9 @@
 // writing each bidder's sums and rank. The counter "ratio" is ours / SQLite over the
 // best run of each side. Target: <= 3.
 //
-// Before each run (untimed) the price-line file, and the peer's table, are made empty again.
+// Before each run (untimed) the price-line file, and the peer's table, are made empty again. A
+// second case times the rebuild over the lines a first one wrote (each line found and written
+// again), on both sides.
 // WK_BENCH_SCALE scales the position count (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -109,8 +111,9 @@ void WriteTender() {
   }
 }
 
-// Ours, once: an empty price-line file (untimed), then the rebuild (timed).
-double Ours() {
+// Ours, once: an empty price-line file (untimed), then the rebuild (timed); again: a first
+// rebuild untimed and the second, over the lines it wrote, timed.
+double Ours(bool again) {
   const TableSchema* schema = FindTableSchema(g_schemas, "FVL_Table");
   CreateDataFile(*schema, File("WR_FVL_1.DAT"), true);
   auto heads = OpenTable("FVK_Table", File("WR_FVK_1.DAT"));
@@ -124,6 +127,10 @@ double Ours() {
       {[](const QString& text) { Fail(text.toStdString()); }, {}, {}, {}});
   comparison.SetTender(kTender);
   comparison.UpdateOwnTotals();
+  if (again) {
+    comparison.RebuildComparison();
+    comparison.MarkStale();
+  }
   const auto t0 = Clock::now();
   comparison.RebuildComparison();
   const double took = Since(t0);
@@ -135,8 +142,9 @@ double Ours() {
   return took;
 }
 
-// The peer, once: the same lines upserted and the bidders written in one SQLite transaction.
-double Peer(sqlite3* db) {
+// The peer, once: the same lines upserted and the bidders written in one SQLite transaction;
+// again: a first run untimed and the second timed.
+double Peer(sqlite3* db, bool again) {
   bench::Exec(db,
               "DROP TABLE IF EXISTS lines;"
               "CREATE TABLE lines(liefnr TEXT, ausnr TEXT, kz TEXT, lot TEXT, title TEXT,"
@@ -157,35 +165,40 @@ double Peer(sqlite3* db) {
       db, "UPDATE bidders SET netto = ?, prozanteil = ?, rang = ? WHERE ausnr = ? AND lkonto = ?");
   const std::string tender = kTender.toStdString();
   std::vector<uint8_t> record(386, ' ');
-  const auto t0 = Clock::now();
-  bench::Exec(db, "BEGIN;");
-  for (int b = 0; b < kBidders; ++b) {
-    const std::string account = QStringLiteral("7%1").arg(b, 4, 10, QLatin1Char('0')).toStdString();
-    double netto = 0;
-    for (size_t i = 0; i < g_positions; ++i) {
-      const std::string nr = PosNr(i);
-      bench::BindText(find, 1, account);
-      bench::BindText(find, 2, tender);
-      bench::BindText(find, 3, nr);
-      if (sqlite3_step(find) == SQLITE_ROW) netto += sqlite3_column_double(find, 0);
-      sqlite3_reset(find);
-      bench::BindText(upsert, 1, account);
-      bench::BindText(upsert, 2, tender);
-      bench::BindText(upsert, 3, nr);
-      sqlite3_bind_int64(upsert, 4, int64_t(i + 1));
-      sqlite3_bind_double(upsert, 5, double(i % 50 + 1));
-      sqlite3_bind_double(upsert, 6, 100.0 + double(i));
-      sqlite3_bind_blob(upsert, 7, record.data(), int(record.size()), SQLITE_STATIC);
-      bench::StepDone(upsert);
+  const auto run = [&] {
+    bench::Exec(db, "BEGIN;");
+    for (int b = 0; b < kBidders; ++b) {
+      const std::string account =
+          QStringLiteral("7%1").arg(b, 4, 10, QLatin1Char('0')).toStdString();
+      double netto = 0;
+      for (size_t i = 0; i < g_positions; ++i) {
+        const std::string nr = PosNr(i);
+        bench::BindText(find, 1, account);
+        bench::BindText(find, 2, tender);
+        bench::BindText(find, 3, nr);
+        if (sqlite3_step(find) == SQLITE_ROW) netto += sqlite3_column_double(find, 0);
+        sqlite3_reset(find);
+        bench::BindText(upsert, 1, account);
+        bench::BindText(upsert, 2, tender);
+        bench::BindText(upsert, 3, nr);
+        sqlite3_bind_int64(upsert, 4, int64_t(i + 1));
+        sqlite3_bind_double(upsert, 5, double(i % 50 + 1));
+        sqlite3_bind_double(upsert, 6, 100.0 + double(i));
+        sqlite3_bind_blob(upsert, 7, record.data(), int(record.size()), SQLITE_STATIC);
+        bench::StepDone(upsert);
+      }
+      sqlite3_bind_double(bidder, 1, netto);
+      sqlite3_bind_double(bidder, 2, 0);
+      sqlite3_bind_int(bidder, 3, awards::kNoRank);
+      bench::BindText(bidder, 4, tender);
+      bench::BindText(bidder, 5, account);
+      bench::StepDone(bidder, "SQLite update failed");
     }
-    sqlite3_bind_double(bidder, 1, netto);
-    sqlite3_bind_double(bidder, 2, 0);
-    sqlite3_bind_int(bidder, 3, awards::kNoRank);
-    bench::BindText(bidder, 4, tender);
-    bench::BindText(bidder, 5, account);
-    bench::StepDone(bidder, "SQLite update failed");
-  }
-  bench::Exec(db, "COMMIT;");
+    bench::Exec(db, "COMMIT;");
+  };
+  if (again) run();
+  const auto t0 = Clock::now();
+  run();
   const double took = Since(t0);
   for (sqlite3_stmt* s : {find, upsert, bidder}) sqlite3_finalize(s);
   return took;
@@ -193,13 +206,22 @@ double Peer(sqlite3* db) {
 
 sqlite3* g_db = nullptr;
 
-void BM_Rebuild(benchmark::State& state) {
+void Rebuild(benchmark::State& state, bool again) {
   const bench::Sides best = bench::TimeAgainstPeer(state, "ours_ms", "sqlite_ms", [&] {
-    return bench::Sides{Ours(), Peer(g_db)};
+    return bench::Sides{Ours(again), Peer(g_db, again)};
   });
-  bench::PrintMsRatio("rebuild of " + std::to_string(kBidders) + " bidders x " +
-                          std::to_string(g_positions) + " positions",
+  bench::PrintMsRatio(std::string(again ? "second rebuild" : "rebuild") + " of " +
+                          std::to_string(kBidders) + " bidders x " + std::to_string(g_positions) +
+                          " positions",
                       g_reps, best);
+}
+
+void BM_Rebuild(benchmark::State& state) {
+  Rebuild(state, false);
+}
+// The rebuild the window runs after every change: the lines are there and are written again.
+void BM_RebuildAgain(benchmark::State& state) {
+  Rebuild(state, true);
 }
 
 }  // namespace
@@ -223,6 +245,7 @@ int main(int argc, char** argv) {
                           .c_str());
   WriteTender();
   bench::RegisterTimed("awards/comparison_rebuild_vs_sqlite", BM_Rebuild, g_reps);
+  bench::RegisterTimed("awards/comparison_rebuild_again_vs_sqlite", BM_RebuildAgain, g_reps);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   sqlite3_close(g_db);
