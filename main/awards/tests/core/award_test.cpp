@@ -1,5 +1,5 @@
 // The award: the price arithmetic of the four modes (with the quotients that have no value), and
-// the take-over on the real calculation engine: the Part's examples, the overwrite question over
+// the take-over on the real calculation engine: the worked examples, the overwrite question over
 // positions of another tender, manual and "%" tenders, a walk that stops at an unreadable
 // successor and the project's totals afterwards.
 #include <gtest/gtest.h>
