@@ -102,7 +102,9 @@ class TBidderComparisonView::Delegate : public QStyledItemDelegate {
     const int last = view_.model()->columnCount() - 1;
     QRect row = view_.visualRect(view_.model()->index(index.row(), 0));
     row = row.united(view_.visualRect(view_.model()->index(index.row(), last)));
-    const QRect preview(row.left(), option.rect.top() + view_.CellHeight(), row.width(),
+    // Across the whole grid, also where its columns end before its right edge.
+    const QRect preview(row.left(), option.rect.top() + view_.CellHeight(),
+                        std::max(row.width(), view_.viewport()->width() - row.left()),
                         view_.PreviewHeight());
     const QRect part(option.rect.left(), preview.top(), option.rect.width(), preview.height());
     const QPixmap pixmap = view_.Preview(index.row(), preview.size(), selected);
@@ -129,7 +131,7 @@ TBidderComparisonView::TBidderComparisonView(QWidget* parent)
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(CellHeight() + PreviewHeight());
   horizontalHeader()->setStretchLastSection(true);
-  setColumnWidth(int(BidderColumn::Lieferant), 420);
+  setColumnWidth(int(BidderColumn::Lieferant), 300);
   for (int c = int(BidderColumn::Gesamt); c < TBidderComparisonModel::kColumns; ++c)
     setColumnWidth(c, 110);
   ShowShares(false);

@@ -347,11 +347,12 @@ void TVergabePricePages::ConfigurePriceGrid() {
   if (!opened_) return;
   comparison_->ApplyPriceLineFilter(
       Options.onlyPositions || Options.byPosition ? QStringLiteral("KZ='P' ") : QString());
-  ReloadPrices();
   for (int c = 0; c < int(C::kCount); ++c)
     // Grouped by position the number shows in the group rows (the first column holds them).
     FVLGrid->setColumnHidden(
         c, PriceColumnHidden(C(c), Options) || (Options.byPosition && C(c) == C::PosNr));
+  // The footer sums the columns shown.
+  ReloadPrices();
   const QList<QAction*> actions = ViewMenu->actions();
   // "Nur Positionen anzeigen" and "Menge und Einheit anzeigen" only while grouped by supplier.
   actions.at(1)->setVisible(!Options.byPosition);
