@@ -1824,7 +1824,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The tender window on the data module's award tables, the suite's project search and the
-  // project explorer; the bidders, prices and their printing come with their own windows.
+  // project explorer; its price pages print their lists through the report output; the bidders'
+  // GAEB exchange opens the GAEB windows in award mode.
   RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared, gaebServices] {
     TVergabeServices services;
     services.Controll = &mainForm.Controll();
@@ -1852,6 +1853,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    services.Output = shared->Output();
     services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
                               std::function<int()> toolbarHeight) {
       return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
