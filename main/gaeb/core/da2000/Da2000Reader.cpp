@@ -13,6 +13,7 @@
 #include "TextCodePages.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
@@ -134,8 +135,14 @@ void TDa2000Reader::Read(const QByteArray& file) {
     surface_.Warning(QStringLiteral("Falsches Format.\rBitte GAEB2000-Datei überprüfen."));
     return;
   }
+  const bool award = state_.AwardMode;
   projectName_ = head.projectName;
   projectLabel_ = head.projectLabel;
+  if (award) {
+    // The award's head sections are not read: no currency, no information text.
+    Finish(!head.vergaben.empty() && ReadLv(head.vergaben.front(), index, QString()));
+    return;
+  }
   if (head.ansi) {
     options_.dosWin = false;
     surface_.UntickOption(QStringLiteral("CBDosWin"));
@@ -213,16 +220,20 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
                 infoText.trimmed();
   if (!surface_.AskYesNo(question)) return false;
 
-  if (!CreateProject(head, v)) return false;
+  const bool award = state_.AwardMode;
+  if (award && !services_.award) return false;
+  if (!award && !CreateProject(head, v)) return false;
   shareNames_ = head.shareNames;
 
   QStringList lines = index.Text(v.section).split(QStringLiteral("\r\n"));
   for (QString& l : lines) l = l.trimmed();
-  RunPrePasses(lines);
+  if (!award) RunPrePasses(lines);
   ElementOptions eo;
   eo.dots = dots_;
   eo.hintTexts = options_.hinweistexte;
   eo.plainText = PlainText;
+  eo.award = award;
+  eo.zerosAsBlanks = award && options_.nullenLeerzeichen;
   const LvReading reading = ReadElements(lines, head, eo);
   if (reading.missingLevels)
     surface_.Warning(QStringLiteral(
@@ -314,6 +325,11 @@ void TDa2000Reader::ContractText(const QStringList& lines) {
 }
 
 bool TDa2000Reader::StoreElement(const LvElement& e, const LvHead& head) {
+  if (state_.AwardMode) {
+    if (e.kind == ElementKind::kLot) lotOz_ = e.oz;
+    if (e.kind == ElementKind::kLot || e.kind == ElementKind::kTitle) titleOz_ = e.oz;
+    return e.kind != ElementKind::kPosition || StoreAwardPrices(e, head);
+  }
   bool ok = true;
   switch (e.kind) {
     case ElementKind::kLot:
@@ -539,6 +555,85 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
                         record, d.oz + u' ' + first + u' ' + rest);
   state_.CurrentChainPos = record;
   return true;
+}
+
+bool TDa2000Reader::StoreAwardPrices(const LvElement& e, const LvHead& head) {
+  TAwardExchange& award = *services_.award;
+  const qsizetype d1 = head.mask.count(u'1'), d2 = head.mask.count(u'2');
+  BidderLineKey key{state_.BidderAccount, state_.AwardNumber, QStringLiteral("P"), {}, {}, {}};
+  const auto find = [&](const QString& lot, const QString& title, const QString& oz) {
+    key.losNr = Left(lot, 2);
+    key.titelNr = Key(title, 10);
+    key.posNr = Key(oz, 10);
+    return award.FindBidderLine(key);
+  };
+  std::optional<BidderLine> line = find(lotOz_, titleOz_, e.oz);
+  if (!line) line = find(titleOz_, lotOz_, e.oz);
+  if (!line && !dots_) {
+    QString title = titleOz_, oz = e.oz;
+    if (d1 > 0) title.insert(std::min(d1, title.size()), u'.');
+    if (d1 + d2 > 0) oz.insert(std::min(d1 + d2, oz.size()), u'.');
+    if (d1 > 0) oz.insert(std::min(d1, oz.size()), u'.');
+    line = find(lotOz_, title, oz);
+  }
+  if (!line) {
+    surface_.AddHintLine(QStringLiteral("Position nicht in Ausschreibung, L:") + lotOz_ +
+                         QStringLiteral(" T:") + titleOz_ + QStringLiteral(" P:") + e.oz);
+    return true;
+  }
+  DetailFields d;
+  d.oz = line->key.posNr.trimmed();
+  d.menge = QString::number(line->menge);
+  d.em = line->einheit;
+  double p = NumberOf(e.unitPrice), g = NumberOf(e.total);
+  if (p == 0)
+    for (const QString& s : e.shares) p += NumberOf(s);
+  p = Convert(p);
+  if (!options_.preise) {
+    surface_.ShowDetails(d);
+    return true;
+  }
+  const double m = line->menge;
+  line->lohn = line->material = line->fremdlei = line->geraet = line->sonstiges = 0;
+  line->festpreis = false;
+  line->ep = line->gesamt = 0;
+  using Kind = ReaderOptions::PriceKind;
+  if (options_.priceKind != Kind::kShares) {
+    // The fixed price is a flag of the line: the unit price below is the price.
+    double* field = options_.priceKind == Kind::kSonstiges ? &line->sonstiges : nullptr;
+    const double value = p != 0 ? p : (m != 0 ? g / m : 0);
+    if (field)
+      *field = value;
+    else if (p != 0 || m != 0)
+      line->festpreis = true;
+  } else if (head.ShareCount() >= 2) {
+    double* fields[] = {&line->lohn, &line->material, &line->fremdlei, &line->geraet,
+                        &line->sonstiges};
+    for (int i = 0; i < e.shares.size(); ++i)
+      if (e.shares[i] != u"0")
+        *fields[ShareCostKind(shareNames_.value(i)) - 1] += NumberOf(e.shares[i]);
+    if (p == 0 && m != 0) line->sonstiges = g / m;
+  } else if (p > 0) {
+    line->sonstiges = p;
+  }
+  g = Convert(g);
+  if (g > 0 && p == 0 && e.lumpSum) {
+    if (m != 0) p = g / m;
+  } else if (m != 0) {
+    g = p * m;
+  }
+  line->ep = p;
+  line->gesamt = line->einheit.trimmed() == u"%" ? g * 0.01 : g;
+  line->posProz = line->posGPreis == 0 ? 0 : line->gesamt / line->posGPreis * 100;
+  d.ep = QString::number(p);
+  d.gp = QString::number(g);
+  surface_.ShowDetails(d);
+  const int16_t status = award.WriteBidderPrices(*line);
+  if (status != 0)
+    surface_.Error(QStringLiteral("Preis der Position %1 nicht gespeichert (Status %2).")
+                       .arg(d.oz)
+                       .arg(status));
+  return Fail(status);
 }
 
 bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
