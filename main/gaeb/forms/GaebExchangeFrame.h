@@ -43,7 +43,13 @@ class QToolBar;
 class QTreeView;
 class QVBoxLayout;
 class TInfo;
+class TVAccess;
 class TWKRichEdit;
+
+namespace gaeb {
+class TAwardExchange;
+struct TGaebTables;
+}  // namespace gaeb
 
 // The file dialogs of the frame; unset: the standard ones. Empty when cancelled.
 struct TGaebFileDialogs {
@@ -152,6 +158,30 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   virtual void SaveTreeAsked() {}
   virtual void LoadTreeAsked() {}
   virtual void NoteAsked() {}
+
+  // ---- What the formats share on the review and the export panel
+  // The position of a clicked node when its record belongs to the project in the project view:
+  // its details and long text shown (richFirst: the rich text, the plain one failing that),
+  // DetailEdited cleared; 0 when the node is no position.
+  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item, bool richFirst);
+  // With DetailEdited, the detail fields written to the position at record (0: dropped); a typed
+  // unit price becomes the fixed price of level 1.
+  void StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t record);
+  // The long text of the position at record stored as plain text when the user says so (wrap:
+  // re-cut to 72 columns where the editor wraps).
+  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap);
+  // The address fields from the project view's record.
+  void ShowProjectHeadOf(const TVAccess& fkt);
+  // The address fields from the head of award ausNr; nothing without the award or its head.
+  void ShowAwardHeadOf(gaeb::TAwardExchange* award, const QString& ausNr);
+  // "Ausgabeebene": OBHeader1_1..3 in OBHeader1 set state_.OutputLevel.
+  QWidget* AddLevelSwitch(QWidget* panel);
+  // "Kupfer" with "DEL:" (CULabel) and CUEdit, which follow the box: shown, or with enableOnly
+  // enabled.
+  QCheckBox* AddCopperOption(QWidget* panel, bool enableOnly);
+  // An amount as the detail fields show it ("1.234,50").
+  static QString Amount(double value);
+  inline static const QString kSaveText = QStringLiteral("Textänderungen speichern?");
 
   gaeb::TGaebState state_;
   MessageService* messages_;

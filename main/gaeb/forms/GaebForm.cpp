@@ -39,7 +39,6 @@
 #include "projectdata/core/FieldReads.h"
 
 using gaeb::gaeb90::ReaderOptions;
-using projects::fields::Real;
 using projects::fields::Text;
 using projects::fields::Trimmed;
 
@@ -54,17 +53,6 @@ const QString kFilter86 = QStringLiteral("GAEB90 - Dateien (*.D86;*.P86)|*.D86;*
 const char* const kMode1[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "TButtonExp84",
                               "TButtonBaum"};
 const char* const kMode2[] = {"TButtonTreeIN", "TButtonTreeAUS", "TButtonMenuIMP"};
-
-QString Number(double value) {
-  return QLocale(QLocale::German).toString(value, 'f', 2);
-}
-
-double FieldValue(const QString& text) {
-  bool ok = false;
-  double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
-  if (!ok) v = text.trimmed().toDouble(&ok);
-  return ok ? v : 0;
-}
 
 // The options of a panel: name, caption, ticked.
 struct OptionSpec {
@@ -139,7 +127,7 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   }
   if (services_.Controll)
     findChild<QLineEdit*>(QStringLiteral("CUEdit"))
-        ->setText(Number(services_.Controll->Firm().Settings.DEL1));
+        ->setText(Amount(services_.Controll->Firm().Settings.DEL1));
   SetToolbarMode(1);
   ShowPage(Projektinfo);
   resize(640, 560);
@@ -223,37 +211,8 @@ void TGaeb_Form::BuildExportPanel() {
       AddParameterPanel(QStringLiteral("PanelAusPara"), QStringLiteral("Übergabeparameter"));
   AddOptions(*this, panel, kExportOptions);
   Option(QStringLiteral("cbxOriginalOZ"))->hide();
-  QCheckBox* copper = AddOption(panel, QStringLiteral("CB_CU"), QStringLiteral("Kupfer"), false);
-  auto* copperLabel = new QLabel(QStringLiteral("DEL:"), panel);
-  copperLabel->setObjectName(QStringLiteral("CULabel"));
-  auto* copperEdit = new QLineEdit(panel);
-  copperEdit->setObjectName(QStringLiteral("CUEdit"));
-  panel->layout()->addWidget(copperLabel);
-  panel->layout()->addWidget(copperEdit);
-  copperLabel->hide();
-  copperEdit->hide();
-  connect(copper, &QCheckBox::toggled, this, [copperLabel, copperEdit](bool on) {
-    copperLabel->setVisible(on);
-    copperEdit->setVisible(on);
-  });
-  // The level switch "Ausgabeebene".
-  auto* levelLabel = new QLabel(QStringLiteral("Ausgabeebene"), panel);
-  levelLabel->setObjectName(QStringLiteral("Label26"));
-  panel->layout()->addWidget(levelLabel);
-  auto* levels = new QWidget(panel);
-  levels->setObjectName(QStringLiteral("OBHeader1"));
-  levels->setToolTip(QStringLiteral("Alt 1,2,3 oder Click = Ebene umschalten!"));
-  auto* levelRow = new QHBoxLayout(levels);
-  levelRow->setContentsMargins(0, 0, 0, 0);
-  for (int level = 1; level <= 3; ++level) {
-    auto* button = new QRadioButton(QStringLiteral("&%1").arg(level), levels);
-    button->setObjectName(QStringLiteral("OBHeader1_%1").arg(level));
-    levelRow->addWidget(button);
-    connect(button, &QRadioButton::toggled, this, [this, level](bool on) {
-      if (on) state_.OutputLevel = level;
-    });
-  }
-  panel->layout()->addWidget(levels);
+  AddCopperOption(panel, false);
+  AddLevelSwitch(panel);
   for (auto [name, caption] : {std::pair{"MatBez", "Material:"}, std::pair{"LohnBez", "Lohn:"}}) {
     auto* label = new QLabel(QString::fromUtf8(caption), panel);
     label->setObjectName(std::string_view(name) == "MatBez" ? QStringLiteral("Label23")
@@ -384,7 +343,7 @@ ReaderOptions TGaeb_Form::ReadOptions() const {
   o.dosWin = ticked("CBDosWin");
   o.festpreis = findChild<QRadioButton*>(QStringLiteral("CBFestPreis"))->isChecked();
   o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldValue(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
+  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
   o.kurzInLang = ticked("CBKiLEin");
   o.nnhAlsText = ticked("CBNNH");
   o.nullenLeerzeichen = ticked("cbxNullenLeerzeichen");
@@ -527,7 +486,7 @@ gaeb::gaeb90::WriterOptions TGaeb_Form::WriteOptions() const {
   o.originalOZ = ticked("cbxOriginalOZ");
   o.euro = ticked("CB_Euro");
   o.kupfer = ticked("CB_CU");
-  o.cuQuote = FieldValue(findChild<QLineEdit*>(QStringLiteral("CUEdit"))->text());
+  o.cuQuote = FieldNumber(findChild<QLineEdit*>(QStringLiteral("CUEdit"))->text());
   o.outputLevel = state_.OutputLevel;
   o.winDos = ticked("CBWin_Dos");
   o.vergNr = Field(QStringLiteral("VergNr"))->text();
@@ -583,89 +542,21 @@ void TGaeb_Form::UebergabeStartClick() {
 // ---- Review
 
 void TGaeb_Form::ShowProjectHead() {
-  const TVAccess& f = tables_.fkt;
-  const qint64 day = projects::fields::Whole(f, "DATUM");
-  SetAddress({Trimmed(f, "ANREDE"), Trimmed(f, "BEZEICHN"), Trimmed(f, "BRANCHE"),
-              Trimmed(f, "STRASSE"), Trimmed(f, "ORT"), Trimmed(f, "KEY"),
-              day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("dd.MM.yyyy"))
-                      : QString()});
+  ShowProjectHeadOf(tables_.fkt);
 }
 
 void TGaeb_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (!item || !item->parent()) return;
-  uint32_t position = item->data(kPositionRole).toUInt();
-  if (position == 0) {
-    const qsizetype index = NodesInOrder().indexOf(item);
-    position = state_.TreePositions.value(index - 1).trimmed().toUInt();
-  }
-  if (position == 0) return;
-  TVAccess& temp = tables_.temp;
-  if (editor::chainrecords::ReadAt(temp, position) != 0) return;
-  if (Trimmed(temp, "KOMMNR") != Trimmed(tables_.fkt, "KEY")) return;
-  state_.PositionShown = true;
-  state_.CurrentKind = Trimmed(temp, "KZ");
-  if (state_.CurrentKind != u"P") return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, position) != 0) return;
-  detailRecord_ = position;
-  LongText()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  gaeb::DetailFields f;
-  f.oz = Trimmed(pos, "POSNR");
-  f.em = Trimmed(pos, "EM");
-  f.menge = Number(Real(pos, "MENGE01"));
-  f.ep = Number(Real(pos, "PREIS1"));
-  f.gp = Number(Real(pos, "GESAMT"));
-  f.bez1 = Trimmed(pos, "POSBEZ1");
-  f.bez2 = Trimmed(pos, "POSBEZ2");
-  ShowDetails(f);
-  QTextDocument doc;
-  TextStore().LoadPlainText(tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"),
-                            Text(pos, "TITELNR"), Text(pos, "POSNR"), Text(pos, "KOMMNR"), doc);
-  ShowLongText(doc.toPlainText().split(u'\n'));
-  state_.DetailEdited = false;
-  Field(QStringLiteral("Menge"))->setFocus();
+  if (const uint32_t position = ShowChainPosition(tables_, item, false)) detailRecord_ = position;
 }
 
 void TGaeb_Form::StoreDetailFields() {
-  if (!state_.DetailEdited) return;
-  state_.DetailEdited = false;
   // Only the position the fields were filled from.
-  if (detailRecord_ == 0 || !opened_) return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0 || Trimmed(pos, "KZ") != u"P") return;
-  const gaeb::DetailFields f = ReadDetails();
-  // A typed unit price is the position's price: fixed on the first level, so that the export's
-  // recalculation does not replace it by a calculated one.
-  if (Number(Real(pos, "PREIS1")) != f.ep) pos.SetFieldValue("FESTON1", std::string("True"));
-  pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
-  pos.SetFieldValue("EM", f.em.toStdString());
-  pos.SetFieldValue("MENGE01", FieldValue(f.menge));
-  pos.SetFieldValue("PREIS1", FieldValue(f.ep));
-  pos.SetFieldValue("GESAMT", FieldValue(f.gp));
-  pos.SetFieldValue("POSBEZ1", f.bez1.toStdString());
-  pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
-  if (const int16_t status = pos.Update(); status != 0)
-    Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
+  StoreDetailRecord(tables_, opened_ ? detailRecord_ : 0);
 }
 
 void TGaeb_Form::LongTextLeft() {
-  if (!state_.PositionShown || !LongText()->document()->isModified()) {
-    state_.PositionShown = false;
-    return;
-  }
-  const bool save = AskYesNo(kSaveText);
-  state_.PositionShown = false;
-  if (!save || detailRecord_ == 0) return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0) return;
-  const TextSaveResult result = TextStore().SavePlainText(
-      false, tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"), Text(pos, "TITELNR"),
-      Text(pos, "POSNR"), Text(pos, "KOMMNR"), *LongText()->document());
-  if (result.Ok())
-    LongText()->document()->setModified(false);
-  else
-    Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
+  StoreLongText(tables_, detailRecord_, false);
 }
 
 void TGaeb_Form::PriceCalculationAsked() {
@@ -677,9 +568,9 @@ void TGaeb_Form::PriceCalculationAsked() {
   input.firstPosition = editor::chainrecords::PositionField(tables_.fkt, "ERSTEPOS");
   input.PriceChanged = [this](const QString&, TVAccess&, double price) {
     // TakeCalculatedPrice.
-    Field(QStringLiteral("EP"))->setText(Number(price));
+    Field(QStringLiteral("EP"))->setText(Amount(price));
     Field(QStringLiteral("GP"))
-        ->setText(Number(FieldValue(Field(QStringLiteral("Menge"))->text()) * price));
+        ->setText(Amount(FieldNumber(Field(QStringLiteral("Menge"))->text()) * price));
     state_.DetailEdited = true;
   };
   services_.OpenCalculation(this, input);
@@ -779,11 +670,7 @@ void TGaeb_Form::NoteAsked() {
 // ---- Award mode
 
 void TGaeb_Form::ShowAwardHead(const QString& ausNr) {
-  if (!award_) return;
-  const std::optional<gaeb::AwardHead> head = award_->FindHead(ausNr);
-  if (!head) return;
-  SetAddress({head->name1, head->name2, head->name3, head->strasse,
-              (head->plz + u' ' + head->ort).trimmed(), head->ausNr, head->datum});
+  ShowAwardHeadOf(award_, ausNr);
 }
 
 void TGaeb_Form::SetupAwardExport(int kind) {
