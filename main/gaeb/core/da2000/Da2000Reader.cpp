@@ -467,14 +467,6 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   if (p == 0)
     for (const QString& s : e.shares) p += NumberOf(s);
   p = Convert(p);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  const uint32_t record = pos.Position();
-  state_.CurrentKind = QStringLiteral("P");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  state_.CurrentLotNo = Text(pos, "LOSNR");
-  state_.CurrentTitleNo = Text(pos, "TITELNR");
-
   const std::string l = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
   const double menge = Real(pos, "MENGE01");
   if (options_.preise && options_.priceKind != ReaderOptions::PriceKind::kFestpreis) {
@@ -535,7 +527,14 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   TControllText::SplitText(shortText, 40, first, rest);
   Set(pos, "POSBEZ1", first.left(70));
   if (!rest.trimmed().isEmpty()) Set(pos, "POSBEZ2", rest);
-  if (!Stored(pos.Update())) return false;
+  // Linked with its prices and texts: one store per position.
+  BeginBatch();
+  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
+  const uint32_t record = pos.Position();
+  state_.CurrentKind = QStringLiteral("P");
+  state_.CurrentPosNo = Text(pos, "POSNR");
+  state_.CurrentLotNo = Text(pos, "LOSNR");
+  state_.CurrentTitleNo = Text(pos, "TITELNR");
   DetailFields d;
   d.oz = Text(pos, "POSNR").trimmed();
   d.menge = QString::number(q);
@@ -643,13 +642,18 @@ bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QSt
   font.setPointSize(8);
   doc.setDefaultFont(font);
   LoadText(doc, text);
-  // The text store runs its own transaction.
-  if (!CommitBatch()) return false;
-  TextStore store;
-  const TextSaveResult r = store.SaveRTFText(tables_.ptxn, kind, losNr, titelNr,
-                                             Text(view, "POSNR"), Text(view, "KOMMNR"), doc);
-  if (r.Ok() || text.isEmpty()) return true;
-  return Fail(r.status != 0 ? r.status : int16_t(-1));
+  const QByteArray rtf = TextStore::RtfSource(doc);
+  if (rtf.isEmpty()) return true;
+  if (rtf.size() > TextStore().MaxBytes()) return Fail(-1);
+  const TextOwner owner = TextStore::OwnerOf(tables_.ptxn, kind, losNr, titelNr,
+                                             Text(view, "POSNR"), Text(view, "KOMMNR"));
+  // Chunks of an earlier text of the owner are replaced. Inside the reading's transaction the
+  // text is whole or the reading fails.
+  auto store = [&] { return TextStore::WriteChunks(tables_.ptxn, owner, rtf); };
+  BeginBatch();
+  if (batch_.IsOpen()) return Stored(store());
+  const TextSaveResult r = TextStore::InTransaction(store);
+  return Fail(r.Ok() ? 0 : (r.status != 0 ? r.status : int16_t(-1)));
 }
 
 bool TDa2000Reader::StoreHintRecord(const QString& shortText, const QString& longText) {
