@@ -26,22 +26,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "ShotRoot.h"
 #include "TextCodePages.h"
 #include "VAccess.h"
 #include "bench_chain.h"
 #include "bench_common.h"
+#include "bench_gaeb.h"
 #include "bench_main.h"
 #include "bench_sqlite.h"
 #include "gaeb/core/GaebState.h"
-#include "gaeb/core/GaebTables.h"
 #include "gaeb/core/da2000/Da2000Format.h"
 #include "gaeb/core/da2000/Da2000Reader.h"
 #include "gaeb/core/da2000/Da2000Writer.h"
@@ -127,20 +123,12 @@ QString Tagged(const QString& line, qsizetype close) {
   return line.mid(close + 1, end < 0 ? -1 : end - close - 1);
 }
 
-class Fixture {
+class Fixture : public bench::GaebBenchData {
  public:
-  Fixture() : dir_("werkora_gaeb2000_bench") {
-    root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root_ + QStringLiteral("registry"));
-    SetUpDataRoot(controll_, root_);
-    if (!tables_.Open(controll_)) Fail("cannot open the exchange window's tables");
+  Fixture() : GaebBenchData("werkora_gaeb2000_bench", kPeerSchema) {
     files_[0] = MakeFile(g_small);
     files_[1] = MakeFile(g_large);
-    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
-    bench::Exec(db_, kPeerSchema);
   }
-  ~Fixture() { sqlite3_close(db_); }
 
   static size_t Positions(int size) { return size == 0 ? g_small : g_large; }
 
@@ -360,27 +348,11 @@ class Fixture {
   }
 
  private:
-  bench::TempDir dir_;
-  QString root_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
-  gaeb::TGaebTables tables_;
   QByteArray files_[2];
-  sqlite3* db_ = nullptr;
   int runs_[2] = {}, peerRuns_[2] = {};
 };
 
 std::unique_ptr<Fixture> g_fixture;
-
-void Report(benchmark::State& state, const char* side, const std::string& what, double n,
-            const bench::Sides& best) {
-  state.counters[std::string(side) + "_positions_per_s"] = n / best.ours;
-  state.counters["sqlite_positions_per_s"] = n / best.peer;
-  std::printf(
-      "\nGAEB DA 2000 %s of %.0f positions, best of %d runs: %s %.0f positions/s, SQLite "
-      "%.0f positions/s (ratio %.2f, target <= 3)\n",
-      what.c_str(), n, g_reps, side, n / best.ours, n / best.peer, best.ours / best.peer);
-}
 
 template <int size>
 void BM_Read(benchmark::State& state) {
@@ -388,7 +360,8 @@ void BM_Read(benchmark::State& state) {
     const double peer = g_fixture->Peer(size);
     return bench::Sides{g_fixture->Read(size), peer};
   });
-  Report(state, "reader", "reading of a p83", double(Fixture::Positions(size)), best);
+  bench::ReportPositions(state, "GAEB DA 2000 reading of a p83", "reader", "SQLite",
+                         double(Fixture::Positions(size)), g_reps, best);
 }
 
 void BM_Write(benchmark::State& state) {
@@ -396,7 +369,8 @@ void BM_Write(benchmark::State& state) {
     const double peer = g_fixture->PeerWrite();
     return bench::Sides{g_fixture->Write(), peer};
   });
-  Report(state, "writer", "offer (p84)", double(g_large), best);
+  bench::ReportPositions(state, "GAEB DA 2000 offer (p84)", "writer", "SQLite rows",
+                         double(g_large), g_reps, best);
 }
 
 }  // namespace

@@ -107,19 +107,8 @@ TGaeb2000_Form::TGaeb2000_Form(TGaebFormServices services, QWidget* parent)
   state_.CurrencyMode = gaeb::kCurrencyAsIs;
   state_.ImportResult = gaeb::kResultNone;
   gaeb::da2000::HandOverServices exportServices;
-  exportServices.LockProject = [this](const QString& projectNo) {
-    TVAccess& fkt = tables_.fkt;
-    fkt.SetIndexNumber(6);
-    fkt.Clear();
-    fkt.SetFieldValue("KEY", S(TControllKeys::LeftJustify(projectNo, 10)));
-    const int16_t status = fkt.GetEqual(services_.LockBias);
-    lockHeld_ = status == 0 && services_.LockBias != 0;
-    return status == 85 ? int16_t(84) : status;
-  };
-  exportServices.ReleaseLock = [this] {
-    if (lockHeld_) tables_.fkt.Unlock();
-    lockHeld_ = false;
-  };
+  exportServices.LockProject = gaeb::ViewProjectLock(tables_.fkt, services_.LockBias, lockHeld_);
+  exportServices.ReleaseLock = gaeb::ViewProjectUnlock(tables_.fkt, lockHeld_);
   exportServices.StoredGaeRecord =
       [this](const QString& projectNo) -> std::optional<gaeb::da2000::StoredGae> {
     TVAccess& gae = tables_.gae;
@@ -144,16 +133,7 @@ TGaeb2000_Form::TGaeb2000_Form(TGaebFormServices services, QWidget* parent)
   BuildImportPanel();
   BuildExportPanel();
   Option(QStringLiteral("cbxOriginalOZ"))->hide();
-  // A firm keeping its money in euro never converts into euro.
-  if (services_.Controll && services_.Controll->Firm().Settings.EuroKonv) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(false);
-    Option(QStringLiteral("CB_Euro"))->hide();
-  } else if (services_.Controll) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(services_.Controll->Firm().Settings.Euro);
-  }
-  if (services_.Controll)
-    findChild<QLineEdit*>(QStringLiteral("CUEdit"))
-        ->setText(Amount(services_.Controll->Firm().Settings.DEL1));
+  ApplyFirmExportOptions(services_.Controll);
   PricesClicked(Option(QStringLiteral("CBPreise"))->isChecked());
   TextsClicked(Option(QStringLiteral("CBMitTexten"))->isChecked());
   status_ = new QLabel(kReady, this);
@@ -362,12 +342,11 @@ void TGaeb2000_Form::StopDuration() {
 }
 
 QString TGaeb2000_Form::GaebFolder() const {
-  return services_.Controll ? services_.Controll->GetFirmPath(10) : QString();  // Pfad23
+  return GaebFolderOf(services_.Controll);
 }
 
 void TGaeb2000_Form::RestoreFolder() const {
-  if (services_.Controll && !services_.Controll->Environment().RootDir.isEmpty())
-    QDir::setCurrent(services_.Controll->Environment().RootDir);
+  RestoreRootFolder(services_.Controll);
 }
 
 void TGaeb2000_Form::ClearForExchange() {
@@ -460,14 +439,7 @@ void TGaeb2000_Form::UebernahmeStartClick() {
 void TGaeb2000_Form::ReadFile(const QByteArray& bytes) {
   if (!opened_ || Busy()) return;
   ReaderOptions options = ReadOptions();
-  gaeb::da2000::ReaderFirm firm;
-  if (services_.Controll) {
-    firm.euroKonv = services_.Controll->Firm().Settings.EuroKonv;
-    firm.euroKurs = services_.Controll->FirmSettings().EuroKurs;
-    firm.documentFolder = services_.Controll->GetFirmPath(5);
-  }
-  firm.calcLevel = projects::OpenProjectValues().CalcLevel;
-  firm.today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  const gaeb::da2000::ReaderFirm firm = ReaderFirmOf(services_.Controll);
   gaeb::da2000::ReaderServices readerServices;
   readerServices.RemoveProject = services_.RemoveProject;
   readerServices.award = state_.AwardMode ? award_ : nullptr;
@@ -583,12 +555,7 @@ void TGaeb2000_Form::UebergabeStartClick() {
     if (input.options.cuQuote == 0) input.options.cuQuote = firm.DEL1;
   }
   std::unique_ptr<TPos_Kalk> kalk;
-  gaeb::gaeb90::ViewCalculation calculation;
-  if (services_.Controll) {
-    kalk = std::make_unique<TPos_Kalk>(
-        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
-    calculation = {kalk.get(), &services_.Controll->FirmSettings()};
-  }
+  const gaeb::gaeb90::ViewCalculation calculation = FirmCalculation(services_.Controll, kalk);
   input.services.base = gaeb::gaeb90::ViewServices(tables_, calculation);
   input.services.CostShares = [this](const gaeb::da2000::ChainItem&, int level) {
     return ViewCostShares(tables_, level);
@@ -669,10 +636,6 @@ void TGaeb2000_Form::LongTextLeft() {
 
 // ---- Award mode
 
-void TGaeb2000_Form::ShowAwardHead(const QString& ausNr) {
-  ShowAwardHeadOf(award_, ausNr);
-}
-
 void TGaeb2000_Form::SetupAwardExport(int kind) {
   if (!state_.AwardMode || !award_ || !opened_) return;
   if (kind != gaeb::kAwardHandOver && kind != gaeb::kExport83 && kind != gaeb::kAwardOrder) return;
@@ -693,14 +656,7 @@ void TGaeb2000_Form::SetupAwardExport(int kind) {
   Option(QStringLiteral("CB_CU"))->setChecked(false);
   for (const char* name : {"CB_CU", "CUEdit", "CULabel"})
     if (QWidget* w = Panel(QStringLiteral("PanelAusPara"))->findChild<QWidget*>(name)) w->hide();
-  ClearReview();
-  ShowPage(Projektinfo);
-  ClearEntryFields();
-  const std::optional<gaeb::AwardHead> head = award_->FindHead(state_.AwardNumber);
-  if (!head) return;  // no head: the window offers no export
-  state_.ProjectNo = state_.AwardNumber.left(10);
-  state_.AwardFirstPos = head->erstePos;
-  ShowAwardHead(state_.AwardNumber);
+  if (!ShowAwardForExport(award_)) return;  // no head: the window offers no export
   ShowExportPanel();
   ToolBar()->setFocus();
 }
@@ -740,8 +696,5 @@ void TGaeb2000_Form::closeEvent(QCloseEvent* event) {
   TGaebExchangeFrame::closeEvent(event);
   if (!event->isAccepted()) return;
   ReleaseExportLock();
-  if (state_.AwardMode && award_ && !closedReported_) {
-    closedReported_ = true;
-    award_->Closed(state_.ImportResult);
-  }
+  ReportClosed(award_, closedReported_);
 }

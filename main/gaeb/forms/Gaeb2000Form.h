@@ -99,7 +99,6 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void UpdateButtons();
   void ClearForExchange();
   void ShowExportPanel();
-  void ShowAwardHead(const QString& ausNr);
   void PricesClicked(bool on);
   void TextsClicked(bool on);
   void RtfClicked(bool on);

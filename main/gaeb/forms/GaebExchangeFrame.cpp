@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -32,15 +33,22 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Controll.h"
 #include "ControllKeys.h"
+#include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
+#include "calc/core/KalkSettings.h"
+#include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/core/gaeb90/Gaeb90Views.h"
 #include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/EditorState.h"
 #include "projectdata/core/FieldReads.h"
 
 namespace {
@@ -725,4 +733,64 @@ QCheckBox* TGaebExchangeFrame::AddCopperOption(QWidget* panel, bool enableOnly) 
   follow(false);
   connect(copper, &QCheckBox::toggled, this, follow);
   return copper;
+}
+
+QString TGaebExchangeFrame::GaebFolderOf(const TForm_Controll* controll) {
+  return controll ? controll->GetFirmPath(10) : QString();  // Pfad23
+}
+
+void TGaebExchangeFrame::RestoreRootFolder(const TForm_Controll* controll) {
+  if (controll && !controll->Environment().RootDir.isEmpty())
+    QDir::setCurrent(controll->Environment().RootDir);
+}
+
+gaeb::gaeb90::ReaderFirm TGaebExchangeFrame::ReaderFirmOf(const TForm_Controll* controll) {
+  gaeb::gaeb90::ReaderFirm firm;
+  if (controll) {
+    firm.euroKonv = controll->Firm().Settings.EuroKonv;
+    firm.euroKurs = controll->FirmSettings().EuroKurs;
+    firm.documentFolder = controll->GetFirmPath(5);
+  }
+  firm.calcLevel = projects::OpenProjectValues().CalcLevel;
+  firm.today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  return firm;
+}
+
+gaeb::gaeb90::ViewCalculation TGaebExchangeFrame::FirmCalculation(
+    TForm_Controll* controll, std::unique_ptr<TPos_Kalk>& kalk) {
+  if (!controll) return {};
+  kalk = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(controll->Firm().Settings));
+  return {kalk.get(), &controll->FirmSettings()};
+}
+
+void TGaebExchangeFrame::ApplyFirmExportOptions(const TForm_Controll* controll) {
+  if (!controll) return;
+  QCheckBox* euro = Option(QStringLiteral("CB_Euro"));
+  // A firm keeping its money in euro never converts into euro.
+  if (controll->Firm().Settings.EuroKonv) {
+    euro->setChecked(false);
+    euro->hide();
+  } else {
+    euro->setChecked(controll->Firm().Settings.Euro);
+  }
+  if (QLineEdit* copper = findChild<QLineEdit*>(QStringLiteral("CUEdit")))
+    copper->setText(Amount(controll->Firm().Settings.DEL1));
+}
+
+void TGaebExchangeFrame::ReportClosed(gaeb::TAwardExchange* award, bool& reported) {
+  if (!state_.AwardMode || !award || reported) return;
+  reported = true;
+  award->Closed(state_.ImportResult);
+}
+
+bool TGaebExchangeFrame::ShowAwardForExport(gaeb::TAwardExchange* award) {
+  ClearReview();
+  ShowPage(Projektinfo);
+  ClearEntryFields();
+  const std::optional<gaeb::AwardHead> head = award->FindHead(state_.AwardNumber);
+  if (!head) return false;
+  state_.ProjectNo = state_.AwardNumber.left(10);
+  state_.AwardFirstPos = head->erstePos;
+  ShowAwardHeadOf(award, state_.AwardNumber);
+  return true;
 }

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebSurface.h"
@@ -42,13 +43,19 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class QVBoxLayout;
+class TForm_Controll;
 class TInfo;
+class TPos_Kalk;
 class TVAccess;
 class TWKRichEdit;
 
 namespace gaeb {
 class TAwardExchange;
 struct TGaebTables;
+namespace gaeb90 {
+struct ReaderFirm;
+struct ViewCalculation;
+}  // namespace gaeb90
 }  // namespace gaeb
 
 // The file dialogs of the frame; unset: the standard ones. Empty when cancelled.
@@ -179,6 +186,26 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   // "Kupfer" with "DEL:" (CULabel) and CUEdit, which follow the box: shown, or with enableOnly
   // enabled.
   QCheckBox* AddCopperOption(QWidget* panel, bool enableOnly);
+  // ---- The firm's settings as both windows read them (controll may be null)
+  // The firm's GAEB folder (Pfad23); empty without the service object.
+  static QString GaebFolderOf(const TForm_Controll* controll);
+  // The current folder set back to the program's root folder.
+  static void RestoreRootFolder(const TForm_Controll* controll);
+  // What a reader takes of the firm: euro keeping and rate, the document folder, today, the
+  // calculation level of the open project.
+  static gaeb::gaeb90::ReaderFirm ReaderFirmOf(const TForm_Controll* controll);
+  // The position calculation of an export at the firm's settings, kalk holding it; none without
+  // the service object.
+  static gaeb::gaeb90::ViewCalculation FirmCalculation(TForm_Controll* controll,
+                                                       std::unique_ptr<TPos_Kalk>& kalk);
+  // "CB_Euro" by the firm (hidden for a firm keeping euro) and "CUEdit" with its copper quote.
+  void ApplyFirmExportOptions(const TForm_Controll* controll);
+  // The review emptied and the head of the award state_.AwardNumber shown, the award's number
+  // and first position taken; false when the award has no head.
+  bool ShowAwardForExport(gaeb::TAwardExchange* award);
+  // In award mode, the window's ImportResult told to the award once.
+  void ReportClosed(gaeb::TAwardExchange* award, bool& reported);
+
   // An amount as the detail fields show it ("1.234,50").
   static QString Amount(double value);
   inline static const QString kSaveText = QStringLiteral("Textänderungen speichern?");

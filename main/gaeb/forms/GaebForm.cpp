@@ -92,19 +92,8 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   state_.CurrencyMode = gaeb::kCurrencyAsIs;
   state_.ImportResult = gaeb::kResultNone;
   gaeb::gaeb90::ExportServices exportServices;
-  exportServices.LockProject = [this](const QString& projectNo) {
-    TVAccess& fkt = tables_.fkt;
-    fkt.SetIndexNumber(6);
-    fkt.Clear();
-    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(projectNo, 10).toStdString());
-    const int16_t status = fkt.GetEqual(services_.LockBias);
-    lockHeld_ = status == 0 && services_.LockBias != 0;
-    return status == 85 ? int16_t(84) : status;
-  };
-  exportServices.ReleaseLock = [this] {
-    if (lockHeld_) tables_.fkt.Unlock();
-    lockHeld_ = false;
-  };
+  exportServices.LockProject = gaeb::ViewProjectLock(tables_.fkt, services_.LockBias, lockHeld_);
+  exportServices.ReleaseLock = gaeb::ViewProjectUnlock(tables_.fkt, lockHeld_);
   exportServices.StoredGaeMask = [this](const QString& projectNo) -> std::optional<QString> {
     TVAccess& gae = tables_.gae;
     if (!gae.Active()) return std::nullopt;
@@ -118,16 +107,7 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   BuildToolbar();
   BuildImportPanel();
   BuildExportPanel();
-  // A firm keeping its money in euro never converts into euro.
-  if (services_.Controll && services_.Controll->Firm().Settings.EuroKonv) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(false);
-    Option(QStringLiteral("CB_Euro"))->hide();
-  } else if (services_.Controll) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(services_.Controll->Firm().Settings.Euro);
-  }
-  if (services_.Controll)
-    findChild<QLineEdit*>(QStringLiteral("CUEdit"))
-        ->setText(Amount(services_.Controll->Firm().Settings.DEL1));
+  ApplyFirmExportOptions(services_.Controll);
   SetToolbarMode(1);
   ShowPage(Projektinfo);
   resize(640, 560);
@@ -270,12 +250,11 @@ void TGaeb_Form::SetToolbarMode(int mode) {
 }
 
 QString TGaeb_Form::GaebFolder() const {
-  return services_.Controll ? services_.Controll->GetFirmPath(10) : QString();  // Pfad23
+  return GaebFolderOf(services_.Controll);
 }
 
 void TGaeb_Form::RestoreFolder() const {
-  if (services_.Controll && !services_.Controll->Environment().RootDir.isEmpty())
-    QDir::setCurrent(services_.Controll->Environment().RootDir);
+  RestoreRootFolder(services_.Controll);
 }
 
 void TGaeb_Form::ClearForExchange() {
@@ -384,15 +363,7 @@ void TGaeb_Form::UebernahmeStartClick() {
 void TGaeb_Form::ReadFile(const QByteArray& bytes) {
   if (!opened_ || Busy()) return;
   ReaderOptions options = ReadOptions();
-  gaeb::gaeb90::ReaderFirm firm;
-  if (services_.Controll) {
-    const TFirmSettings& settings = services_.Controll->Firm().Settings;
-    firm.euroKonv = settings.EuroKonv;
-    firm.euroKurs = services_.Controll->FirmSettings().EuroKurs;
-    firm.documentFolder = services_.Controll->GetFirmPath(5);
-  }
-  firm.calcLevel = projects::OpenProjectValues().CalcLevel;
-  firm.today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  const gaeb::gaeb90::ReaderFirm firm = ReaderFirmOf(services_.Controll);
   gaeb::gaeb90::ReaderServices readerServices;
   readerServices.RemoveProject = services_.RemoveProject;
   readerServices.award = state_.AwardMode ? award_ : nullptr;
@@ -510,12 +481,7 @@ void TGaeb_Form::UebergabeStartClick() {
   }
   input.firm.today = QDate::currentDate();
   std::unique_ptr<TPos_Kalk> kalk;
-  gaeb::gaeb90::ViewCalculation calculation;
-  if (services_.Controll) {
-    kalk = std::make_unique<TPos_Kalk>(
-        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
-    calculation = {kalk.get(), &services_.Controll->FirmSettings()};
-  }
+  const gaeb::gaeb90::ViewCalculation calculation = FirmCalculation(services_.Controll, kalk);
   input.services = gaeb::gaeb90::ViewServices(tables_, calculation);
   input.folder = GaebFolder();
   projects::VAccessChainSource source(tables_.temp);
@@ -700,14 +666,7 @@ void TGaeb_Form::SetupAwardExport(int kind) {
   for (const QString& name : hidden)
     if (QWidget* w = Panel(QStringLiteral("PanelAusPara"))->findChild<QWidget*>(name)) w->hide();
   state_.AskBeforeTakeOver = true;
-  ClearReview();
-  ShowPage(Projektinfo);
-  ClearEntryFields();
-  const std::optional<gaeb::AwardHead> head = award_->FindHead(state_.AwardNumber);
-  if (!head) return;  // no head: the window offers no export
-  state_.ProjectNo = state_.AwardNumber.left(10);
-  state_.AwardFirstPos = head->erstePos;
-  ShowAwardHead(state_.AwardNumber);
+  if (!ShowAwardForExport(award_)) return;  // no head: the window offers no export
   ShowExportPanel();
   ToolBar()->setFocus();
 }
@@ -739,8 +698,5 @@ void TGaeb_Form::closeEvent(QCloseEvent* event) {
   TGaebExchangeFrame::closeEvent(event);
   if (!event->isAccepted()) return;
   ReleaseExportLock();
-  if (state_.AwardMode && award_ && !closedReported_) {
-    closedReported_ = true;
-    award_->Closed(state_.ImportResult);
-  }
+  ReportClosed(award_, closedReported_);
 }
