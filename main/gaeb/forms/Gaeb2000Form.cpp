@@ -565,6 +565,7 @@ void TGaeb2000_Form::UebergabeStartClick() {
   };
   input.folder = GaebFolder();
   TVAccess& fkt = tables_.fkt;
+  bool projectRead = !state_.AwardMode;
   if (state_.AwardMode) {
     input.award = award_;
     input.awardInput.awardNumber = state_.AwardNumber;
@@ -576,21 +577,20 @@ void TGaeb2000_Form::UebergabeStartClick() {
     fkt.Clear();
     fkt.SetIndexNumber(6);
     fkt.SetFieldValue("KEY", S(TControllKeys::LeftJustify(head ? head->kommNr : QString(), 10)));
-    if (head && fkt.GetEqual() != 0) fkt.Clear();
+    projectRead = head && !head->kommNr.trimmed().isEmpty() && fkt.GetEqual() == 0;
+    if (!projectRead) fkt.Clear();
   }
   input.header.project = gaeb::gaeb90::ReadProjectValues(fkt);
-  input.chain = gaeb::gaeb90::ViewChainWalk(tables_, gaeb::gaeb90::FirstChainPosition(fkt));
+  // Without its project an award's mask comes from its own positions.
+  input.chain = projectRead
+                    ? gaeb::gaeb90::ViewChainWalk(tables_, gaeb::gaeb90::FirstChainPosition(fkt))
+                    : gaeb::da2000::AwardPositionsWalk(*award_, state_.AwardFirstPos);
   int32_t items = 0;
-  if (state_.AwardMode)
-    award_->WalkPositions(state_.AwardFirstPos, [&items](const gaeb::AwardPosition&) {
-      ++items;
-      return true;
-    });
-  else
-    input.chain([&items](const gaeb::da2000::ChainItem&) {
-      ++items;
-      return true;
-    });
+  (state_.AwardMode ? gaeb::da2000::AwardPositionsWalk(*award_, state_.AwardFirstPos)
+                    : input.chain)([&items](const gaeb::da2000::ChainItem&) {
+    ++items;
+    return true;
+  });
 
   EnableToolbarButtons(false);
   Panel(QStringLiteral("PanelAusPara"))->hide();

@@ -22,6 +22,7 @@
 #include "WKRichEdit.h"
 #include "core/Da2000Lines.h"
 #include "core/GaebFixture.h"
+#include "core/MemoryAward.h"
 #include "gaeb/forms/Gaeb2000Form.h"
 
 namespace {
@@ -139,6 +140,12 @@ class Gaeb2000FormTest : public gaeb_test::GaebFixture {
     GaebFixture::SetUp();
     SetFirmPath(10, QStringLiteral("GAEB/"));
     QDir().mkpath(Root() + QStringLiteral("GAEB"));
+    Open(nullptr);
+  }
+
+  // The window, in award mode over award when one is given.
+  void Open(gaeb_test::MemoryAward* award) {
+    form_.reset();
     TGaebFormServices s;
     s.Controll = &controll_;
     s.HeadData = [this](QWidget*, TVAccess& fkt) {
@@ -163,9 +170,16 @@ class Gaeb2000FormTest : public gaeb_test::GaebFixture {
       toolbarDuringRun_ = form_->Button(QStringLiteral("TButtonImp83"))->isEnabled() ||
                           form_->Button(QStringLiteral("TButtonExp84"))->isEnabled();
       busyDuringRun_ = form_->Busy();
+      timerDuringRun_ = form_->Timer1()->isActive();
       return saveFile_;
     };
     form_ = std::make_unique<TGaeb2000_Form>(std::move(s));
+    if (award) {
+      form_->State().AwardMode = true;
+      form_->State().AwardNumber = QStringLiteral("A-7");
+      form_->State().BidderAccount = QStringLiteral("70001");
+      form_->SetAwardExchange(award);
+    }
     ASSERT_TRUE(form_->InitTables()) << AllMessages().toStdString();
     form_->show();
   }
@@ -240,7 +254,7 @@ class Gaeb2000FormTest : public gaeb_test::GaebFixture {
   QStringList filters_;
   QString headKey_ = kNo;
   QString openFile_, saveFile_;
-  bool toolbarDuringRun_ = true, busyDuringRun_ = false;
+  bool toolbarDuringRun_ = true, busyDuringRun_ = false, timerDuringRun_ = false;
 };
 
 TEST_F(Gaeb2000FormTest, OpensWithImportsAndOptionRules) {
@@ -343,6 +357,7 @@ TEST_F(Gaeb2000FormTest, AnExportedProjectReadsBackTheSame) {
   EXPECT_EQ(f.StatusText(), QStringLiteral("Übergabe erfolgreich."));
   EXPECT_FALSE(toolbarDuringRun_);
   EXPECT_TRUE(busyDuringRun_);
+  EXPECT_TRUE(timerDuringRun_);
   EXPECT_TRUE(f.Button(QStringLiteral("TButtonImp83"))->isEnabled());
   EXPECT_FALSE(f.Timer1()->isActive());
   EXPECT_FALSE(f.ExportLocked());
@@ -383,6 +398,81 @@ TEST_F(Gaeb2000FormTest, DetailEditsAreWrittenBack) {
   ASSERT_EQ(editor::chainrecords::ReadAt(tables_.pos, first), 0);
   EXPECT_DOUBLE_EQ(projects::fields::Real(tables_.pos, "PREIS1"), 14);
   EXPECT_EQ(Text(tables_.pos, "FESTON1"), QStringLiteral("True"));
+}
+
+// Award mode: a bidder's p84 into the award's price line, and the order (86) written with the
+// bidder's price and the award position's OZ and text; each close tells the award its result.
+TEST_F(Gaeb2000FormTest, AwardModeTakesPricesAndWritesTheOrder) {
+  gaeb_test::MemoryAward award;
+  gaeb::AwardHead head;
+  head.ausNr = QStringLiteral("A-7");
+  award.heads[head.ausNr] = head;
+  for (const char* kz : {"L", "T", "P"}) {
+    gaeb::AwardPosition p;
+    p.kz = QString::fromLatin1(kz);
+    p.losNr = QStringLiteral("01");
+    if (p.kz != u"L") p.titelNr = TControllKeys::JustifyKey(QStringLiteral("01.02"), 10);
+    if (p.kz == u"P") {
+      p.posNr = TControllKeys::JustifyKey(QStringLiteral("01.02.0010"), 10);
+      p.menge = 2;
+      p.einheit = QStringLiteral("St");
+      p.bez1 = QStringLiteral("Leuchte");
+    }
+    award.positions.push_back(p);
+  }
+  gaeb::BidderLine line;
+  line.key = {QStringLiteral("70001"), QStringLiteral("A-7"),      QStringLiteral("P"),
+              QStringLiteral("01"),    award.positions[2].titelNr, award.positions[2].posNr};
+  line.menge = 2;
+  line.einheit = QStringLiteral("St");
+  award.lines.push_back(line);
+
+  Open(&award);
+  TGaeb2000_Form& f = *form_;
+  EXPECT_FALSE(f.ToolShown(QStringLiteral("TButtonImp83")));
+  f.SetupAwardImport(gaeb::kAwardPriceImport);
+  EXPECT_EQ(f.StatusText(), QStringLiteral("Ausschreibung / Preisabgabe [p84]"));
+  EXPECT_FALSE(f.Option(QStringLiteral("CBPreis"))->isEnabled());
+  EXPECT_FALSE(f.Option(QStringLiteral("cbxNullenLeerzeichen"))->isHidden());
+  openFile_ = Root() + QStringLiteral("GAEB/bieter.p84");
+  QFile p84(openFile_);
+  ASSERT_TRUE(p84.open(QIODevice::WriteOnly));
+  p84.write(
+      QByteArray(kP83)
+          .replace("[DP]83", "[DP]84")
+          .replace("[Laenge]2[end]\n#end[LVGlied]\n#begin[LVGlied]\n[Typ]Position",
+                   "[Laenge]2[end]\n#end[LVGlied]\n#begin[LVGlied]\n[Typ]LVStufe[end]\n"
+                   "[Laenge]2[end]\n#end[LVGlied]\n#begin[LVGlied]\n[Typ]Position")
+          .replace("[OZ]010010", "[OZ]01020010")
+          .replace("[OZ]01[end]\n[Bez]Rohbau[end]", "[OZ]01[end]\n#begin[LVBereich]\n[OZ]0102[end]")
+          .replace("#end[LVBereich]", "#end[LVBereich]\n#end[LVBereich]")
+          .replace("\n", "\r\n"));
+  p84.close();
+  f.findChild<QPushButton*>(QStringLiteral("SB_Uebernahme"))->click();
+  EXPECT_EQ(filters_.value(0), QStringLiteral("GAEB2000 - Dateien (*.p84;*.d84)|*.p84;*.d84"));
+  ASSERT_EQ(f.State().ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+  EXPECT_DOUBLE_EQ(award.lines[0].ep, 10);
+  EXPECT_DOUBLE_EQ(award.lines[0].gesamt, 20);
+  EXPECT_EQ(Hold(QStringLiteral("A-7")).chainRecords, 0);
+
+  f.SetupAwardExport(gaeb::kAwardOrder);
+  EXPECT_EQ(f.StatusText(), QStringLiteral("Ausschreibung / Auftragsvergabe [p86]"));
+  EXPECT_TRUE(f.Option(QStringLiteral("CBPreise"))->isChecked());
+  EXPECT_TRUE(f.Option(QStringLiteral("CB_CU"))->isHidden());
+  saveFile_ = Root() + QStringLiteral("GAEB/auftrag.p86");
+  f.findChild<QPushButton*>(QStringLiteral("SB_Uebergabe"))->click();
+  ASSERT_EQ(f.State().ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+  QFile p86(saveFile_);
+  ASSERT_TRUE(p86.open(QIODevice::ReadOnly));
+  const gaeb_test::Da2000Check check = gaeb_test::CheckDa2000(p86.readAll());
+  ASSERT_TRUE(check.wellFormed) << check.problem.toStdString();
+  const QString body = check.lines.join(u'\n');
+  EXPECT_TRUE(body.contains(QStringLiteral("[DP]86[end]")));
+  EXPECT_TRUE(body.contains(QStringLiteral("[OZ]01020010[end]"))) << body.toStdString();
+  EXPECT_TRUE(body.contains(QStringLiteral("[EP]10,000[end]")));
+  EXPECT_TRUE(body.contains(QStringLiteral("[Kurztext]Leuchte[end]")));
+  f.close();
+  EXPECT_EQ(award.closed, std::vector<uint8_t>{gaeb::kResultDone});
 }
 
 }  // namespace

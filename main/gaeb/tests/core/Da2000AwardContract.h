@@ -85,11 +85,7 @@ class Da2000AwardContract : public AwardExportContract<Files> {
     input.award = &spy;
     input.awardInput = {kAward, kBidder, head ? head->erstePos : 0, this->dir_.path() + u'/'};
     // The award's project: the award's positions give its OZ mask.
-    input.chain = [&spy, first = input.awardInput.firstPos](const gaeb::gaeb90::ItemVisitor& v) {
-      spy.WalkPositions(
-          first, [&v](const gaeb::AwardPosition& p) { return v(gaeb::gaeb90::FromAward(p)); });
-      return gaeb::gaeb90::WalkEnd::kEnd;
-    };
+    input.chain = gaeb::da2000::AwardPositionsWalk(spy, input.awardInput.firstPos);
     gaeb::da2000::TDa2000Export exporter(state_, surface_, {});
     exporter.HandOver(input);
     spy.Closed(state_.ImportResult);
