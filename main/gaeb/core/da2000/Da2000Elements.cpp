@@ -43,7 +43,10 @@ class TElementLoop {
         if (i >= count) break;
       }
       const QString& at = index_.Lines()[i];
-      const QString lower = at.trimmed().toLower();
+      // Only a section line begins anything: text lines are not lower-cased.
+      const QString trimmed = at.trimmed();
+      if (!trimmed.startsWith(u'#')) continue;
+      const QString lower = trimmed.toLower();
       if (lower.startsWith(QLatin1String("#begin[")) && BeginsElement(lower)) {
         if (!Finish()) return std::move(out_);
         Begin(lower);
@@ -89,13 +92,14 @@ class TElementLoop {
       const QString oz = Value(u"OZ", i);
       if (!oz.isEmpty()) TakeOz(oz);
     }
-    const QString lower = index_.Lines()[i].toLower();
+    const QString& at = index_.Lines()[i];
     const bool lotOrTitle = e.kind == ElementKind::kLot || e.kind == ElementKind::kTitle;
-    if (e.label.isEmpty() && !bezTaken_ && lower.contains(QLatin1String("[bez]"))) {
+    if (e.label.isEmpty() && !bezTaken_ &&
+        at.contains(QLatin1String("[bez]"), Qt::CaseInsensitive)) {
       bezTaken_ = true;
       i = Label(u"Bez", i);
     } else if (e.label.isEmpty() && lotOrTitle && !bezTxTaken_ &&
-               lower.contains(QLatin1String("[beztx]"))) {
+               at.contains(QLatin1String("[beztx]"), Qt::CaseInsensitive)) {
       bezTxTaken_ = true;
       i = Label(u"BezTx", i);
     }

@@ -58,18 +58,24 @@ int ShareCostKind(const QString& name) {
   return 5;
 }
 
+// RTF source begins with "{\rtf" after blanks; told without encoding the whole text.
+bool IsRtf(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  return QStringView(text).mid(i).startsWith(QLatin1String("{\\rtf"));
+}
+
 // A text of the file into a document: RTF read as RTF, anything else as plain lines.
 void LoadText(QTextDocument& doc, const QString& text) {
-  const QByteArray bytes = textpages::EncodeAnsi(text);
-  if (rtf::LooksLikeRtf(bytes))
-    rtf::ReadRtf(doc, bytes);
+  if (IsRtf(text))
+    rtf::ReadRtf(doc, textpages::EncodeAnsi(text));
   else
     doc.setPlainText(text);
 }
 
 // The plain text of a text that may be RTF.
 QString PlainText(const QString& text) {
-  if (!rtf::LooksLikeRtf(textpages::EncodeAnsi(text))) return text;
+  if (!IsRtf(text)) return text;
   QTextDocument doc;
   LoadText(doc, text);
   return doc.toPlainText();
