@@ -18,6 +18,7 @@
 #include <QTreeView>
 
 #include "ControllKeys.h"
+#include "MessageService.h"
 #include "TextStore.h"
 #include "WKRichEdit.h"
 #include "core/Da2000Lines.h"
@@ -365,6 +366,12 @@ TEST_F(Gaeb2000FormTest, AnExportedProjectReadsBackTheSame) {
   const gaeb_test::Da2000Check check = gaeb_test::CheckDa2000(p84);
   ASSERT_TRUE(check.wellFormed) << check.problem.toStdString();
   EXPECT_TRUE(check.lines.contains(QStringLiteral("  [DP]84[end]")));
+
+  // A declined overwrite keeps the file and the last result.
+  f.State().ImportResult = gaeb::kResultFailed;
+  messages_->QueueAnswer(MessageAnswer::No);
+  EXPECT_EQ(Export84(), p84);
+  EXPECT_EQ(f.State().ImportResult, gaeb::kResultFailed);
 
   Read(p84, kBack);
   const QStringList read = Positions(kNo), back = Positions(kBack);
