@@ -385,6 +385,34 @@ TEST_F(Gaeb2000FormTest, AnExportedProjectReadsBackTheSame) {
   EXPECT_EQ(chainBack, chain);
 }
 
+// With "Mit Einzelpreisanteilen" and "Texte mit RTF-Formatierung" the offer carries the cost
+// shares of the output level and the stored RTF source of the long texts.
+TEST_F(Gaeb2000FormTest, SharesAndRtfTextsGoIntoTheOffer) {
+  TGaeb2000_Form& f = *form_;
+  Read(Halle(), kNo);
+  f.Button(QStringLiteral("TButtonExp84"))->click();
+  f.Option(QStringLiteral("cbxEPAnteile"))->setChecked(true);
+  f.Option(QStringLiteral("cbxMitRTF"))->setChecked(true);
+  saveFile_ = Root() + QStringLiteral("GAEB/rtf.p84");
+  f.findChild<QPushButton*>(QStringLiteral("SB_Uebergabe"))->click();
+  ASSERT_EQ(f.State().ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+  QFile in(saveFile_);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const gaeb_test::Da2000Check check = gaeb_test::CheckDa2000(in.readAll());
+  ASSERT_TRUE(check.wellFormed) << check.problem.toStdString();
+  QStringList shares, texts;
+  for (const QString& l : check.lines) {
+    if (l.trimmed().startsWith(QLatin1String("[EPAnteil"))) shares << l.trimmed();
+    if (l.trimmed().startsWith(QLatin1String("[Langtext]"))) texts << l.trimmed();
+  }
+  ASSERT_EQ(shares.size(), 10) << check.lines.join(u'\n').toStdString();
+  EXPECT_EQ(shares[0], QStringLiteral("[EPAnteil1]0,000[end]"));
+  EXPECT_EQ(shares[4], QStringLiteral("[EPAnteil5]12,500[end]"));
+  EXPECT_EQ(shares[9], QStringLiteral("[EPAnteil5]4,200[end]"));
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_TRUE(texts[0].startsWith(QLatin1String("[Langtext]{\\rtf"))) << texts[0].toStdString();
+}
+
 // A click shows the position's RTF long text; an entered detail field is written back at the
 // next click.
 TEST_F(Gaeb2000FormTest, DetailEditsAreWrittenBack) {
