@@ -3,8 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,13 +20,9 @@
 #include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
-#include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
-#include "projectdata/core/ChainRecords.h"
-#include "projectdata/core/ChainWalker.h"
-#include "projectdata/core/EditorState.h"
 #include "projectdata/core/FieldReads.h"
 
 using gaeb::da2000::ExportOptions;

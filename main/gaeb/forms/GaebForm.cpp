@@ -3,15 +3,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,18 +21,14 @@
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "Notiz.h"
-#include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
-#include "btrieve_api.h"
-#include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/TreeFile.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/ChainWalker.h"
-#include "projectdata/core/EditorState.h"
 #include "projectdata/core/FieldReads.h"
 
 using gaeb::gaeb90::ReaderOptions;
