@@ -40,11 +40,7 @@ const QString kFilter86 = QStringLiteral("GAEB2000 - Dateien (*.p86;*.d86)|*.p86
 
 const char* const kToolbar[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "TButtonExp84"};
 
-struct OptionSpec {
-  const char* name;
-  const char* caption;
-  bool on;
-};
+using OptionSpec = TGaebExchangeFrame::OptionSpec;
 const OptionSpec kExportOptions[] = {{"CBWin_Dos", "Nach DOS konvertieren", false},
                                      {"CBPreise", "Preise ausgeben", false},
                                      {"CBMitTexten", "Kurz-/Langtext ausgeben", true},
@@ -221,8 +217,7 @@ void TGaeb2000_Form::BuildImportPanel() {
 void TGaeb2000_Form::BuildExportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelAusPara"), QStringLiteral("Übergabeparameter"));
-  for (const OptionSpec& o : kExportOptions)
-    AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
+  AddOptions(panel, kExportOptions);
   AddCopperOption(panel, true);
   AddLevelSwitch(panel);
   // The rules follow the user's clicks; the window's own ticks go through them where it says so.

@@ -591,6 +591,11 @@ void TGaebExchangeFrame::resizeEvent(QResizeEvent* event) {
 
 // ---- What the formats share
 
+void TGaebExchangeFrame::AddOptions(QWidget* panel, std::span<const OptionSpec> specs) {
+  for (const OptionSpec& o : specs)
+    AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
+}
+
 QString TGaebExchangeFrame::Amount(double value) {
   return QLocale(QLocale::German).toString(value, 'f', 2);
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebSurface.h"
@@ -93,6 +94,13 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   // A panel on the right of "Projektinfo" ("PanelEinPara", "PanelAusPara"), hidden.
   QWidget* AddParameterPanel(const QString& name, const QString& title);
   QCheckBox* AddOption(QWidget* panel, const QString& name, const QString& caption, bool on);
+  // The options of a panel: name, caption (UTF-8), ticked.
+  struct OptionSpec {
+    const char* name;
+    const char* caption;
+    bool on;
+  };
+  void AddOptions(QWidget* panel, std::span<const OptionSpec> specs);
 
   // ---- Runs
   void SetBusy(bool busy);

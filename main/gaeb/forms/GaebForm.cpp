@@ -47,12 +47,7 @@ const char* const kMode1[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "T
                               "TButtonBaum"};
 const char* const kMode2[] = {"TButtonTreeIN", "TButtonTreeAUS", "TButtonMenuIMP"};
 
-// The options of a panel: name, caption, ticked.
-struct OptionSpec {
-  const char* name;
-  const char* caption;
-  bool on;
-};
+using OptionSpec = TGaebExchangeFrame::OptionSpec;
 const OptionSpec kImportOptions[] = {{"CBHinweistexte", "Hinweistexte übernehmen", true},
                                      {"CBLV_GruppeLos", "LV-Gruppe als Los übernehmen", true},
                                      {"CBPreis", "Preise übernehmen", true},
@@ -68,11 +63,6 @@ const OptionSpec kExportOptions[] = {{"CBPreise", "Preise ausgeben", false},
                                      {"cbxOriginalOZ", "Original OZ-Maske verwenden", true},
                                      {"CB_Euro", "Ausgabe in EURO", false},
                                      {"CBWin_Dos", "Windows->DOS Konvertierung", true}};
-
-void AddOptions(TGaebExchangeFrame& frame, QWidget* panel, std::span<const OptionSpec> specs) {
-  for (const OptionSpec& o : specs)
-    frame.AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
-}
 
 }  // namespace
 
@@ -149,7 +139,7 @@ void TGaeb_Form::BuildToolbar() {
 void TGaeb_Form::BuildImportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelEinPara"), QStringLiteral("Übernahmeparameter"));
-  AddOptions(*this, panel, kImportOptions);
+  AddOptions(panel, kImportOptions);
   auto* fixed = new QRadioButton(QStringLiteral("in Festpreis"), panel);
   fixed->setObjectName(QStringLiteral("CBFestPreis"));
   fixed->setChecked(true);
@@ -182,7 +172,7 @@ void TGaeb_Form::BuildImportPanel() {
 void TGaeb_Form::BuildExportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelAusPara"), QStringLiteral("Übergabeparameter"));
-  AddOptions(*this, panel, kExportOptions);
+  AddOptions(panel, kExportOptions);
   Option(QStringLiteral("cbxOriginalOZ"))->hide();
   AddCopperOption(panel, false);
   AddLevelSwitch(panel);
