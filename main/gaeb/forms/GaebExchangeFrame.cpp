@@ -676,13 +676,21 @@ void TGaebExchangeFrame::StoreLongText(gaeb::TGaebTables& tables, uint32_t recor
   if (!save || record == 0) return;
   TVAccess& pos = tables.pos;
   if (editor::chainrecords::ReadAt(pos, record) != 0) return;
-  const TextSaveResult result = TextStore().SavePlainText(
-      wrap, tables.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"), Text(pos, "TITELNR"),
-      Text(pos, "POSNR"), Text(pos, "KOMMNR"), *longText_->document());
-  if (result.Ok())
-    longText_->document()->setModified(false);
-  else
+  const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
+                no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
+  const TextSaveResult result = TextStore().SavePlainText(wrap, tables.ptx, kind, los, titel, no,
+                                                          komm, *longText_->document());
+  if (!result.Ok()) {
     Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
+    return;
+  }
+  // A rich text of the position would still be read before the plain one the user edited.
+  if (const int16_t status = TextStore::DeletePlainText(tables.ptxn, kind, los, titel, no, komm);
+      status != 0) {
+    Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(status));
+    return;
+  }
+  longText_->document()->setModified(false);
 }
 
 void TGaebExchangeFrame::ShowProjectHeadOf(const TVAccess& f) {

@@ -414,7 +414,7 @@ TEST_F(Gaeb2000FormTest, SharesAndRtfTextsGoIntoTheOffer) {
 }
 
 // A click shows the position's RTF long text; an entered detail field is written back at the
-// next click.
+// next click, an edited long text when the editor is left.
 TEST_F(Gaeb2000FormTest, DetailEditsAreWrittenBack) {
   TGaeb2000_Form& f = *form_;
   Read(Halle(), kNo);
@@ -433,6 +433,17 @@ TEST_F(Gaeb2000FormTest, DetailEditsAreWrittenBack) {
   ASSERT_EQ(editor::chainrecords::ReadAt(tables_.pos, first), 0);
   EXPECT_DOUBLE_EQ(projects::fields::Real(tables_.pos, "PREIS1"), 14);
   EXPECT_EQ(Text(tables_.pos, "FESTON1"), QStringLiteral("True"));
+
+  // An edited long text is the one shown and read afterwards, not the RTF text read in.
+  Click(Node(QStringLiteral("01.02.0010")));
+  f.LongText()->setPlainText(QStringLiteral("Boden lösen, laden und abfahren"));
+  f.LongText()->document()->setModified(true);
+  QFocusEvent left(QEvent::FocusOut);
+  QCoreApplication::sendEvent(f.LongText(), &left);
+  Click(Node(QStringLiteral("01.02.0020")));
+  Click(Node(QStringLiteral("01.02.0010")));
+  EXPECT_EQ(f.LongText()->toPlainText(), QStringLiteral("Boden lösen, laden und abfahren"))
+      << AllMessages().toStdString();
 }
 
 // Award mode: a bidder's p84 into the award's price line, and the order (86) written with the
