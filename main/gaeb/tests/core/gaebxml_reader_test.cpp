@@ -82,9 +82,9 @@ TEST(GaebXmlReader, HeadTablesLevelsAndRows) {
       {0, 0, "01", "", "Erdarbeiten\r\n\r\nBaugrube"},
       {8, 3, "01.02", "", "Aushub"},
       {2, 4, "", "Hinweis(aKT)", "Hinweis zur"},
-      {4, 4, "01.02.  10.A", "", "Rohr DN 50 & Bogen"},
-      {4, 4, "01.02.  20", "", "Baustelleneinrichtung vorhalten und raeumen"},
-      {4, 4, "01.02.  30", "(aKT)", "Kabelkanal aus Kunststoff mit Deckel, gr..."},
+      {4, 4, "01.02.0010.A", "", "Rohr DN 50 & Bogen"},
+      {4, 4, "01.02.0020", "", "Baustelleneinrichtung vorhalten und raeumen"},
+      {4, 4, "01.02.0030", "(aKT)", "Kabelkanal aus Kunststoff mit Deckel, gr..."},
   };
   ASSERT_EQ(r.MD_Pos.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
