@@ -1578,6 +1578,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   };
   RegisterGaebModules(mainForm.Modules(), gaebServices);
   RegisterGaeb2000Module(mainForm.Modules(), gaebServices);
+  RegisterGaebXmlModule(mainForm.Modules(), gaebServices);
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {

@@ -1,6 +1,7 @@
 #include "gaeb/forms/GaebModules.h"
 
 #include "gaeb/forms/Gaeb2000Form.h"
+#include "gaeb/forms/GaebXmlForm.h"
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
@@ -24,4 +25,14 @@ void RegisterGaeb2000Module(TModuleRegistry& registry,
   };
   factory.PlacementSection = TGaeb2000_Form::kWindowName;
   registry.Register(module_ids::Gaeb2000_Form, factory);
+}
+
+void RegisterGaebXmlModule(TModuleRegistry& registry, std::function<TGaebFormServices()> services) {
+  TModuleWindowFactory factory;
+  factory.Create = [services]() -> QWidget* { return new TGaebXML_Form(services()); };
+  factory.Prepare = [](QWidget& window) {
+    if (auto* form = qobject_cast<TGaebXML_Form*>(&window)) form->InitTables();
+  };
+  factory.PlacementSection = TGaeb2000_Form::kWindowName;
+  registry.Register(module_ids::GaebXML_Form, factory);
 }

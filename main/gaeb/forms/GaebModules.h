@@ -15,3 +15,7 @@ void RegisterGaebModules(TModuleRegistry& registry, std::function<TGaebFormServi
 // Registers the GAEB DA 2000 window as module 50 ("GAEB &2000", placement section
 // "Gaeb2000_Form") on the same services; its preparation after creation is InitTables.
 void RegisterGaeb2000Module(TModuleRegistry& registry, std::function<TGaebFormServices()> services);
+
+// Registers the GAEB XML window as module 60 ("GAEB XML", placement section "Gaeb2000_Form", the
+// DA 2000 window's) on the same services; its preparation after creation is InitTables.
+void RegisterGaebXmlModule(TModuleRegistry& registry, std::function<TGaebFormServices()> services);

@@ -447,6 +447,7 @@ bool TGaebXmlImport::ImportElements() {
   bool ok = true;
   for (size_t i = 0; i < rows.size() && ok; ++i) {
     surface_.SetProgress(int(81 + 19 * (i + 1) / rows.size()));
+    if (onRow) onRow(int(i + 1), int(rows.size()));
     if (rows[i].ImageIdx == kAddText) {
       ok = ContractText(i);
       surface_.ProcessEvents();

@@ -60,6 +60,8 @@ class TGaebXmlImport {
 
   // The status line (ShowStatus); unset: not shown.
   std::function<void(const QString&)> onStatus;
+  // Each row of the bill done (the duration display); unset: nothing.
+  std::function<void(int done, int total)> onRow;
 
   // Runs the take-over after the reader's LoadFile; loaded: what LoadFile answered.
   void TakeOver(bool loaded);
