@@ -18,6 +18,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/PositionPrices.h"
 #include "gaeb/core/xml/LongText.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -48,19 +49,6 @@ void SetInt(TVAccess& view, const std::string& field, int64_t value) {
 }
 void SetReal(TVAccess& view, const std::string& field, double value) {
   view.SetFieldValue(field, value);
-}
-
-int CostKind(const QString& label) {
-  if (label == u"Lohn") return 1;
-  if (label == u"Material") return 2;
-  if (label == u"Fremdleistung") return 3;
-  if (label == u"Geräte" || label == QStringLiteral("Ger") + QChar(245) + QStringLiteral("te"))
-    return 4;
-  return 5;
-}
-
-double Divisor(double factor) {
-  return factor == 0 ? 1 : factor;
 }
 
 // The whole text in the stored texts' face, without its style.
@@ -459,6 +447,17 @@ bool TGaebXmlImport::ImportElements() {
     if (!useDots_) oz.remove(u'.');
     const QString joined = TControllText::JoinLines(row.KText);
 
+    const bool position = row.ImageIdx == kItem || row.ImageIdx == kMarkupItem;
+    if (position) {
+      // A position keeps its long text's lines only: no document of its markup is needed.
+      PosRow positioned = row;
+      positioned.PosNr = oz;
+      const QString longText =
+          LongTextPlain(reader_.Tree(), row.LTextPointer).replace(u'\n', kCrLf);
+      ok = StorePosition(positioned, joined, longText);
+      surface_.ProcessEvents();
+      continue;
+    }
     QTextDocument doc;
     doc.setDefaultFont(StoredFont());
     LongTextToDocument(reader_.Tree(), row.LTextPointer, doc);
@@ -470,8 +469,6 @@ bool TGaebXmlImport::ImportElements() {
                    QLocale(QLocale::German).toString(row.Qty, 'f', 3) + u' ' + row.QU);
       if (text) c.insertBlock();
     }
-    const QString longText = doc.toPlainText().replace(u'\n', kCrLf);
-
     switch (row.ImageIdx) {
       case kTopCategory:
         lotOz_ = titleOz_ = oz;
@@ -482,14 +479,6 @@ bool TGaebXmlImport::ImportElements() {
         titleOz_ = oz;
         ok = StoreLotOrTitle(row, false);
         break;
-      case kItem:
-      case kMarkupItem: {
-        // The position's own dots-free or dotted number.
-        PosRow positioned = row;
-        positioned.PosNr = oz;
-        ok = StorePosition(positioned, joined, longText);
-        break;
-      }
       case kRemark:
       case kPerfDescr:
       case kSubDescr:
@@ -604,31 +593,8 @@ bool TGaebXmlImport::StoreLotOrTitle(const PosRow& row, bool lot) {
   return true;
 }
 
-void TGaebXmlImport::SetPositionDefaults() {
-  TVAccess& pos = tables_.pos;
-  const TVAccess& fkt = tables_.fkt;
-  SetInt(pos, "STATDR", projects::fields::Whole(fkt, "DRSTAT"));
-  SetInt(pos, "MWST", 1);
-  SetReal(pos, "PREISEINH", 1.0);
-  const bool fest = options_.preise && options_.priceKind == ImportOptions::PriceKind::kFestpreis;
-  for (int n = 1; n <= 3; ++n) {
-    const std::string level = std::to_string(n);
-    SetReal(pos, "STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
-    pos.SetFieldValue("FESTON" + level, fest);
-    pos.SetFieldValue("KALKON" + level, true);
-    pos.SetFieldValue("VKON" + level, false);
-    for (int k = 1; k <= 5; ++k) {
-      const std::string f = "FAKTOR" + std::to_string(k) + level;
-      SetReal(pos, f, Real(fkt, f));
-    }
-  }
-}
-
 double TGaebXmlImport::Convert(double price) const {
-  if (price == 0 || firm_.euroKurs == 0) return price;
-  if (state_.CurrencyMode == kCurrencyToDm) return RoundCommercial(price * firm_.euroKurs, 2);
-  if (state_.CurrencyMode == kCurrencyToEuro) return RoundCommercial(price / firm_.euroKurs, 2);
-  return price;
+  return ConvertPrice(price, state_.CurrencyMode, firm_.euroKurs);
 }
 
 bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort,
@@ -642,7 +608,9 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
   Set(pos, "KZ", QStringLiteral("P"));
   Set(pos, "LOSNR", lotOz_.isEmpty() ? QString() : Left(lotOz_, 2));
   Set(pos, "TITELNR", titleOz_.isEmpty() ? QString() : Key(titleOz_, 10));
-  SetPositionDefaults();
+  SetPositionDefaults(
+      pos, tables_.fkt,
+      options_.preise && options_.priceKind == ImportOptions::PriceKind::kFestpreis);
 
   const QString quantity = row.QtyTBD ? QString() : QString::number(row.Qty, 'g', 15);
   double q = quantity.isEmpty() ? 0 : row.Qty;
@@ -665,52 +633,20 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
   if (p == 0)
     for (int i = 0; i < upCompCount_; ++i) p += row.UPComp[size_t(i)];
   p = Convert(p);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  const uint32_t record = pos.Position();
-  state_.CurrentKind = QStringLiteral("P");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  state_.CurrentLotNo = Text(pos, "LOSNR");
-  state_.CurrentTitleNo = Text(pos, "TITELNR");
-
-  const std::string l = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
+  const int level = std::clamp(firm_.calcLevel, 1, 3);
   const double menge = Real(pos, "MENGE01");
   using PriceKind = ImportOptions::PriceKind;
   if (options_.preise && options_.priceKind != PriceKind::kFestpreis) {
     for (int n = 1; n <= 3; ++n) pos.SetFieldValue("FESTON" + std::to_string(n), false);
-    const double f5 = Divisor(Real(pos, "FAKTOR5" + l));
     if (options_.priceKind == PriceKind::kSonstiges) {
-      if (p != 0)
-        SetReal(pos, "NETTO5" + l, p / f5);
-      else if (menge != 0)
-        SetReal(pos, "NETTO5" + l, g / menge / f5);
+      NetPricesAsOther(pos, level, p, g, menge);
     } else if (upCompCount_ >= 2) {
-      double r = p;
-      const TVAccess& fkt = tables_.fkt;
-      for (int i = 0; i < upCompCount_; ++i) {
-        const double share = row.UPComp[size_t(i)];
-        if (share == 0) continue;
-        const QString& label = upCompLabels_[size_t(i)];
-        const std::string k = std::to_string(CostKind(label));
-        const std::string netto = "NETTO" + k + l;
-        SetReal(pos, netto, Real(pos, netto) + share / Divisor(Real(pos, "FAKTOR" + k + l)));
-        r -= share;
-        if (label == u"Lohn") {
-          const double lohn = Real(fkt, "ANGEBLOHN" + l);
-          const double divisor =
-              lohn * (1 + Real(fkt, "GEMKOSTEN") / 100) + Real(fkt, "GEMKOSTENDM");
-          // Without wage and overheads there is no time to derive: it stays 0.
-          if (divisor != 0)
-            SetReal(pos, "ZEIT1" + l,
-                    std::round(Real(pos, "NETTO1" + l) / divisor * 60 * 1e5) / 1e5);
-        }
-      }
-      if (r > 0)
-        SetReal(pos, "NETTO5" + l, Real(pos, "NETTO5" + l) + r);
-      else if (p == 0 && menge != 0)
-        SetReal(pos, "NETTO5" + l, g / menge / f5);
+      std::vector<PriceShare> shares;
+      for (int i = 0; i < upCompCount_; ++i)
+        shares.push_back({upCompLabels_[size_t(i)], row.UPComp[size_t(i)]});
+      NetPricesByShares(pos, tables_.fkt, level, p, g, menge, shares);
     } else if (p > 0) {
-      SetReal(pos, "NETTO5" + l, p);
+      SetReal(pos, "NETTO5" + std::to_string(level), p);
     }
   }
   g = Convert(g);
@@ -729,7 +665,14 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
   WrapShortText(shortText, 40, first, rest);
   Set(pos, "POSBEZ1", first.left(70));
   if (!rest.isEmpty()) Set(pos, "POSBEZ2", rest);
-  if (!Stored(pos.Update())) return false;
+  // Priced and named before it is linked in: one store per position.
+  BeginBatch();
+  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
+  const uint32_t record = pos.Position();
+  state_.CurrentKind = QStringLiteral("P");
+  state_.CurrentPosNo = Text(pos, "POSNR");
+  state_.CurrentLotNo = Text(pos, "LOSNR");
+  state_.CurrentTitleNo = Text(pos, "TITELNR");
   DetailFields d;
   d.oz = Text(pos, "POSNR").trimmed();
   d.menge = QString::number(q);
@@ -761,11 +704,11 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
 
 bool TGaebXmlImport::StoreRtf(TVAccess& view, const QString& kind, const QString& losNr,
                               const QString& titelNr, QTextDocument& doc) {
-  // The text store runs its own transaction.
-  if (!CommitBatch()) return false;
+  // The text store joins the batch's transaction.
+  BeginBatch();
   const TextSaveResult r = TextStore().SaveRTFText(tables_.ptxn, kind, losNr, titelNr,
                                                    Text(view, "POSNR"), Text(view, "KOMMNR"), doc);
-  if (r.Ok() || doc.isEmpty()) return true;
+  if (r.Ok() || doc.isEmpty()) return Stored(0);
   return Fail(r.status != 0 ? r.status : int16_t(-1));
 }
 

@@ -87,7 +87,6 @@ class TGaebXmlImport {
   bool StoreTextRecord(QTextDocument& doc);
   bool StoreRtf(TVAccess& view, const QString& kind, const QString& losNr, const QString& titelNr,
                 QTextDocument& doc);
-  void SetPositionDefaults();
   double Convert(double price) const;
 
   void BeginBatch();

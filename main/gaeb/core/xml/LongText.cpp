@@ -12,6 +12,10 @@ namespace gaeb::xml {
 
 namespace {
 
+bool Is(const QString& name, QStringView literal) {
+  return QStringView(name).compare(literal, Qt::CaseInsensitive) == 0;
+}
+
 struct Run {
   QString text;
   QTextCharFormat format;
@@ -19,7 +23,9 @@ struct Run {
 
 class Builder {
  public:
-  explicit Builder(const TXmlTree& tree) : tree_(tree) { blocks_.emplace_back(); }
+  Builder(const TXmlTree& tree, bool formats) : tree_(tree), formats_(formats) {
+    blocks_.emplace_back();
+  }
 
   void Walk(Handle element, const QTextCharFormat& format) {
     for (Handle c = tree_.FirstNode(element); c; c = tree_.NextNode(c)) {
@@ -27,8 +33,8 @@ class Builder {
         Add(tree_.Text(c), format);
         continue;
       }
-      const QString name = tree_.Name(c).toLower();
-      if (name == u"p" || name == u"div") {
+      const QString& name = tree_.Name(c);
+      if (Is(name, u"p") || Is(name, u"div")) {
         if (HasContent()) Break();
         const size_t before = blocks_.size();
         const bool wasOpen = open_;
@@ -39,20 +45,32 @@ class Builder {
           open_ = true;
         }
         Break();
-      } else if (name == u"br") {
+      } else if (Is(name, u"br")) {
         if (!open_) blocks_.emplace_back();
         open_ = true;
         Break();
-      } else if (name == u"td" || name == u"th") {
+      } else if (Is(name, u"td") || Is(name, u"th")) {
         Break();
         Walk(c, format);
         Break();
-      } else if (name == u"image" || name == u"img") {
+      } else if (Is(name, u"image") || Is(name, u"img")) {
         Add(QStringLiteral("[Bild]"), format);
       } else {
-        Walk(c, Styled(c, name, format));
+        Walk(c, formats_ ? Styled(c, name, format) : format);
       }
     }
+  }
+
+  QString Plain() {
+    QStringList lines;
+    for (std::vector<Run>& block : blocks_) {
+      QString line;
+      for (const Run& run : block) line += run.text;
+      while (line.endsWith(u' ')) line.chop(1);
+      lines << line;
+    }
+    while (lines.size() > 1 && lines.back().isEmpty()) lines.removeLast();
+    return lines.join(u'\n');
   }
 
   void Write(QTextDocument& doc) {
@@ -80,11 +98,11 @@ class Builder {
  private:
   QTextCharFormat Styled(Handle element, const QString& name, QTextCharFormat format) const {
     const QString style = tree_.Attribute(element, u"style").toLower().remove(u' ');
-    if (name == u"b" || name == u"strong" || style.contains(QLatin1String("font-weight:bold")))
+    if (Is(name, u"b") || Is(name, u"strong") || style.contains(QLatin1String("font-weight:bold")))
       format.setFontWeight(QFont::Bold);
-    if (name == u"i" || name == u"em" || style.contains(QLatin1String("font-style:italic")))
+    if (Is(name, u"i") || Is(name, u"em") || style.contains(QLatin1String("font-style:italic")))
       format.setFontItalic(true);
-    if (name == u"u" || style.contains(QLatin1String("text-decoration:underline")))
+    if (Is(name, u"u") || style.contains(QLatin1String("text-decoration:underline")))
       format.setFontUnderline(true);
     return format;
   }
@@ -93,7 +111,7 @@ class Builder {
 
   void Break() { open_ = false; }
 
-  void Add(const QString& raw, const QTextCharFormat& format) {
+  void Add(QStringView raw, const QTextCharFormat& format) {
     QString text;
     text.reserve(raw.size());
     bool blank = false;
@@ -124,6 +142,7 @@ class Builder {
   }
 
   const TXmlTree& tree_;
+  const bool formats_;
   std::vector<std::vector<Run>> blocks_;
   bool open_ = true;
 };
@@ -133,9 +152,20 @@ class Builder {
 void LongTextToDocument(const TXmlTree& tree, Handle element, QTextDocument& doc) {
   doc.clear();
   if (!tree.IsElement(element)) return;
-  Builder builder(tree);
+  Builder builder(tree, true);
   builder.Walk(element, QTextCharFormat());
   builder.Write(doc);
+}
+
+}  // namespace gaeb::xml
+
+namespace gaeb::xml {
+
+QString LongTextPlain(const TXmlTree& tree, Handle element) {
+  if (!tree.IsElement(element)) return {};
+  Builder builder(tree, false);
+  builder.Walk(element, QTextCharFormat());
+  return builder.Plain();
 }
 
 }  // namespace gaeb::xml

@@ -13,5 +13,7 @@ namespace gaeb::xml {
 
 // Replaces doc's content; an element of 0 leaves it empty.
 void LongTextToDocument(const TXmlTree& tree, Handle element, QTextDocument& doc);
+// The same text's lines joined by "\n", without a document.
+QString LongTextPlain(const TXmlTree& tree, Handle element);
 
 }  // namespace gaeb::xml

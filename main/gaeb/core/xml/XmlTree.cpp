@@ -1,9 +1,9 @@
 #include "gaeb/core/xml/XmlTree.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "TextCodePages.h"
@@ -30,6 +30,9 @@ QByteArray DeclaredEncodingOf(const QByteArray& bytes) {
 void TXmlTree::Clear() {
   nodes_.clear();
   attributes_.clear();
+  nameIndex_.clear();
+  names_.clear();
+  text_.clear();
   error_.clear();
   version_.clear();
   encoding_.clear();
@@ -44,7 +47,7 @@ bool TXmlTree::Fail(const QString& text) {
 Handle TXmlTree::Append(Handle parent, Node node) {
   const Handle h = Handle(nodes_.size());
   node.parent = parent;
-  nodes_.push_back(std::move(node));
+  nodes_.push_back(node);
   Node& p = nodes_[size_t(parent)];
   if (p.last)
     nodes_[size_t(p.last)].next = h;
@@ -52,6 +55,21 @@ Handle TXmlTree::Append(Handle parent, Node node) {
     p.first = h;
   p.last = h;
   return h;
+}
+
+int32_t TXmlTree::NameIndex(QStringView name) {
+  if (const auto it = nameIndex_.constFind(name); it != nameIndex_.cend()) return *it;
+  const int32_t index = int32_t(names_.size());
+  names_.push_back(name.toString());
+  // The view points at the stored string's characters, which stay where they are.
+  nameIndex_.insert(QStringView(names_.back()), index);
+  return index;
+}
+
+int32_t TXmlTree::Store(QStringView text) {
+  const int32_t start = int32_t(text_.size());
+  text_.append(text);
+  return start;
 }
 
 bool TXmlTree::Load(const QString& fileName) {
@@ -68,22 +86,21 @@ bool TXmlTree::Load(const QString& fileName) {
 bool TXmlTree::Parse(const QByteArray& input) {
   Clear();
   if (input.size() > kMaxBytes) return Fail(QStringLiteral("Die Datei ist größer als 512 MB."));
-  QByteArray bytes = input;
-  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-  if (bom) bytes.remove(0, 3);
-  QString text;
+  const bool bom = input.startsWith("\xEF\xBB\xBF");
+  const QByteArray bytes = bom ? input.mid(3) : input;
+  nodes_.reserve(size_t(bytes.size() / 24) + 2);
+  text_.reserve(bytes.size() / 2);
   if (bom || DeclaredEncodingOf(bytes).compare("UTF-8", Qt::CaseInsensitive) == 0) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8.decode(bytes);
-    if (utf8.hasError()) return Fail(QStringLiteral("Die Datei enthält ungültige UTF-8-Zeichen."));
-  } else {
-    text = textpages::DecodeAnsi(bytes);
+    QXmlStreamReader reader(bytes);
+    return Read(reader);
   }
-  bytes.clear();
+  // Not UTF-8: every byte a character of Windows-1252, the declaration's name notwithstanding.
+  QXmlStreamReader reader(textpages::DecodeAnsi(bytes));
+  return Read(reader);
+}
 
-  QXmlStreamReader reader(text);
+bool TXmlTree::Read(QXmlStreamReader& reader) {
   reader.setNamespaceProcessing(false);
-  nodes_.reserve(size_t(text.size() / 24) + 2);
   nodes_.push_back(Node{});  // the document
   Handle current = 0;
   int depth = 0;
@@ -104,17 +121,18 @@ bool TXmlTree::Parse(const QByteArray& input) {
           return Fail(QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.")
                           .arg(kMaxDepth));
         Node node;
-        node.element = true;
-        node.name = reader.qualifiedName().toString();
+        node.name = NameIndex(reader.qualifiedName());
         const QXmlStreamAttributes attrs = reader.attributes();
         if (!attrs.isEmpty()) {
           node.attributes = int32_t(attributes_.size());
-          node.attributeCount = int16_t(std::min<qsizetype>(attrs.size(), INT16_MAX));
-          for (int i = 0; i < node.attributeCount; ++i)
-            attributes_.emplace_back(attrs[i].qualifiedName().toString(),
-                                     attrs[i].value().toString());
+          node.attributeCount = int32_t(attrs.size());
+          for (const QXmlStreamAttribute& a : attrs) {
+            const QStringView value = a.value();
+            attributes_.push_back(
+                {NameIndex(a.qualifiedName()), Store(value), int32_t(value.size())});
+          }
         }
-        current = Append(current, std::move(node));
+        current = Append(current, node);
         break;
       }
       case QXmlStreamReader::EndElement:
@@ -123,11 +141,13 @@ bool TXmlTree::Parse(const QByteArray& input) {
         break;
       case QXmlStreamReader::Characters: {
         if (current == 0) break;
+        const QStringView text = reader.text();
         // Indentation between elements is no content; a blank between two spans is.
-        if (reader.isWhitespace() && reader.text().contains(u'\n')) break;
+        if (reader.isWhitespace() && text.contains(u'\n')) break;
         Node node;
-        node.name = reader.text().toString();
-        Append(current, std::move(node));
+        node.start = Store(text);
+        node.length = int32_t(text.size());
+        Append(current, node);
         break;
       }
       default:
@@ -135,6 +155,11 @@ bool TXmlTree::Parse(const QByteArray& input) {
     }
   }
   if (reader.hasError()) {
+    // The reader tells bad UTF-8 by its own text only.
+    static const QString badEncoding =
+        QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.");
+    if (reader.errorString() == badEncoding)
+      return Fail(QStringLiteral("Die Datei enthält ungültige UTF-8-Zeichen."));
     const QString what = reader.error() == QXmlStreamReader::PrematureEndOfDocumentError
                              ? QStringLiteral("Die Datei endet vorzeitig.")
                              : reader.errorString();
@@ -150,24 +175,30 @@ bool TXmlTree::Parse(const QByteArray& input) {
   return true;
 }
 
-const QString& TXmlTree::Name(Handle h) const {
-  return IsElement(h) ? nodes_[size_t(h)].name : kEmpty;
+bool TXmlTree::IsElement(Handle h) const {
+  return Valid(h) && IsElementNode(nodes_[size_t(h)]);
 }
 
-const QString& TXmlTree::Text(Handle h) const {
-  return Valid(h) && !nodes_[size_t(h)].element ? nodes_[size_t(h)].name : kEmpty;
+const QString& TXmlTree::Name(Handle h) const {
+  return IsElement(h) ? names_[size_t(nodes_[size_t(h)].name)] : kEmpty;
+}
+
+QStringView TXmlTree::Text(Handle h) const {
+  if (!Valid(h) || IsElementNode(nodes_[size_t(h)])) return {};
+  const Node& n = nodes_[size_t(h)];
+  return QStringView(text_).mid(n.start, n.length);
 }
 
 int TXmlTree::ChildCount(Handle h) const {
   int n = 0;
   for (Handle c = FirstNode(h); c; c = NextNode(c))
-    if (nodes_[size_t(c)].element) ++n;
+    if (IsElementNode(nodes_[size_t(c)])) ++n;
   return n;
 }
 
 Handle TXmlTree::Child(Handle h, int index) const {
   for (Handle c = FirstNode(h); c; c = NextNode(c))
-    if (nodes_[size_t(c)].element && index-- == 0) return c;
+    if (IsElementNode(nodes_[size_t(c)]) && index-- == 0) return c;
   return 0;
 }
 
@@ -175,7 +206,7 @@ QString TXmlTree::Value(Handle h) const {
   if (!IsElement(h)) return {};
   QString out;
   for (Handle c = FirstNode(h); c; c = NextNode(c))
-    if (!nodes_[size_t(c)].element) out += nodes_[size_t(c)].name;
+    if (!IsElementNode(nodes_[size_t(c)])) out += Text(c);
   return out.trimmed();
 }
 
@@ -195,8 +226,9 @@ QString TXmlTree::Attribute(Handle h, QStringView name) const {
   if (!IsElement(h)) return {};
   const Node& n = nodes_[size_t(h)];
   for (int i = 0; i < n.attributeCount; ++i) {
-    const auto& [key, value] = attributes_[size_t(n.attributes + i)];
-    if (QStringView(key).compare(name, Qt::CaseInsensitive) == 0) return value;
+    const Attr& a = attributes_[size_t(n.attributes + i)];
+    if (QStringView(names_[size_t(a.name)]).compare(name, Qt::CaseInsensitive) == 0)
+      return QStringView(text_).mid(a.start, a.length).toString();
   }
   return {};
 }
@@ -205,7 +237,7 @@ bool TXmlTree::HasAttribute(Handle h, QStringView name) const {
   if (!IsElement(h)) return false;
   const Node& n = nodes_[size_t(h)];
   for (int i = 0; i < n.attributeCount; ++i)
-    if (QStringView(attributes_[size_t(n.attributes + i)].first)
+    if (QStringView(names_[size_t(attributes_[size_t(n.attributes + i)].name)])
             .compare(name, Qt::CaseInsensitive) == 0)
       return true;
   return false;
@@ -213,12 +245,11 @@ bool TXmlTree::HasAttribute(Handle h, QStringView name) const {
 
 Handle TXmlTree::Find(Handle h, QStringView name) const {
   if (!Valid(h)) return 0;
-  // Depth first without recursion: the nesting is bounded, but a stack of our own costs nothing.
   Handle c = FirstNode(h);
   while (c) {
     const Node& n = nodes_[size_t(c)];
-    if (n.element) {
-      if (QStringView(n.name).compare(name, Qt::CaseInsensitive) == 0) return c;
+    if (IsElementNode(n)) {
+      if (QStringView(names_[size_t(n.name)]).compare(name, Qt::CaseInsensitive) == 0) return c;
       if (n.first) {
         c = n.first;
         continue;

@@ -15,11 +15,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+class QXmlStreamReader;
 
 namespace gaeb::xml {
 
@@ -43,7 +46,7 @@ class TXmlTree {
   const QString& DeclaredEncoding() const { return encoding_; }
 
   Handle Root() const { return nodes_.size() > 1 ? 1 : 0; }
-  bool IsElement(Handle h) const { return Valid(h) && nodes_[size_t(h)].element; }
+  bool IsElement(Handle h) const;
   // An element's name; a text piece's is empty.
   const QString& Name(Handle h) const;
   Handle Parent(Handle h) const { return Valid(h) ? nodes_[size_t(h)].parent : 0; }
@@ -53,8 +56,8 @@ class TXmlTree {
   // Every child, text pieces included, in document order.
   Handle FirstNode(Handle h) const { return Valid(h) ? nodes_[size_t(h)].first : 0; }
   Handle NextNode(Handle h) const { return Valid(h) ? nodes_[size_t(h)].next : 0; }
-  // A text piece's characters.
-  const QString& Text(Handle h) const;
+  // A text piece's characters; valid while the tree is not parsed again.
+  QStringView Text(Handle h) const;
   // An element's own character data (its text pieces joined), trimmed.
   QString Value(Handle h) const;
   // The value as a decimal integer; false when it is none.
@@ -71,19 +74,32 @@ class TXmlTree {
   int NodeCount() const { return int(nodes_.size()); }
 
  private:
+  // Element names are kept once each and named by their index; the characters of every text
+  // piece and attribute value stand in one buffer: a large file costs few allocations.
   struct Node {
-    QString name;  // element name, or the text of a text piece
+    int32_t name = -1;              // index into names_; -1 for a text piece
+    int32_t start = 0, length = 0;  // a text piece's characters in text_
     Handle parent = 0, first = 0, last = 0, next = 0;
     int32_t attributes = -1;  // first index into attributes_, -1 when none
-    int16_t attributeCount = 0;
-    bool element = false;
+    int32_t attributeCount = 0;
+  };
+  struct Attr {
+    int32_t name = 0;  // index into names_
+    int32_t start = 0, length = 0;
   };
   bool Valid(Handle h) const { return h > 0 && size_t(h) < nodes_.size(); }
+  bool IsElementNode(const Node& n) const { return n.name >= 0; }
   Handle Append(Handle parent, Node node);
+  int32_t NameIndex(QStringView name);
+  int32_t Store(QStringView text);
   bool Fail(const QString& text);
+  bool Read(QXmlStreamReader& reader);
 
   std::vector<Node> nodes_;
-  std::vector<std::pair<QString, QString>> attributes_;
+  std::vector<Attr> attributes_;
+  std::vector<QString> names_;
+  QHash<QStringView, int32_t> nameIndex_;  // views into names_
+  QString text_;
   QString error_, version_, encoding_;
 };
 
