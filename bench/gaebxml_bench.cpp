@@ -156,8 +156,8 @@ class Fixture {
     const Clock::time_point t0 = Clock::now();
     gaeb::xml::TDM_XML reader;
     const bool loaded = reader.LoadBytes(bytes_);
-    gaeb::xml::TGaebXmlImport import(state, tables_, surface, options, {}, {}, reader);
-    import.TakeOver(loaded);
+    gaeb::xml::TGaebXmlImport takeOver(state, tables_, surface, options, {}, {}, reader);
+    takeOver.TakeOver(loaded);
     const double seconds = Since(t0);
     if (state.ImportResult != gaeb::kResultDone) Fail("the take-over failed");
     return seconds;

@@ -272,22 +272,23 @@ void TGaebXML_Form::TakeOverFile(const QString& fileName) {
   for (const QString& m : messages) AddHintLine(m);
   ShowHints();
   rowsTotal_ = int32_t(reader_.MD_Pos.size());
-  StartDurationEstimate(rowsDone_, start_, timer1_, duration_);
   {
-    gaeb::xml::TGaebXmlImport import(state_, tables_, *this, options, firm, importServices,
-                                     reader_);
-    import.onStatus = [this](const QString& text) { ShowStatus(text);
-  };
-  import.onRow = [this](int done, int) { rowsDone_ = done;
-};
-import.TakeOver(loaded);
-}
-StopDurationEstimate(rowsDone_, start_, timer1_, duration_);
-// An ANSI file unticked the conversion for what follows.
-Option(QStringLiteral("CBDosWin"))->setChecked(options.dosWin);
-detailRecord_ = 0;
-SetBusy(false);
-SetProgress(0);
+    gaeb::xml::TGaebXmlImport takeOver(state_, tables_, *this, options, firm, importServices,
+                                       reader_);
+    takeOver.onStatus = [this](const QString& text) { ShowStatus(text); };
+    // The estimate runs while the rows are taken over, not while a question waits before.
+    takeOver.onRow = [this](int done, int) {
+      if (done == 1) StartDurationEstimate(rowsDone_, start_, timer1_, duration_);
+      rowsDone_ = done;
+    };
+    takeOver.TakeOver(loaded);
+  }
+  StopDurationEstimate(rowsDone_, start_, timer1_, duration_);
+  // An ANSI file unticked the conversion for what follows.
+  Option(QStringLiteral("CBDosWin"))->setChecked(options.dosWin);
+  detailRecord_ = 0;
+  SetBusy(false);
+  SetProgress(0);
 }
 
 void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
@@ -305,12 +306,15 @@ void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   gaeb::DetailFields f;
   f.oz = Trimmed(pos, "POSNR");
   f.em = Trimmed(pos, "EM");
-  f.menge = Number(Real(pos, "MENGE01"));
+  // A unit with a blank in front keeps three decimals of its quantity.
+  f.menge = QLocale(QLocale::German)
+                .toString(Real(pos, "MENGE01"), 'f', Text(pos, "EM").startsWith(u' ') ? 3 : 2);
   f.ep = Number(Real(pos, "PREIS1"));
   f.gp = Number(Real(pos, "GESAMT"));
   f.bez1 = Trimmed(pos, "POSBEZ1");
   f.bez2 = Trimmed(pos, "POSBEZ2");
   ShowDetails(f);
+  shown_ = f;
   QTextDocument* doc = LongText()->document();
   const TextStore store;
   if (!store.LoadRTFText(tables_.ptxn, Text(pos, "KENNUNG"), Text(pos, "LOSNR"),
@@ -330,13 +334,16 @@ void TGaebXML_Form::StoreDetailFields() {
   TVAccess& pos = tables_.pos;
   if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0 || Trimmed(pos, "KZ") != u"P") return;
   const gaeb::DetailFields f = ReadDetails();
-  pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
-  pos.SetFieldValue("EM", f.em.toStdString());
-  pos.SetFieldValue("MENGE01", FieldNumber(f.menge));
-  pos.SetFieldValue("PREIS1", FieldNumber(f.ep));
-  pos.SetFieldValue("GESAMT", FieldNumber(f.gp));
-  pos.SetFieldValue("POSBEZ1", f.bez1.toStdString());
-  pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
+  // Only what was changed: a field shown rounded or trimmed keeps what it holds.
+  const gaeb::DetailFields& was = shown_;
+  if (f.oz != was.oz)
+    pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
+  if (f.em != was.em) pos.SetFieldValue("EM", f.em.toStdString());
+  if (f.menge != was.menge) pos.SetFieldValue("MENGE01", FieldNumber(f.menge));
+  if (f.ep != was.ep) pos.SetFieldValue("PREIS1", FieldNumber(f.ep));
+  if (f.gp != was.gp) pos.SetFieldValue("GESAMT", FieldNumber(f.gp));
+  if (f.bez1 != was.bez1) pos.SetFieldValue("POSBEZ1", f.bez1.toStdString());
+  if (f.bez2 != was.bez2) pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
   if (const int16_t status = pos.Update(); status != 0)
     Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
 }

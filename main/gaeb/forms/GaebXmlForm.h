@@ -75,6 +75,7 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   gaeb::xml::TDM_XML reader_;
   bool opened_ = false;
   uint32_t detailRecord_ = 0;
+  gaeb::DetailFields shown_;  // the details as the click showed them
   QLabel* status_ = nullptr;
   QLabel* duration_ = nullptr;
   QTimer* timer1_ = nullptr;

@@ -63,10 +63,10 @@ class GaebXmlImportTest : public GaebFixture {
     reader.SetMessages(&messages);
     const bool loaded = reader.LoadBytes(bytes);
     for (const QString& m : messages) surface_.AddHintLine(m);
-    TGaebXmlImport import(state_, tables_, surface_, options_, firm_, {RemoveProject(), nullptr},
-                          reader);
-    import.TakeOver(loaded);
-    status_ = import.Status();
+    TGaebXmlImport takeOver(state_, tables_, surface_, options_, firm_, {RemoveProject(), nullptr},
+                            reader);
+    takeOver.TakeOver(loaded);
+    status_ = takeOver.Status();
   }
 
   bool FindPosition(const QString& posNr) {
