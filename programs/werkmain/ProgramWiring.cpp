@@ -1612,6 +1612,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
   });
+  RegisterGaebXmlModule(mainForm.Modules(), gaebServices);
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
