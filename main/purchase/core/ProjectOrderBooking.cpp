@@ -26,6 +26,11 @@ bool Zero(double value) {
 
 }  // namespace
 
+void EnterProjectDelivery(TProjectOrderPosition& p, double quantity) {
+  p.LMenge = quantity;
+  p.gebucht = false;
+}
+
 void ApplyProjectDelivery(TProjectOrderPosition& p) {
   p.BuchMenge += p.LMenge;
   p.RMenge = p.BMenge - p.BuchMenge;
@@ -160,6 +165,16 @@ TOrderWriteFault TProjectOrderBooking::BookDelivery(TProjectOrderPosition& p,
   return {};
 }
 
+TOrderWriteFault TProjectOrderBooking::BookWholeOrder(std::vector<TProjectOrderPosition>& positions,
+                                                      const TProjectBookingOptions& options) {
+  for (TProjectOrderPosition& p : positions) {
+    if (!p.IsPosition()) continue;
+    EnterProjectDelivery(p, p.RMenge);
+    if (const TOrderWriteFault f = BookDelivery(p, options); f.Failed()) return f;
+  }
+  return {};
+}
+
 TOrderWriteFault TProjectOrderBooking::MarkDone(TProjectOrderPosition& p) {
   if (p.position == 0) {
     messages_.Show(MessageKind::Error, kCaption, QStringLiteral("Verbuchung nicht möglich!"));
@@ -179,6 +194,20 @@ TOrderWriteFault TProjectOrderBooking::MarkDone(TProjectOrderPosition& p) {
 int16_t StoreProjectOrderState(TVAccess& heads, int state) {
   heads.SetFieldValue("BStatus", int64_t(state));
   return heads.Update();
+}
+
+TOrderStateResult RecomputeOrderState(TVAccess& heads,
+                                      const std::vector<TProjectOrderPosition>& positions,
+                                      TInvoiceBooking& invoice, const TInvoiceSetup& setup,
+                                      bool openItemsPresent) {
+  TOrderStateResult r;
+  r.state = ProjectOrderState(positions, int(FieldNumber(heads, "BStatus")));
+  r.status = StoreProjectOrderState(heads, r.state);
+  if (r.status != st::kSuccess || !InvoiceDue(r.state, setup.presets, openItemsPresent)) return r;
+  r.invoiceRun = true;
+  QString project = FieldString(heads, "KommNr");
+  r.invoice = invoice.Book({}, setup, project);
+  return r;
 }
 
 }  // namespace purchase

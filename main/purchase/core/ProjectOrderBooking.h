@@ -23,6 +23,7 @@
 
 #include "purchase/core/BookingPresets.h"
 #include "purchase/core/CostJournal.h"
+#include "purchase/core/InvoiceBooking.h"
 #include "purchase/core/OrderTables.h"
 
 class MessageService;
@@ -50,6 +51,10 @@ struct TProjectBookingOptions {
   QDate today;
 };
 
+// A delivered quantity typed into "geliefert" or set by a delivery entry: LMenge := quantity, not
+// yet booked.
+void EnterProjectDelivery(TProjectOrderPosition& p, double quantity);
+
 // The quantities and state after booking LMenge: BuchMenge += LMenge, RMenge := BMenge -
 // BuchMenge, Status 3 at nothing outstanding, 2 when some is booked and some outstanding.
 void ApplyProjectDelivery(TProjectOrderPosition& p);
@@ -68,6 +73,10 @@ class TProjectOrderBooking {
   // Books p's LMenge unless it is booked already. The fault names table and status; p unchanged
   // then.
   TOrderWriteFault BookDelivery(TProjectOrderPosition& p, const TProjectBookingOptions& options);
+  // "Bestellung komplett geliefert": every position of kind "P" delivers what is outstanding.
+  // The first fault stops the run; positions booked before it stay booked.
+  TOrderWriteFault BookWholeOrder(std::vector<TProjectOrderPosition>& positions,
+                                  const TProjectBookingOptions& options);
   // "Position erledigt": state 4, no quantity.
   TOrderWriteFault MarkDone(TProjectOrderPosition& p);
 
@@ -82,5 +91,19 @@ class TProjectOrderBooking {
 
 // Writes the state into the held head (BStatus) and updates it; 0 or the status.
 int16_t StoreProjectOrderState(TVAccess& heads, int state);
+
+// What follows a delivery entry of the booking menu: the order state from the positions, stored
+// in the held head; for a delivered order, when the presets ask for the invoice total or the open
+// items, the supplier invoice through invoice (the order's net goods value in setup).
+struct TOrderStateResult {
+  int state = 0;
+  int16_t status = 0;  // of the head's update
+  bool invoiceRun = false;
+  TInvoiceResult invoice;
+};
+TOrderStateResult RecomputeOrderState(TVAccess& heads,
+                                      const std::vector<TProjectOrderPosition>& positions,
+                                      TInvoiceBooking& invoice, const TInvoiceSetup& setup,
+                                      bool openItemsPresent);
 
 }  // namespace purchase

@@ -258,6 +258,28 @@ TProjectOrderPosition PositionFromChain(const TVAccess& chain, const QString& or
   return p;
 }
 
+std::vector<uint32_t> TakeOverEntries(const std::vector<TTreeEntry>& rows,
+                                      const std::vector<int>& selected) {
+  std::map<int, const TTreeEntry*> byId;
+  for (const TTreeEntry& row : rows) byId[row.id] = &row;
+  const auto isSelected = [&](int id) {
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+  };
+  std::vector<uint32_t> out;
+  for (const TTreeEntry& row : rows) {
+    if (!isSelected(row.id)) continue;
+    bool taken = true;
+    int level = 1;
+    for (int parent = row.parent; parent != 0 && taken; ++level) {
+      const auto it = byId.find(parent);
+      taken = it != byId.end() && isSelected(parent);
+      parent = it != byId.end() ? it->second->parent : 0;
+    }
+    if (taken && level <= 3) out.push_back(row.selbst);
+  }
+  return out;
+}
+
 TTakeOverResult TakeOverFromTree(const TTakeOverViews& views, const TTakeOverContext& context,
                                  const std::vector<uint32_t>& selbst, MessageService& messages) {
   TTakeOverResult result;

@@ -97,6 +97,17 @@ struct TTakeOverResult {
   bool Changed() const { return added > 0 && !textFailed && commitStatus == 0; }
 };
 
+// A row of the project tree as the take-over sees it.
+struct TTreeEntry {
+  int id = 0;
+  int parent = 0;  // 0 for the first level
+  uint32_t selbst = 0;
+};
+// What a take-over takes of the selected ids, in chain order: each selected entry of the first
+// three levels whose parents are selected too (a position under an unselected title is not).
+std::vector<uint32_t> TakeOverEntries(const std::vector<TTreeEntry>& rows,
+                                      const std::vector<int>& selected);
+
 // Takes the chain records at `selbst` (in that order) into the order. Skipped kinds give their
 // information, failures their errors, through messages under "Projektbestellung".
 TTakeOverResult TakeOverFromTree(const TTakeOverViews& views, const TTakeOverContext& context,
