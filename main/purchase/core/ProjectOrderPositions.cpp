@@ -292,6 +292,8 @@ TTakeOverResult TakeOverFromTree(const TTakeOverViews& views, const TTakeOverCon
   int next = HighestCounter(views.positions, context.order) + 1;
   const QString project = TControllKeys::LeftJustify(context.project.trimmed(), 10);
   bool copyTexts = true;
+  // Many positions share their article: each is looked up once per run.
+  std::map<QString, QString> orderNumbers;
   const int total = int(selbst.size());
   for (int i = 0; i < total; ++i) {
     if (context.progress) context.progress(i + 1, total);
@@ -333,7 +335,11 @@ TTakeOverResult TakeOverFromTree(const TTakeOverViews& views, const TTakeOverCon
         if (!p.Bez.isEmpty()) p.Bez2 = FieldString(band, lot ? "L_BEZ2" : "T_BEZ2");
       }
     } else {
-      p.ArtBestellNr = ArticleOrderNumber(views.materials, p.ArtikelNr);
+      auto known = orderNumbers.find(p.ArtikelNr);
+      if (known == orderNumbers.end())
+        known = orderNumbers.emplace(p.ArtikelNr, ArticleOrderNumber(views.materials, p.ArtikelNr))
+                    .first;
+      p.ArtBestellNr = known->second;
     }
     p.Counter = next;
     PositionToRecord(p, views.positions);
