@@ -1179,6 +1179,8 @@ void TProjektbestellForm::SideBarClick(int item) {
   }
   BPOGrid->setColumnHidden(TProjectOrderModel::LMenge, true);
   model_->booking = false;
+  // The tree collapsed for the booking comes back.
+  if (splitter_->sizes().value(0) == 0) splitter_->setSizes(treeSizes_);
   if (QWidget* ek = findChild<QWidget*>(QStringLiteral("PanelEKbuch"))) ek->hide();
   if (mode_ == kErstellen) LeaveCreateMode();
   headPanel_->setFixedHeight(230);
@@ -1210,7 +1212,8 @@ void TProjektbestellForm::SideBarClick(int item) {
       labVorgang->setText(QStringLiteral("Verbuchen"));
       BPOGrid->setColumnHidden(TProjectOrderModel::LMenge, false);
       model_->booking = true;
-      splitter_->setSizes({0, 1130});
+      treeSizes_ = splitter_->sizes();
+      splitter_->setSizes({0, treeSizes_.value(0) + treeSizes_.value(1)});
       SetEditMode(true);
       if (QWidget* ek = findChild<QWidget*>(QStringLiteral("PanelEKbuch")))
         ek->setVisible(presets_ && presets_->Presets().stockBooking);
@@ -1787,6 +1790,7 @@ void TProjektbestellForm::OpenTextEditor() {
   const int row = CurrentRow();
   if (row < 0) return;
   editorRow_ = row;
+  tip_->hide();
   const TProjectOrderPosition& p = model_->Rows()[size_t(row)];
   QTextDocument* doc = editor_->Langtext->document();
   doc->clear();

@@ -339,6 +339,7 @@ class TProjektbestellForm : public QWidget {
   QMenu* bookingMenu_ = nullptr;
   QMenu* gridMenu_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QList<int> treeSizes_{330, 800};
   QWidget* headPanel_ = nullptr;
   QLabel* tip_ = nullptr;
   TEditorControl* editor_ = nullptr;

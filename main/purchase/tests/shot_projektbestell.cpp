@@ -63,6 +63,14 @@ uint32_t AddChain(TVAccess& chain, TVAccess& project, const char* kz, const char
 int main(int argc, char** argv) {
   ShotProgram program(argc, argv);
   ShotDataDir& shot = program.data;
+  {
+    // The firm file is made with its defaults first; its notice belongs to no picture.
+    TVAccess firm("FIR");
+    firm.SetTableName("FIR_Table");
+    shot.controll.OpenTable(kTableFirm, firm);
+    if (auto* recorder = dynamic_cast<RecordingMessageService*>(&CurrentMessageService()))
+      recorder->Clear();
+  }
   shot.Insert(kTableProject, "FKT_Table",
               {{"KENNZ", "P"},
                {"KEY", kProject},
@@ -172,9 +180,11 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     const QDir from(shot.data);
     const QString to = QString::fromLocal8Bit(argv[2]) + u'/';
-    for (const QString& file : from.entryList({QStringLiteral("WR_*.DAT")}, QDir::Files)) {
-      // The firm's settings and users stay those of the data directory.
-      if (file.startsWith(QLatin1String("WR_FIR")) || file.startsWith(QLatin1String("WR_BEN")))
+    for (const QString& file : from.entryList({QStringLiteral("WR_*.DAT*")}, QDir::Files)) {
+      // The firm's settings and users stay those of the data directory (each file with its
+      // journal).
+      if (file.startsWith(QLatin1String("WR_FIR")) || file.startsWith(QLatin1String("WR_BEN")) ||
+          file.endsWith(QLatin1String("-shm")))
         continue;
       QFile::remove(to + file);
       QFile::copy(from.filePath(file), to + file);
