@@ -788,7 +788,15 @@ void TProjektbestellForm::BuildWork() {
     tree_ = services_.ProjectTree(
         this, [this] { AddSelectedEntries(); },
         [this] { return LowerToolbar ? LowerToolbar->height() : 0; });
-  dxPageControl2->addTab(tree_.widget ? tree_.widget : new QWidget, QStringLiteral("Projekt"));
+  auto* treePage = new QWidget;
+  auto* treeLayout = new QVBoxLayout(treePage);
+  treeLayout->setContentsMargins(0, 0, 0, 0);
+  labKeinProjekt = new QLabel(QStringLiteral("Kein Projekt angegeben!"), treePage);
+  labKeinProjekt->setObjectName(QStringLiteral("labKeinProjekt"));
+  labKeinProjekt->hide();
+  treeLayout->addWidget(labKeinProjekt);
+  treeLayout->addWidget(tree_.widget ? tree_.widget : new QWidget(treePage), 1);
+  dxPageControl2->addTab(treePage, QStringLiteral("Projekt"));
   DispoGrid = new QTreeView;
   DispoGrid->setObjectName(QStringLiteral("DispoGrid"));
   DispoGrid->setRootIsDecorated(false);
@@ -1252,6 +1260,8 @@ void TProjektbestellForm::NewOrder() {
   ausText_.clear();
   model_->SetRows({});
   parts_->SetLines({});
+  treeEntries_.clear();
+  labKeinProjekt->hide();
   if (tree_.Show) tree_.Show({}, QString());
   views_->heads.Clear();
   views_->heads.SetFieldValue(
@@ -1513,6 +1523,7 @@ bool TProjektbestellForm::OpenOrder(const QString& number) {
   SetEditMode(false);
   const QString trimmed = number.trimmed();
   if (trimmed.isEmpty()) return false;
+  labKeinProjekt->hide();
   busy_->ShowStatusText(QStringLiteral("Bitte warten, die Bestellung wird geöffnet..."));
   busy_->ShowBusy(true);
   const purchase::TOrderOpening opening = purchase::LockProjectOrder(views_->heads, trimmed);
@@ -1540,6 +1551,9 @@ bool TProjektbestellForm::OpenOrder(const QString& number) {
         for (const char* name : {"KONTO", "BEZEICHN", "STRASSE", "ORT", "BETR1", "BETR2"})
           HeadFields[QStringLiteral("FKT_") + QString::fromLatin1(name)]->setText(
               purchase::FieldString(views_->project, name));
+        treeEntries_.clear();
+        for (const projects::ProjectTreeRow& r : load.tree.rows)
+          treeEntries_.push_back({r.id, r.parent, r.selbst});
         if (tree_.Show) tree_.Show(std::move(load.tree), project_);
         break;
       case projects::ProjectTreeOutcome::kHeld:
@@ -1556,7 +1570,9 @@ bool TProjektbestellForm::OpenOrder(const QString& number) {
         break;
     }
   } else {
+    treeEntries_.clear();
     if (tree_.Show) tree_.Show({}, QString());
+    labKeinProjekt->show();
     Info(QStringLiteral(
         "Es ist kein Projekt hintelegt.\r\nBitte ordnen Sie dem Projekt ein LV zu."));
   }
@@ -1609,8 +1625,17 @@ void TProjektbestellForm::AddSelectedEntries() {
   TakeOverTree(tree_.Selected());
 }
 
-void TProjektbestellForm::TakeOverTree(const std::vector<uint32_t>& selbst) {
-  if (order_.isEmpty() || project_.isEmpty() || model_->editMode || selbst.empty()) return;
+void TProjektbestellForm::TakeOverTree(const std::vector<uint32_t>& dragged) {
+  if (order_.isEmpty() || project_.isEmpty() || model_->editMode || dragged.empty()) return;
+  // Of the tree's rows only those whose parents come along too.
+  std::vector<uint32_t> selbst = dragged;
+  if (!treeEntries_.empty()) {
+    std::vector<int> ids;
+    for (const purchase::TTreeEntry& e : treeEntries_)
+      if (std::find(dragged.begin(), dragged.end(), e.selbst) != dragged.end()) ids.push_back(e.id);
+    selbst = purchase::TakeOverEntries(treeEntries_, ids);
+  }
+  if (selbst.empty()) return;
   busy_->ShowStatusText(QStringLiteral("Einträge vorbereiten..."));
   busy_->ShowBusy(true);
   busy_->ShowStatusText(QStringLiteral("Einträge zur Projektbestellung hinzufügen..."));

@@ -236,7 +236,8 @@ class TProjektbestellForm : public QWidget {
   void ChooseDelivery();
   bool OpenOrder(const QString& number);
   void ComputeTotals();
-  void TakeOverTree(const std::vector<uint32_t>& selbst);
+  // Takes the dragged or selected rows (SELBST) whose parents come along too.
+  void TakeOverTree(const std::vector<uint32_t>& dragged);
   void AddSelectedEntries();
   void TakeOverParts(const std::vector<purchase::TPartsListRow>& rows);
   void ShowPartsList();
@@ -272,6 +273,7 @@ class TProjektbestellForm : public QWidget {
   QString DeliveryTip() const;
 
   QLabel* labVorgang = nullptr;
+  QLabel* labKeinProjekt = nullptr;  // above the empty tree of an order without a project
   QLabel* labStatus = nullptr;
   QLabel* labBuchNachkalk = nullptr;
   QLabel* labBuchLager = nullptr;
@@ -332,6 +334,7 @@ class TProjektbestellForm : public QWidget {
   std::unique_ptr<Views> views_;
   std::unique_ptr<TBESVorEinForm> presets_;
   projects::PositionTreeHandle tree_;
+  std::vector<purchase::TTreeEntry> treeEntries_;  // the loaded project's rows
   projects::ModeSideBar* sideBar_ = nullptr;
   projects::BusyPanel* busy_ = nullptr;
   projects::TextFileMenu* textMenu_ = nullptr;

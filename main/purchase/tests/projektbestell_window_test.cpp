@@ -175,6 +175,8 @@ TEST_F(ProjektbestellWindowTest, RefusalsWhenOpeningAndCreating) {
   EXPECT_TRUE(Texts(MessageKind::Information)
                   .contains(QStringLiteral("Es ist kein Projekt hintelegt.\r\nBitte ordnen Sie "
                                            "dem Projekt ein LV zu.")));
+  EXPECT_FALSE(w->labKeinProjekt->isHidden());
+  EXPECT_EQ(w->labKeinProjekt->text(), QStringLiteral("Kein Projekt angegeben!"));
 
   // An order another workstation holds (the first in key order) opens nothing: mode 0.
   Holder holder(File("WR_BKO_1.DAT"), "lockfirst");

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   chain.SetTableName("POS_Table");
   shot.controll.OpenTable(kTablePosition, chain);
   uint32_t last = 0;
-  last = AddChain(chain, project, "T", "1", "", "Wandfliesen", 0, 0, "", last);
+  const uint32_t title = last =
+      AddChain(chain, project, "T", "1", "", "Wandfliesen", 0, 0, "", last);
   TVAccess titles("TTL");
   titles.SetTableName("Titel_Table");
   shot.controll.OpenTable(kTableTitle, titles);
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
   SaveShot(window, program.out + QStringLiteral("projektbestell_neu.png"));
 
   window.OpenOrder(QStringLiteral("PB-0041"));
-  window.TakeOverTree({first, last});
+  window.TakeOverTree({title, first, last});
   window.ShowPartsList();
   window.TakeOverParts({window.PartsModel()->Lines()[0].row});
   window.SetPreview(true);
