@@ -62,13 +62,18 @@ void EnterDelivered(TOrderRow& row, double quantity) {
   row.gebucht = false;
 }
 
+void ApplyDeliveryQuantities(double ordered, double delivered, double& booked, double& rest,
+                             int& state) {
+  booked += delivered;
+  rest = ordered - booked;
+  if (std::abs(rest) < masterdata::stock::kZeroQuantity)
+    state = kDelivered;
+  else if (booked > 0 && rest != ordered)
+    state = kPartlyDelivered;
+}
+
 void ApplyDelivery(TOrderRow& row) {
-  row.BuchMenge += row.LMenge;
-  row.Rueckstand = row.BMenge - row.BuchMenge;
-  if (std::abs(row.Rueckstand) < masterdata::stock::kZeroQuantity)
-    row.Status = kDelivered;
-  else if (row.BuchMenge > 0 && row.Rueckstand != row.BMenge)
-    row.Status = kPartlyDelivered;
+  ApplyDeliveryQuantities(row.BMenge, row.LMenge, row.BuchMenge, row.Rueckstand, row.Status);
 }
 
 std::optional<TPriceChange> PriceChangeOf(const TMaterialPrices& material, double p, double f,

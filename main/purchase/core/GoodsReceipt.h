@@ -84,6 +84,11 @@ double NetUnitPrice(const TOrderRow& row);
 // not yet booked.
 void EnterDelivered(TOrderRow& row, double quantity);
 
+// The rule both goods receipts share: booked += delivered, rest := ordered - booked, state 3 at
+// no rest, 2 when something but not the order is delivered, else unchanged.
+void ApplyDeliveryQuantities(double ordered, double delivered, double& booked, double& rest,
+                             int& state);
+
 // The quantities and state after a booked delivery of LMenge: BuchMenge += LMenge, Rueckstand :=
 // BMenge - BuchMenge, Status 3 at no backlog, 2 when something but not the order is delivered.
 void ApplyDelivery(TOrderRow& row);

@@ -32,12 +32,7 @@ void EnterProjectDelivery(TProjectOrderPosition& p, double quantity) {
 }
 
 void ApplyProjectDelivery(TProjectOrderPosition& p) {
-  p.BuchMenge += p.LMenge;
-  p.RMenge = p.BMenge - p.BuchMenge;
-  if (Zero(p.RMenge))
-    p.Status = kDelivered;
-  else if (p.BuchMenge > 0 && p.RMenge != p.BMenge)
-    p.Status = kPartlyDelivered;
+  ApplyDeliveryQuantities(p.BMenge, p.LMenge, p.BuchMenge, p.RMenge, p.Status);
 }
 
 int ProjectOrderState(const std::vector<TProjectOrderPosition>& positions, int stored) {
