@@ -1932,6 +1932,62 @@ void RegisterProgramModules(THauptform& mainForm) {
         };
     return services;
   });
+  // The project orders on the suite's project search, the address search, the project explorer,
+  // the project windows' position tree, the order print as a project order and the user's booking
+  // presets. The open items and the conversion of the order heads wait for the receivables side.
+  RegisterProjectOrderModule(mainForm.Modules(), [&mainForm, shared] {
+    TProjektbestellServices services;
+    services.Controll = &mainForm.Controll();
+    services.UserName = mainForm.Values().UserName;
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    services.ChooseAddress = [&mainForm](QWidget* parent,
+                                         char kind) -> std::optional<purchase::TChosenAddress> {
+      TSearchDialog search(mainForm.Controll(), parent);
+      search.Art = kind;
+      search.exec();
+      if (search.Ergebnis2.isEmpty()) return std::nullopt;
+      return purchase::TChosenAddress{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4,
+                                      search.Ergebnis5, search.Ergebnis6, search.Ergebnis7,
+                                      search.ErgKennung};
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectExplorer = [&mainForm, explorer](QWidget*, const QString& number) {
+      TVAccess project("vExplorerFKT");
+      project.SetTableName("FKT_Table");
+      if (!mainForm.Controll().OpenTable(kTableProject, project)) return;
+      if (projects::ReadProject(project, number) != 0) return;
+      TDocExplorer window(*explorer);
+      window.SetReadOnly(true);
+      window.ShowProject(project.Position());
+      window.exec();
+    };
+    services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                              std::function<int()> toolbarHeight) {
+      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Order(), window,
+                                              QStringLiteral("Projektbestellung"),
+                                              std::move(addSelected), std::move(toolbarHeight));
+    };
+    services.PrintOrder = [&mainForm, shared](QWidget* parent, const QString& number) {
+      purchase::ShowOrderPrint(parent,
+                               OrderPrintServices(mainForm, shared->printers, shared->Output()),
+                               number, 7, false, true);
+    };
+    TBESVorEinServices presets;
+    presets.FirmPath1 = mainForm.Controll().GetFirmPath(1);
+    presets.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    presets.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    presets.LoginName = mainForm.Values().UserName;
+    presets.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.Presets = presets;
+    services.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return services;
+  });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.
   RegisterPriceEnquiryModule(mainForm.Modules(), [&mainForm, shared] {
     TWKPreisanfrageServices services;
