@@ -81,6 +81,7 @@
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 #include "gaeb/core/ProjectRemoval.h"
+#include "gaeb/forms/Gaeb2000Form.h"
 #include "gaeb/forms/GaebModules.h"
 #include "import/core/direct/AccessSecret.h"
 #include "import/forms/DatanormDIREKT.h"
@@ -1861,14 +1862,17 @@ void RegisterProgramModules(THauptform& mainForm) {
                                               QStringLiteral("Ausschreibung"),
                                               std::move(addSelected), std::move(toolbarHeight));
     };
-    // Bidders from the supplier search; the tender goes to them through the GAEB 90 window in
-    // award mode.
+    // Bidders from the supplier search; the tender goes to them through the GAEB 90 or DA 2000
+    // window in award mode.
     services.ChooseSupplier = [&mainForm](QWidget* parent) {
       const auto chosen = ChooseSupplier(mainForm, parent);
       return chosen ? chosen->konto : QString();
     };
     services.OpenGaeb90 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
       return OpenAwardGaebWindow<TGaeb_Form>(mainForm, gaebServices(), request);
+    };
+    services.OpenGaeb2000 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
+      return OpenAwardGaebWindow<TGaeb2000_Form>(mainForm, gaebServices(), request);
     };
     return services;
   });
