@@ -166,60 +166,44 @@ QLineEdit* TMainForm::Feld(const QString& name) const {
   return fields_.value(name);
 }
 
-QLineEdit* TMainForm::Eingabe(const char* name, Maske maske) {
+QLineEdit* TMainForm::NeuesFeld(const char* name, bool entry) {
   auto* edit = new QLineEdit;
   edit->setObjectName(QString::fromLatin1(name));
-  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QRegularExpression picture;
-  switch (maske) {
-    case Maske::Betrag:
-      picture = Picture(8, 2);
-      break;
-    case Maske::Beschaeftigte:
-      picture = Picture(7, 2);
-      break;
-    case Maske::Stunden:
-      picture = Picture(2, 2);
-      break;
-    case Maske::Tage:
-      picture = Picture(3, 0);
-      break;
-    case Maske::Anzahl:
-      picture = Picture(6, 0);
-      break;
-    case Maske::Jahr:
-      picture = Picture(4, 0);
-      break;
-  }
-  edit->setValidator(new QRegularExpressionValidator(picture, edit));
-  connect(edit, &QLineEdit::inputRejected, this, [this] {
-    if (OnBeep) OnBeep();
-  });
-  edit->installEventFilter(this);
   fields_.insert(edit->objectName(), edit);
+  if (entry) {
+    connect(edit, &QLineEdit::inputRejected, this, [this] {
+      if (OnBeep) OnBeep();
+    });
+    edit->installEventFilter(this);
+  }
+  return edit;
+}
+
+QLineEdit* TMainForm::Eingabe(const char* name, Maske maske) {
+  QLineEdit* edit = NeuesFeld(name, true);
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Digits before and after the comma: "########.##", "#######.##", "##.##", "iii", "iiiiii",
+  // "iiii".
+  static constexpr std::pair<int, int> kPictures[] = {{8, 2}, {7, 2}, {2, 2},
+                                                      {3, 0}, {6, 0}, {4, 0}};
+  const auto [digits, decimals] = kPictures[int(maske)];
+  const QRegularExpression picture = Picture(digits, decimals);
+  edit->setValidator(new QRegularExpressionValidator(picture, edit));
   return edit;
 }
 
 QLineEdit* TMainForm::Ergebnis(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromLatin1(name));
+  QLineEdit* edit = NeuesFeld(name, false);
   edit->setReadOnly(true);
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   edit->setFocusPolicy(Qt::ClickFocus);
   edit->setStyleSheet(QStringLiteral("QLineEdit { background: silver; }"));
-  fields_.insert(edit->objectName(), edit);
   return edit;
 }
 
 QLineEdit* TMainForm::TextFeld(const char* name) {
-  auto* edit = new QLineEdit;
-  edit->setObjectName(QString::fromLatin1(name));
+  QLineEdit* edit = NeuesFeld(name, true);
   edit->setMaxLength(254);
-  connect(edit, &QLineEdit::inputRejected, this, [this] {
-    if (OnBeep) OnBeep();
-  });
-  edit->installEventFilter(this);
-  fields_.insert(edit->objectName(), edit);
   return edit;
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "core/StundenDaten.h"
 #include "core/StundenRechnen.h"
@@ -48,8 +49,11 @@ class TMainForm : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The pictures of the entry fields, in the order of their table in Eingabe.
   enum class Maske { Betrag, Beschaeftigte, Stunden, Tage, Anzahl, Jahr };
 
+  // A field under its name; an entry field beeps on refused keys and has the form's keys.
+  QLineEdit* NeuesFeld(const char* name, bool entry);
   QLineEdit* Eingabe(const char* name, Maske maske);
   QLineEdit* Ergebnis(const char* name);
   QLineEdit* TextFeld(const char* name);
