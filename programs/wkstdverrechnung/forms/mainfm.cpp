@@ -85,9 +85,9 @@ const TZeile kTage[] = {
     {"Krankheitstag", "Krankheitstage:"},
 };
 
-// A label text as stored: "&&" shows one "&", a single "&" marks nothing.
+// A label text as stored: the label has its field as buddy, so "&&" shows one "&".
 QString LabelText(const char* text) {
-  return QString::fromUtf8(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
+  return QString::fromUtf8(text);
 }
 
 QLabel* Heading(const QString& text) {
