@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "core/StundenRechnen.h"
 
@@ -136,6 +137,12 @@ TEST(StundenRechnenTest, EdgeCases) {
        [](const TStundenErgebnisse& r) {
          EXPECT_EQ(r.FaktStunden, 10);
          EXPECT_EQ(r.SVS, 0.12);
+       }},
+      {"a trainees' cost that is no number",
+       [](TStundenDaten& d) { d.SetWert("azGehalt", std::numeric_limits<double>::infinity()); },
+       [](const TStundenErgebnisse& r) {
+         EXPECT_TRUE(r.AzubiSatzUnlogisch);
+         EXPECT_EQ(r.azStdvs, 11.11);
        }},
       {"days off beyond the year give negative days",
        [](TStundenDaten& d) { d.SetWert("Urlaubstage", 300); },
