@@ -2,7 +2,6 @@
 // and the period; the library checks that the carrier writer and its format description are
 // installed beside the program, connects to the firm's database and runs the export.
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include "BTRVQtHooks.h"
 #include "LibraryEntryPoints.h"
@@ -40,16 +39,12 @@ extern "C" __attribute__((visibility("default"))) void startDatevExport(
     hooksInstalled = true;
   }
   const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-  if (!QFileInfo::exists(programFolder + QStringLiteral("libSelf32.so"))) {
-    ShowPlain(
-        QStringLiteral("Datev wurde nicht korrekt installiert! (Fehler: libSelf32.so fehlt)"));
+  const QString missing = accounting::InstallationError(programFolder);
+  if (!missing.isEmpty()) {
+    ShowPlain(missing);
     return;
   }
   const QString datevIni = programFolder + QStringLiteral("Datev.ini");
-  if (!QFileInfo::exists(datevIni)) {
-    ShowPlain(QStringLiteral("Datev wurde nicht korrekt installiert! (Fehler: Datev.ini fehlt)"));
-    return;
-  }
   accounting::TQtDatevDialogs dialogs;
   accounting::TDatevServices services;
   services.Messages = &CurrentMessageService();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <exception>
 
@@ -107,6 +108,14 @@ QString TaxKey(const QString& kind, double rate, const QDate& invoiceDate) {
     if (r == middle) return QStringLiteral("7");
     if (r == full) return QStringLiteral("9");
   }
+  return {};
+}
+
+QString InstallationError(const QString& programFolder) {
+  if (!QFileInfo::exists(programFolder + QStringLiteral("libSelf32.so")))
+    return QStringLiteral("Datev wurde nicht korrekt installiert! (Fehler: libSelf32.so fehlt)");
+  if (!QFileInfo::exists(programFolder + QStringLiteral("Datev.ini")))
+    return QStringLiteral("Datev wurde nicht korrekt installiert! (Fehler: Datev.ini fehlt)");
   return {};
 }
 

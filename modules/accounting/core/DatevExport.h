@@ -47,6 +47,10 @@ QString AmountCents(double amount);
 // The tax key of an invoice of kind by its VAT rate in the year of its date; empty for none.
 QString TaxKey(const QString& kind, double rate, const QDate& invoiceDate);
 
+// The message of a writer or format description missing in the program folder; empty when both
+// are there.
+QString InstallationError(const QString& programFolder);
+
 class TDatev {
  public:
   static constexpr int kAppId = 16423;
