@@ -64,7 +64,7 @@ class DatevTest : public datamodule_test::DataModuleTest {
   }
 
   std::unique_ptr<accounting::TWerkoraDatenbank> Connect(const QString& firm,
-                                                          const QString& dataSet) {
+                                                         const QString& dataSet) {
     bool ok = false;
     auto db = std::make_unique<accounting::TWerkoraDatenbank>(
         values_, *messages_, QCoreApplication::applicationDirPath() + "/schema/", ProgramFolder,

@@ -63,7 +63,8 @@ TEST_F(DatevTest, AnEmptyFirmDigitReachesNoFirmFile) {
   EXPECT_EQ(Connect("", ""), nullptr);
   EXPECT_EQ(values_.FirmNo, "");
   ASSERT_EQ(Texts().size(), 1);
-  EXPECT_TRUE(Texts()[0].startsWith("Fehler beim Aufruf des Formulars!\n")) << Texts()[0].toStdString();
+  EXPECT_TRUE(Texts()[0].startsWith("Fehler beim Aufruf des Formulars!\n"))
+      << Texts()[0].toStdString();
 }
 
 TEST_F(DatevTest, ADatabaseThatIsNotThereIsRefused) {
@@ -71,7 +72,8 @@ TEST_F(DatevTest, ADatabaseThatIsNotThereIsRefused) {
   messages_->Clear();
   EXPECT_EQ(Connect("1", ""), nullptr);
   ASSERT_EQ(Texts().size(), 1);
-  EXPECT_TRUE(Texts()[0].startsWith("Fehler beim Aufruf des Formulars!\n")) << Texts()[0].toStdString();
+  EXPECT_TRUE(Texts()[0].startsWith("Fehler beim Aufruf des Formulars!\n"))
+      << Texts()[0].toStdString();
 }
 
 TEST_F(DatevTest, FieldReadersGiveNeutralValuesForNullMissingAndClosed) {
@@ -111,9 +113,12 @@ TEST(SplitPostcodeTown, SplitsAtTheFirstNonDigitAfterTheDigits) {
     const char* postcode;
     const char* town;
   } cases[] = {
-      {"12345 Berlin", "12345", "Berlin"}, {"Berlin", "", "Berlin"},
-      {"12345", "12345", ""},              {"  12345   Berlin  ", "12345", "Berlin"},
-      {"D-12345 Berlin", "D-12345", "Berlin"}, {"", "", ""},
+      {"12345 Berlin", "12345", "Berlin"},
+      {"Berlin", "", "Berlin"},
+      {"12345", "12345", ""},
+      {"  12345   Berlin  ", "12345", "Berlin"},
+      {"D-12345 Berlin", "D-12345", "Berlin"},
+      {"", "", ""},
   };
   for (const Case& c : cases) {
     QString postcode, town;
@@ -140,8 +145,8 @@ TEST_F(DatevTest, FindTakesTheInvoiceOfTheNumberInThePeriod) {
     bool message;
   } cases[] = {
       {"7", "A", true, "10002", false},  // the older invoice of the same number is passed over
-      {"8", "A", true, "10003", false},  {"7", "E", true, "70001", false},
-      {"7", "e", false, "", false},      {"9", "A", false, "", true},
+      {"8", "A", true, "10003", false}, {"7", "E", true, "70001", false},
+      {"7", "e", false, "", false},     {"9", "A", false, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + c.number);
@@ -175,8 +180,10 @@ TEST_F(DatevTest, ReadTakesCustomersAndSuppliersByTheirRanges) {
     const char* name;
     const char* kz;
   } cases[] = {
-      {"10000", false, "", ""}, {"69999", true, "Kunde Letzter", "D"},
-      {"70000", true, "Lieferant Erster", "K"}, {"7000A", false, "", ""},
+      {"10000", false, "", ""},
+      {"69999", true, "Kunde Letzter", "D"},
+      {"70000", true, "Lieferant Erster", "K"},
+      {"7000A", false, "", ""},
       {"100000", false, "", ""},
   };
   for (const Case& c : cases) {
