@@ -150,6 +150,7 @@ class DatevTest : public datamodule_test::DataModuleTest {
                  QString::number(rea.FieldByName("Datev_Status")->AsInteger());
     }
     rea.Close();
+    out.sort();
     return out;
   }
 
