@@ -46,8 +46,9 @@ bool TKundeLieferant::Read(const QString& accountText) {
   } else {
     return false;
   }
-  if (!Database.OpenTable(view)) return false;
+  // Opened once for a run, as the receipts book is.
   TBTRVTable* table = Database.View(view);
+  if (!(table && table->Active()) && !Database.OpenTable(view)) return false;
   table->SetIndexFieldNames("KZ;Konto;Extension");
   if (!table->FindKey({TFieldValue(kind.toStdString()),
                        TFieldValue(QString::number(number).toStdString()),

@@ -71,7 +71,9 @@ bool TRechnungsbuch::Find(const QString& number, const QString& kind, const QDat
     messages.Show(MessageKind::Information, QStringLiteral("Information"),
                   Database.FileStatusText("REA"));
   };
-  if (!Database.OpenTable("REA")) {
+  // Opened once for a run: opening the book again for every invoice cost more than the search.
+  const TBTRVTable* open = Database.View("REA");
+  if (!(open && open->Active()) && !Database.OpenTable("REA")) {
     showStatus();
     return false;
   }

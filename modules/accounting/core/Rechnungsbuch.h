@@ -1,7 +1,7 @@
 // TRechnungsbuch: one invoice of the receipts book (REA), found by its running number, its kind
 // ("E" incoming, "A" outgoing) and the export period, as a copy of its fields. A null field reads
 // as 0, 0.0, "" or an invalid date. Works on the view "REA" of the database object, which it does
-// not own; Find opens the view anew every time.
+// not own; Find opens it when it is not open.
 #pragma once
 
 #include <QDate>
