@@ -281,12 +281,12 @@ void TDatev::Run(const QString& entryList, const QString& datevIni, const QDate&
     const QString yy = TwoDigits(today.year() - 2000);
     const QString berater = QString::number(settings_.BeraterNr),
                   mandant = QString::number(settings_.Mandant);
-    CountAccountStates(exported, unexported, changed);
+    int accountsExported = 0, accountsUnexported = 0, accountsChanged = 0;
+    CountAccountStates(accountsExported, accountsUnexported, accountsChanged);
     if (!accounts_.isEmpty() &&
         !ExportMasterData(kAppId, settings_.Datentraeger, reexport, settings_.Passwort,
                           QStringLiteral("0189") + yy, berater, settings_.Namenskuerzel, mandant))
       ShowInfo(QStringLiteral("Beim Exportieren der Stammdaten\nist ein Fehler aufgetreten!"));
-    CountInvoiceStates(exported, unexported, changed);
     if (!settings_.notExported && exported > 0)
       reexport =
           AskYesNo(QStringLiteral("Es wurden bereits exportierte Rechnungen gefunden.\n"
@@ -311,14 +311,20 @@ void TDatev::CountInvoiceStates(int& exported, int& unexported, int& changed) {
   int faulty = 0;
   if (entries_.isEmpty()) return;
   database_->OpenTable("REA");
-  TRechnungsbuch book(*database_, database_->InterfaceFolder);
+  MessageService& messages = *services_.Messages;
   for (const QString& entry : entries_) {
-    if (entry.size() <= 1 || !book.Find(entry.mid(1), entry.left(1), dateFrom_, dateTo_)) continue;
-    if (book.Datev_Status <= 0)
+    // Only the status is needed: the search without copying the whole record, and without
+    // telling again of a number the check already reported missing.
+    bool found = false, isNull = false;
+    if (entry.size() <= 1 ||
+        !PositionInvoice(*database_, entry.mid(1), entry.left(1), dateFrom_, dateTo_, found))
+      continue;
+    const int status = ReadIntField(messages, database_->View("REA"), "Datev_Status", isNull);
+    if (status <= 0)
       ++unexported;
-    else if (book.Datev_Status == 1)
+    else if (status == 1)
       ++changed;
-    else if (book.Datev_Status == 2)
+    else if (status == 2)
       ++exported;
     else
       ++faulty;

@@ -49,6 +49,8 @@ TForm_Einstellungen_GUI::TForm_Einstellungen_GUI(QWidget* owner, TWerkoraDatenba
   setObjectName(QStringLiteral("Form_Einstellungen_GUI"));
   setWindowTitle(QStringLiteral("Form_Einstellungen_GUI"));
   setMinimumSize(363, 325);
+  // Wide enough for the three page tabs and the account list.
+  resize(560, 440);
   auto* layout = new QVBoxLayout(this);
 
   auto* title = new QWidget(this);
