@@ -179,7 +179,11 @@ TForm4::TForm4(QWidget* owner, TAboutServices services)
   timer_->setInterval(1000);
 
   connect(pages_, &QTabWidget::currentChanged, this, &TForm4::PageChanged);
-  connect(tree_, &QTreeWidget::itemExpanded, this, [this] { tree_->resizeColumnToContents(1); });
+  // The labels of the open levels are indented further: both columns fit what shows.
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this] {
+    tree_->resizeColumnToContents(0);
+    tree_->resizeColumnToContents(1);
+  });
   connect(refresh_, &QPushButton::clicked, this, &TForm4::FillInfoTree);
   connect(copy_, &QPushButton::clicked, this, [this] {
     CopyTreeToClipboard();

@@ -90,7 +90,8 @@ TSystemFacts TLocalSystemSource::Read() {
   ReadSystemFiles(QStringLiteral("/"), f);
   f.OSName = QSysInfo::prettyProductName();
   f.OSType = QStringLiteral("Unbekannt");
-  f.ServicePack = QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion();
+  // What updates the system underneath the distribution's release: its kernel.
+  f.ServicePack = QStringLiteral("Kernel ") + QSysInfo::kernelVersion();
   f.OpenGLVersion = OpenGLVersion();
   ReadNetwork(f);
 
