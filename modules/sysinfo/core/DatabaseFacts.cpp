@@ -26,9 +26,6 @@ constexpr char kFactsQuery[] =
     "  s.cipher || ')' ELSE 'Nein' END FROM pg_stat_ssl s WHERE s.pid = pg_backend_pid()), "
     "  'Nein')";
 
-struct TConnectionCloser {
-  void operator()(PGconn* conn) const { PQfinish(conn); }
-};
 struct TResultCloser {
   void operator()(PGresult* result) const { PQclear(result); }
 };
@@ -39,32 +36,18 @@ QString FirstLine(const char* message) {
 
 TDatabaseFacts ServerFacts(const btrieve::ServerSettings& settings) {
   TDatabaseFacts facts;
-  std::vector<const char*> keys, values;
-  const auto add = [&](const char* key, const std::string& value) {
-    if (value.empty()) return;
-    keys.push_back(key);
-    values.push_back(value.c_str());
-  };
-  add("host", settings.host);
-  add("port", settings.port);
-  add("dbname", settings.dbname);
-  add("user", settings.user);
-  add("sslmode", settings.sslmode);
-  static const std::string timeout = "10", application = "werkora-about";
-  add("connect_timeout", timeout);
-  add("application_name", application);
-  keys.push_back(nullptr);
-  values.push_back(nullptr);
-  std::unique_ptr<PGconn, TConnectionCloser> conn(PQconnectdbParams(keys.data(), values.data(), 0));
-  if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
-    facts.StateText = QStringLiteral("PostgreSQL nicht erreichbar: ") +
-                      (conn ? FirstLine(PQerrorMessage(conn.get())) : QString());
+  // A session of its own (the engine's connection settings, 10 seconds to connect), so that the
+  // question leaves the engine's sessions alone; it ends with this call.
+  std::shared_ptr<btrieve::PgSession> session;
+  if (const int16_t status = btrieve::PgSession::Connect(settings, &session); status != 0) {
+    facts.StateText = QStringLiteral("PostgreSQL-Server nicht erreichbar (Status %1)").arg(status);
     return facts;
   }
+  PGconn* conn = session->Conn();
   facts.StateText = QStringLiteral("PostgreSQL V") +
-                    QString::fromUtf8(PQparameterStatus(conn.get(), "server_version")) +
+                    QString::fromUtf8(PQparameterStatus(conn, "server_version")) +
                     QStringLiteral(" (aktiv)");
-  std::unique_ptr<PGresult, TResultCloser> result(PQexec(conn.get(), kFactsQuery));
+  std::unique_ptr<PGresult, TResultCloser> result(PQexec(conn, kFactsQuery));
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
     facts.StateText += QStringLiteral(", Abfrage fehlgeschlagen: ") +
                        FirstLine(PQresultErrorMessage(result.get()));

@@ -8,15 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "EventWait.h"
 #include "LibraryEntryPoints.h"
+#include "LibraryExports.h"
 #include "MessageService.h"
 #include "SharedLibrary.h"
 #include "sysinfo/forms/About_GUI.h"
@@ -183,15 +182,7 @@ QString LibraryPath() {
 }
 
 TEST(AboutLibrary, ExportsOnlyOpenAbout) {
-  QProcess nm;
-  nm.start(QStringLiteral("nm"),
-           {QStringLiteral("-D"), QStringLiteral("--defined-only"), LibraryPath()});
-  ASSERT_TRUE(nm.waitForFinished());
-  ASSERT_EQ(nm.exitCode(), 0);
-  QStringList symbols;
-  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n'))
-    if (!line.trimmed().isEmpty()) symbols << line.section(u' ', -1);
-  EXPECT_EQ(symbols, QStringList{QStringLiteral("OpenAbout")});
+  EXPECT_EQ(ExportedSymbols(LibraryPath()), QStringList{QStringLiteral("OpenAbout")});
 }
 
 TEST(AboutLibrary, OpenAboutShowsTheBoxModallyOwnedByTheCaller) {

@@ -97,7 +97,7 @@ TEST(DatabaseFacts, ServerFailuresShowInTheState) {
   const Case cases[] = {
       {"no server at the socket",
        "[Server]\nhost=" + missing.toUtf8() + "\nport=5999\ndbname=werkora\nuser=werkora\n",
-       "PostgreSQL nicht erreichbar: "},
+       "PostgreSQL-Server nicht erreichbar (Status 20)"},
       {"no database named", "[Server]\nhost=" + missing.toUtf8() + "\n",
        "engine.ini ohne Datenbank oder nicht lesbar (Status 2)"},
   };
