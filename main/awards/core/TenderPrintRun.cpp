@@ -1207,6 +1207,14 @@ bool TenderPrintRun::Prepare(uint32_t headPosition, const QString& bidder,
   d.closingText = closingText;
   d.bidder = bidder.trimmed();
   if (!d.ReadRow(d.FVK, headPosition)) return false;
+  // Without a winner the tender's first bidder.
+  if (d.bidder.isEmpty() && d.FVA.Active()) {
+    d.FVA.Clear();
+    d.FVA.SetIndexNumber(0);
+    d.FVA.SetFieldValue("AusNr", d.FVK.FieldText("AusNr"));
+    if (d.FVA.GetGreaterOrEqual() == 0 && d.FVA.FieldText("AusNr") == d.FVK.FieldText("AusNr"))
+      d.bidder = Str(d.FVA, "LKonto");
+  }
   d.FVA.Clear();
   d.FVA.SetIndexNumber(1);
   d.FVA.SetFieldValue("LKonto", d.bidder.toStdString());

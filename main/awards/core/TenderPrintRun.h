@@ -55,7 +55,8 @@ class TenderPrintRun {
   TenderPrintRun(const TenderPrintRun&) = delete;
   TenderPrintRun& operator=(const TenderPrintRun&) = delete;
 
-  // The tender head at its record position and the bidder (FVA `LKonto`); the opening and
+  // The tender head at its record position and the bidder (FVA `LKonto`; empty: the tender's
+  // first bidder); the opening and
   // closing text files of the bands "Vortext" and "Endtext". False when the head is not there.
   bool Prepare(uint32_t headPosition, const QString& bidder, const QString& openingText,
                const QString& closingText);

@@ -249,8 +249,23 @@ TEST_F(TenderPrintTest, AMissingBandPrintsNothingInsteadOfTheBandBefore) {
     const QString text = Print(*run);
     EXPECT_EQ(run->Roles(), c.roles);
     EXPECT_EQ(text.count(QStringLiteral("Aushub")), c.positions);
-    EXPECT_TRUE(text.contains(QStringLiteral("Netto: 125,00")));
+    EXPECT_EQ(text.contains(QStringLiteral("Netto: 125,00")), std::string(c.drop) != "DocSummary");
   }
+}
+
+TEST_F(TenderPrintTest, TitlesPastTheFiveHundredthKeepTheirSums) {
+  Lot("01", "Rohbau");
+  for (int t = 1; t <= 510; ++t) {
+    const std::string title = QString::number(t).rightJustified(4, u'0').toStdString();
+    TitleRow("01", title.c_str(), "Titel");
+    Pos("01", title.c_str(), "1", "Aushub", 1, "m", t);
+  }
+  Head(130305, 19);
+  auto run = Run();
+  run->Options().TitelSumme = true;
+  const QString text = Print(*run);
+  EXPECT_TRUE(text.contains(QStringLiteral("Summe Titel-Nr.: 0510 510,00")));
+  EXPECT_EQ(run->Roles().count(QStringLiteral("TitelLosSummary")), 510);
 }
 
 TEST_F(TenderPrintTest, AnEmptyTenderPrintsOnlyTheClosingSummaryAndText) {

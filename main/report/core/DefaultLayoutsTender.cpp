@@ -41,7 +41,7 @@ void CarryOver(TLayoutBuilder& b, TQRBand& band, double top, const char* text) {
 }
 
 void FirstPageHeader(TLayoutBuilder& b, bool request) {
-  TQRBand& header = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 120);
+  TQRBand& header = b.Band(TQRBandType::rbPageHeader, QStringLiteral("PageHeader"), 122);
   b.Field(header, {}, kFirm, QStringLiteral("Name1"), X(110), Y(15), 80, kPt14, fsBold,
           TAlignment::taRightJustify);
   b.Field(header, {}, kFirm, QStringLiteral("Strasse"), X(110), Y(23), 80, kPt9, 0,
@@ -171,18 +171,18 @@ void PositionBands(TLayoutBuilder& b, bool request) {
 }
 
 void SumBands(TLayoutBuilder& b) {
-  // A lot or title subtotal; the surcharge lines below it show only with a surcharge.
+  // A lot or title subtotal; the surcharge row under it shows only with a surcharge.
   TQRBand& group = b.Band(TQRBandType::rbDetail, QStringLiteral("TitelLosSummary"), 9);
-  b.Line(group, kTotal - 5, 0.5, kAmountWidth + 5);
-  b.Label(group, {}, kText, 2, 100, kPt10, fsBold).VarName = QStringLiteral("TextZwischensumme");
-  b.Label(group, {}, kTotal - 10, 2, kAmountWidth + 10, kPt10, fsBold, TAlignment::taRightJustify)
+  b.Line(group, kTotal - 5, 0, kAmountWidth + 5);
+  b.Label(group, {}, kText, 0.5, 100, kPt10, fsBold).VarName = QStringLiteral("TextZwischensumme");
+  b.Label(group, {}, kTotal - 10, 0.5, kAmountWidth + 10, kPt10, fsBold, TAlignment::taRightJustify)
       .VarName = QStringLiteral("Zwischensumme");
-  b.Label(group, {}, kText, 7, 60, kPt9).VarName = QStringLiteral("TTLZuAbText");
-  b.Label(group, {}, kTotal - 10, 7, kAmountWidth + 10, kPt9, 0, TAlignment::taRightJustify)
-      .VarName = QStringLiteral("TTLZuAb");
-  b.Label(group, QStringLiteral("Summe mit Auf-/Abgebot:"), kText, 12, 60, kPt9, fsBold).VarName =
-      QStringLiteral("TTLSummeBez");
-  b.Label(group, {}, kTotal - 10, 12, kAmountWidth + 10, kPt9, fsBold, TAlignment::taRightJustify)
+  b.Label(group, {}, kText, 5, 45, kPt9).VarName = QStringLiteral("TTLZuAbText");
+  b.Label(group, {}, kText + 46, 5, 22, kPt9, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("TTLZuAb");
+  b.Label(group, QStringLiteral("Summe mit Auf-/Abgebot:"), kText + 72, 5, 50, kPt9, fsBold)
+      .VarName = QStringLiteral("TTLSummeBez");
+  b.Label(group, {}, kTotal - 10, 5, kAmountWidth + 10, kPt9, fsBold, TAlignment::taRightJustify)
       .VarName = QStringLiteral("TTLSumme");
 
   TQRBand& kind = b.Band(TQRBandType::rbDetail, QStringLiteral("LMFGSSumme"), 6);
@@ -216,16 +216,16 @@ void ClosingBands(TLayoutBuilder& b, const QString& sums) {
   b.Label(listHead, {}, 15, 2, 120, kPt14, fsBold).VarName = QStringLiteral("Zus.Überschrift");
   b.Line(listHead, 15, 10, 183);
 
-  TQRBand& listLine = b.Band(TQRBandType::rbDetail, QStringLiteral("ZusDetail"), 7);
+  TQRBand& listLine = b.Band(TQRBandType::rbDetail, QStringLiteral("ZusDetail"), 10);
   b.Label(listLine, {}, kNumber, 1, 120).VarName = QStringLiteral("Zus.Text");
   b.Label(listLine, {}, kTotal - 10, 1, kAmountWidth + 10, kPt10, 0, TAlignment::taRightJustify)
       .VarName = QStringLiteral("Zus.Wert");
-  b.Label(listLine, {}, kText, 6, 40, kPt9).VarName = QStringLiteral("Zus.ZuAbText");
-  b.Label(listLine, {}, kTotal - 10, 6, kAmountWidth + 10, kPt9, 0, TAlignment::taRightJustify)
-      .VarName = QStringLiteral("Zus.Zu");
-  b.Label(listLine, QStringLiteral("Gesamt:"), kText, 11, 40, kPt9, fsBold).VarName =
+  b.Label(listLine, {}, kText, 5.5, 30, kPt9).VarName = QStringLiteral("Zus.ZuAbText");
+  b.Label(listLine, {}, kText + 31, 5.5, 22, kPt9, 0, TAlignment::taRightJustify).VarName =
+      QStringLiteral("Zus.Zu");
+  b.Label(listLine, QStringLiteral("Gesamt:"), kText + 72, 5.5, 30, kPt9, fsBold).VarName =
       QStringLiteral("Zus.GesamtText");
-  b.Label(listLine, {}, kTotal - 10, 11, kAmountWidth + 10, kPt9, fsBold,
+  b.Label(listLine, {}, kTotal - 10, 5.5, kAmountWidth + 10, kPt9, fsBold,
           TAlignment::taRightJustify)
       .VarName = QStringLiteral("Zus.Gesamt");
 }
