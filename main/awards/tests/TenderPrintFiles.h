@@ -151,6 +151,8 @@ class TenderPrintFiles : public controll_test::DataFilesTest {
     fvp_->SetFieldValue("Titelnr", lot ? std::string() : Title(r.title));
     fvp_->SetFieldValue("PosNr", std::string(r.pos));
     fvp_->SetFieldValue("Kennung", std::string(r.kennung));
+    if (std::string(r.kz) == "P" && *r.pos)
+      fvp_->SetFieldValue("Pos_Konto", std::string("ART-") + r.pos);
     fvp_->SetFieldValue("Bez1", std::string(r.bez));
     fvp_->SetFieldValue("Menge", r.menge);
     fvp_->SetFieldValue("Einheit", std::string(r.unit));

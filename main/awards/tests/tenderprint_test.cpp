@@ -102,7 +102,7 @@ TEST_F(TenderPrintTest, OptionsDecideWhichRowsAndLinesPrint) {
        [](TenderPrintOptions&) {},
        heads + QStringList{"Position", "Position", "Position", "", "Position", "Text"} + tail,
        {"Wahlpos", "alternativ", "Bedarfspos", "eventual", "Hinweistext", "5,00", "Netto: 205,00"},
-       {"Nullpos"}},
+       {"Nullpos", "ART-1"}},
       {"without alternative and contingency positions",
        [](TenderPrintOptions& o) { o.Alternativ = o.Eventual = false; },
        heads + QStringList{"Position", "", "", "", "Position", "Text"} + tail,
@@ -131,7 +131,7 @@ TEST_F(TenderPrintTest, OptionsDecideWhichRowsAndLinesPrint) {
       {"lump sum, no quantities, article numbers",
        [](TenderPrintOptions& o) { o.Pauschal = o.NoMenge = o.ArtikelNr = true; },
        heads + QStringList{"Position", "Position", "Position", "", "Position", "Text"} + tail,
-       {"Grundpos"},
+       {"Grundpos", "ART-1"},
        {"200,00", "2,00 m"}},
   };
   for (const Case& c : cases) {
