@@ -4,9 +4,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -22,6 +24,7 @@ constexpr int kMaxDigits = 10;
 constexpr int kMaxUcSkip = 16;
 constexpr size_t kMaxFonts = 4096;
 constexpr size_t kMaxColors = 4096;
+constexpr size_t kMaxColumns = 64;  // further cells of a row join its last one
 
 enum class Dest { kText, kSkip, kFontTable, kColorTable };
 
@@ -48,11 +51,32 @@ struct ParaState {
   Qt::Alignment align = Qt::AlignLeft;
   int li = 0, ri = 0, fi = 0;  // twips
   bool list = false;           // \pn or \ls given since the last \pard
+  bool inTable = false;        // \intbl: the paragraph belongs to a table cell
 };
 
 struct Run {
   CharState chars;
   QString text;
+};
+
+struct Paragraph {
+  ParaState para;
+  bool listItem = false;
+  std::vector<Run> runs;
+};
+
+using Cell = std::vector<Paragraph>;
+
+// The row definition in force (\trowd resets it): cell right edges in twips, and whether a
+// border line was given for the row or its cells.
+struct RowDef {
+  std::vector<int> cellx;
+  bool bordered = false;
+};
+
+struct Row {
+  std::vector<Cell> cells;
+  RowDef def;
 };
 
 TCodePageTable PageOf(int64_t cpg) {
@@ -107,6 +131,13 @@ class Reader {
         ++pos_;
         if (InText()) Byte(static_cast<uint8_t>(c));
       }
+    }
+    if (para_.inTable && !runs_.empty()) cell_.push_back(TakeParagraph());
+    RowBreak();
+    if (!table_.empty()) {
+      FlushTable();
+      if (!runs_.empty()) Emit(TakeParagraph());
+      return;
     }
     EndParagraph(/*atEnd=*/true);
   }
@@ -361,8 +392,41 @@ class Reader {
       --fallback_;
       return;
     }
-    if (w == "par" || w == "sect" || w == "page") {
-      ParagraphBreak();
+    if (w == "par" || w == "sect" || w == "page" || w == "nestcell" || w == "nestrow") {
+      ParagraphBreak();  // nested tables are read as paragraphs of the outer cell
+      return;
+    }
+    if (w == "cell") {
+      CellBreak();
+      return;
+    }
+    if (w == "row") {
+      if (Top().dest == Dest::kText) RowBreak();
+      return;
+    }
+    if (w == "intbl") {
+      para_.inTable = true;
+      return;
+    }
+    if (w == "trowd") {
+      rowDef_ = RowDef{};
+      borderPending_ = false;
+      return;
+    }
+    if (w == "cellx") {
+      if (rowDef_.cellx.size() < kMaxColumns) rowDef_.cellx.push_back(std::clamp(p, 0, 31680));
+      return;
+    }
+    if (IsBorderSide(w)) {
+      borderPending_ = true;
+      return;
+    }
+    if (w == "brdrnone") {
+      borderPending_ = false;
+      return;
+    }
+    if (borderPending_ && IsBorderStyle(w)) {
+      rowDef_.bordered = true;
       return;
     }
     if (w == "line") {
@@ -453,6 +517,18 @@ class Reader {
     }
   }
 
+  static bool IsBorderSide(const QByteArray& w) {
+    static const char* const kSides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr", "trbrdrt",
+                                         "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"};
+    return std::any_of(std::begin(kSides), std::end(kSides), [&](const char* s) { return w == s; });
+  }
+  static bool IsBorderStyle(const QByteArray& w) {
+    static const char* const kStyles[] = {"brdrs",    "brdrth", "brdrdb",   "brdrdot",
+                                          "brdrdash", "brdrsh", "brdrhair", "brdrtriple"};
+    return std::any_of(std::begin(kStyles), std::end(kStyles),
+                       [&](const char* s) { return w == s; });
+  }
+
   // Font numbers are mapped to table positions once the table is read; an unknown number has none.
   int FontIndex(int number) const {
     auto it = fontByNumber_.find(number);
@@ -532,23 +608,126 @@ class Reader {
       --fallback_;
       return;
     }
-    if (Top().dest == Dest::kText) EndParagraph(/*atEnd=*/false);
+    if (Top().dest != Dest::kText) return;
+    if (para_.inTable) {
+      cell_.push_back(TakeParagraph());
+      return;
+    }
+    EndParagraph(/*atEnd=*/false);
   }
 
-  // Emits the collected paragraph. At the end of the data a paragraph counts only when it has
-  // text (the last \par closes the last paragraph) or when it would be the only one.
-  void EndParagraph(bool atEnd) {
-    if (atEnd && runs_.empty() && paragraphs_ > 0) return;
+  // \cell: the paragraph ends its cell.
+  void CellBreak() {
+    if (fallback_ > 0) {
+      --fallback_;
+      return;
+    }
+    if (Top().dest != Dest::kText) return;
+    cell_.push_back(TakeParagraph());
+    CloseCell();
+  }
+
+  void CloseCell() {
+    if (row_.size() < kMaxColumns) {
+      row_.push_back(std::move(cell_));
+    } else {
+      Cell& last = row_.back();
+      std::move(cell_.begin(), cell_.end(), std::back_inserter(last));
+    }
+    cell_.clear();
+  }
+
+  // \row, and the end of the data: text typed after the last \cell becomes a cell of its own.
+  // A row of another width than the table collected so far starts a table of its own.
+  void RowBreak() {
+    if (!runs_.empty() && para_.inTable) cell_.push_back(TakeParagraph());
+    if (!cell_.empty()) CloseCell();
+    if (row_.empty()) return;
+    if (!table_.empty() && table_.front().cells.size() != row_.size()) FlushTable();
+    table_.push_back(Row{std::move(row_), rowDef_});
+    row_.clear();
+  }
+
+  Paragraph TakeParagraph() {
+    Paragraph p{para_, para_.list || paraIsListItem_, std::move(runs_)};
+    runs_.clear();
+    paraIsListItem_ = false;
+    return p;
+  }
+
+  QTextBlockFormat BlockFormat(const ParaState& para) const {
     QTextBlockFormat bf;
-    bf.setAlignment(para_.align);
-    bf.setLeftMargin(para_.li / kTwipsPerPixel);
-    bf.setRightMargin(para_.ri / kTwipsPerPixel);
-    bf.setTextIndent(para_.fi / kTwipsPerPixel);
-    if (paragraphs_ == 0)
+    bf.setAlignment(para.align);
+    bf.setLeftMargin(para.li / kTwipsPerPixel);
+    bf.setRightMargin(para.ri / kTwipsPerPixel);
+    bf.setTextIndent(para.fi / kTwipsPerPixel);
+    return bf;
+  }
+
+  // The rows collected become one table at the cursor; the cursor then stands in the paragraph
+  // after it, which the next paragraph fills.
+  void FlushTable() {
+    if (table_.empty()) return;
+    std::vector<Row> rows = std::move(table_);
+    table_.clear();
+    const int columns = static_cast<int>(rows.front().cells.size());
+    QTextTableFormat tf;
+    tf.setCellSpacing(0);
+    tf.setCellPadding(2);
+    const bool bordered =
+        std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.def.bordered; });
+    tf.setBorder(bordered ? 1 : 0);
+    tf.setBorderStyle(bordered ? QTextFrameFormat::BorderStyle_Solid
+                               : QTextFrameFormat::BorderStyle_None);
+    const std::vector<int>& edges = rows.front().def.cellx;
+    if (static_cast<int>(edges.size()) >= columns) {
+      QList<QTextLength> widths;
+      int left = 0;
+      for (int edge : std::vector<int>(edges.begin(), edges.begin() + columns)) {
+        widths << (edge > left
+                       ? QTextLength(QTextLength::FixedLength, (edge - left) / kTwipsPerPixel)
+                       : QTextLength());
+        left = std::max(left, edge);
+      }
+      tf.setColumnWidthConstraints(widths);
+    }
+    list_ = nullptr;
+    QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()), columns, tf);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+      for (int c = 0; c < columns; ++c) {
+        QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
+        bool first = true;
+        for (const Paragraph& p : rows[size_t(r)].cells[size_t(c)]) {
+          if (first)
+            cc.setBlockFormat(BlockFormat(p.para));
+          else
+            cc.insertBlock(BlockFormat(p.para), QTextCharFormat());
+          first = false;
+          for (const auto& run : p.runs) cc.insertText(run.text, Format(run.chars));
+        }
+      }
+    }
+    cursor_.setPosition(table->lastPosition() + 1);
+    freshBlock_ = true;
+    ++paragraphs_;
+  }
+
+  // A paragraph outside tables ends: the table before it goes first.
+  void EndParagraph(bool atEnd) {
+    RowBreak();
+    FlushTable();
+    if (atEnd && runs_.empty() && paragraphs_ > 0) return;
+    Emit(TakeParagraph());
+  }
+
+  void Emit(const Paragraph& p) {
+    const QTextBlockFormat bf = BlockFormat(p.para);
+    if (freshBlock_)
       cursor_.setBlockFormat(bf);
     else
       cursor_.insertBlock(bf, QTextCharFormat());
-    const bool listItem = para_.list || paraIsListItem_;
+    freshBlock_ = false;
+    const bool listItem = p.listItem;
     if (listItem) {
       if (list_ == nullptr) {
         QTextListFormat lf;
@@ -561,9 +740,7 @@ class Reader {
       list_ = nullptr;
       if (QTextList* l = cursor_.block().textList()) l->remove(cursor_.block());
     }
-    for (const auto& run : runs_) cursor_.insertText(run.text, Format(run.chars));
-    runs_.clear();
-    paraIsListItem_ = false;
+    for (const auto& run : p.runs) cursor_.insertText(run.text, Format(run.chars));
     ++paragraphs_;
   }
 
@@ -589,6 +766,12 @@ class Reader {
   bool paraIsListItem_ = false;
   std::vector<Run> runs_;
   int paragraphs_ = 0;
+  bool freshBlock_ = true;  // the cursor's block is still to be filled (setBlockFormat, no insert)
+  RowDef rowDef_;
+  bool borderPending_ = false;
+  Cell cell_;
+  std::vector<Cell> row_;
+  std::vector<Row> table_;
   QTextList* list_ = nullptr;
 };
 

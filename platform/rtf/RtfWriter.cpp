@@ -5,8 +5,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "BTRVCodePage.h"
 
@@ -64,13 +67,125 @@ QString Family(const QTextCharFormat& f) {
   return families.isEmpty() ? QString() : families.first();
 }
 
+struct Tables {
+  QStringList fonts;
+  QList<QColor> colors;
+};
+
+// A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
+void AppendBlock(QByteArray& out, const QTextBlock& b, const Tables& t, bool inCell) {
+  const QTextBlockFormat bf = b.blockFormat();
+  out.append("\\pard");
+  if (inCell) out.append("\\intbl");
+  const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+  if (a & Qt::AlignHCenter)
+    out.append("\\qc");
+  else if (a & Qt::AlignRight)
+    out.append("\\qr");
+  else if (a & Qt::AlignJustify)
+    out.append("\\qj");
+  if (int li = Twips(bf.leftMargin())) out.append("\\li" + QByteArray::number(li));
+  if (int ri = Twips(bf.rightMargin())) out.append("\\ri" + QByteArray::number(ri));
+  if (int fi = Twips(bf.textIndent())) out.append("\\fi" + QByteArray::number(fi));
+  if (b.textList() != nullptr && !inCell)
+    out.append("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}{\\pntext\\'95\\tab}");
+  // Each run starts with a control word, so no delimiter is needed here.
+  for (auto it = b.begin(); !it.atEnd(); ++it) {
+    const QTextFragment frag = it.fragment();
+    const QTextCharFormat f = frag.charFormat();
+    out.append("\\plain");
+    if (qsizetype i = t.fonts.indexOf(Family(f)); i >= 0)
+      out.append("\\f" + QByteArray::number(i + 1));
+    if (f.fontPointSize() > 0)
+      out.append("\\fs" + QByteArray::number(std::lround(f.fontPointSize() * 2)));
+    if (f.fontWeight() >= QFont::Bold) out.append("\\b");
+    if (f.fontItalic()) out.append("\\i");
+    if (f.fontUnderline()) out.append("\\ul");
+    if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+      out.append("\\cf" + QByteArray::number(t.colors.indexOf(f.foreground().color()) + 1));
+    }
+    out.append(' ');
+    AppendText(out, frag.text());
+  }
+}
+
+// Cell widths in twips: the fixed widths of the table's format, an even share of a text width
+// of 17 cm for the others.
+std::vector<int> CellWidths(const QTextTable& table) {
+  const int columns = table.columns();
+  const QList<QTextLength> constraints = table.format().columnWidthConstraints();
+  std::vector<int> widths(size_t(columns), 9638 / std::max(1, columns));
+  for (int c = 0; c < columns && c < constraints.size(); ++c) {
+    const QTextLength& l = constraints[c];
+    if (l.type() == QTextLength::FixedLength && l.rawValue() > 0)
+      widths[size_t(c)] = Twips(l.rawValue());
+  }
+  return widths;
+}
+
+void AppendTable(QByteArray& out, const QTextTable& table, const Tables& t) {
+  const QTextTableFormat tf = table.format();
+  const bool bordered = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
+  QByteArray rowDef = "\\trowd\\trgaph70";
+  int edge = 0;
+  for (int w : CellWidths(table)) {
+    if (bordered)
+      rowDef.append(
+          "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+          "\\clbrdrr\\brdrs\\brdrw10");
+    edge += w;
+    rowDef.append("\\cellx" + QByteArray::number(edge));
+  }
+  rowDef.append("\r\n");
+  const QTextDocument& doc = *table.document();
+  for (int r = 0; r < table.rows(); ++r) {
+    out.append(rowDef);
+    for (int c = 0; c < table.columns(); ++c) {
+      const QTextTableCell cell = table.cellAt(r, c);
+      // A cell spanning several is written once, where it begins; the others stay empty.
+      if (cell.row() != r || cell.column() != c) {
+        out.append("\\pard\\intbl\\cell\r\n");
+        continue;
+      }
+      // The cell's paragraphs, those of a table inside it included, in order.
+      const QTextBlock last = doc.findBlock(cell.lastPosition());
+      for (QTextBlock b = doc.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+        AppendBlock(out, b, t, /*inCell=*/true);
+        if (b == last) break;
+        out.append("\\par\r\n");
+      }
+      out.append("\\cell\r\n");
+    }
+    out.append("\\row\r\n");
+  }
+}
+
+void AppendFrame(QByteArray& out, const QTextFrame& frame, const Tables& t) {
+  for (auto it = frame.begin(); !it.atEnd(); ++it) {
+    if (const QTextFrame* child = it.currentFrame()) {
+      if (const auto* table = qobject_cast<const QTextTable*>(child))
+        AppendTable(out, *table, t);
+      else
+        AppendFrame(out, *child, t);
+      continue;
+    }
+    AppendBlock(out, it.currentBlock(), t, /*inCell=*/false);
+    out.append("\\par\r\n");
+  }
+}
+
 }  // namespace
 
 QByteArray WriteRtf(const QTextDocument& doc) {
+  return WriteRtf(doc, RtfPage{});
+}
+
+QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
   // Tables first: every face and colour the text uses. Fonts are numbered from 1 so that text
   // without a face of its own names none.
-  QStringList fonts;
-  QList<QColor> colors;
+  Tables t;
+  QStringList& fonts = t.fonts;
+  QList<QColor>& colors = t.colors;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat f = it.fragment().charFormat();
@@ -99,41 +214,13 @@ QByteArray WriteRtf(const QTextDocument& doc) {
     out.append("}\r\n");
   }
 
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    const QTextBlockFormat bf = b.blockFormat();
-    out.append("\\pard");
-    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter)
-      out.append("\\qc");
-    else if (a & Qt::AlignRight)
-      out.append("\\qr");
-    else if (a & Qt::AlignJustify)
-      out.append("\\qj");
-    if (int li = Twips(bf.leftMargin())) out.append("\\li" + QByteArray::number(li));
-    if (int ri = Twips(bf.rightMargin())) out.append("\\ri" + QByteArray::number(ri));
-    if (int fi = Twips(bf.textIndent())) out.append("\\fi" + QByteArray::number(fi));
-    if (b.textList() != nullptr)
-      out.append("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}{\\pntext\\'95\\tab}");
-    // Each run starts with a control word, so no delimiter is needed here.
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment frag = it.fragment();
-      const QTextCharFormat f = frag.charFormat();
-      out.append("\\plain");
-      if (qsizetype i = fonts.indexOf(Family(f)); i >= 0)
-        out.append("\\f" + QByteArray::number(i + 1));
-      if (f.fontPointSize() > 0)
-        out.append("\\fs" + QByteArray::number(std::lround(f.fontPointSize() * 2)));
-      if (f.fontWeight() >= QFont::Bold) out.append("\\b");
-      if (f.fontItalic()) out.append("\\i");
-      if (f.fontUnderline()) out.append("\\ul");
-      if (f.hasProperty(QTextFormat::ForegroundBrush)) {
-        out.append("\\cf" + QByteArray::number(colors.indexOf(f.foreground().color()) + 1));
-      }
-      out.append(' ');
-      AppendText(out, frag.text());
-    }
-    out.append("\\par\r\n");
+  if (page.margins) {
+    const auto& m = *page.margins;
+    out.append("\\paperw11906\\paperh16838\\margl" + QByteArray::number(m[0]) + "\\margr" +
+               QByteArray::number(m[1]) + "\\margt" + QByteArray::number(m[2]) + "\\margb" +
+               QByteArray::number(m[3]) + "\r\n");
   }
+  AppendFrame(out, *doc.rootFrame(), t);
   out.append("}\r\n");
   return out;
 }

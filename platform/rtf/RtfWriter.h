@@ -1,16 +1,25 @@
 // Writes a QTextDocument as RTF that RtfReader reads back to the same text, character formats
-// (face, size, bold, italic, underline, colour) and paragraph formats (alignment, indents, simple
-// bullets). The output is 7-bit ASCII: \ansicpg1252, \'xx for characters of code page 1252 and
-// \uN? for the rest.
+// (face, size, bold, italic, underline, colour), paragraph formats (alignment, indents, simple
+// bullets) and simple tables (rows of equal cells with their fixed widths and, when the table has
+// a border, single lines round every cell). The output is 7-bit ASCII: \ansicpg1252, \'xx for
+// characters of code page 1252 and \uN? for the rest.
 #pragma once
 
 #include <QByteArray>
+#include <array>
+#include <optional>
 
 class QTextDocument;
 
 namespace rtf {
 
 QByteArray WriteRtf(const QTextDocument& doc);
+
+// The page of a whole document: A4 with these margins (left, right, top, bottom) in twips.
+struct RtfPage {
+  std::optional<std::array<int, 4>> margins;
+};
+QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page);
 
 // Indents are stored in pixels in the document and in twips in RTF (96 dpi: 15 twips a pixel).
 constexpr double kTwipsPerPixel = 15.0;

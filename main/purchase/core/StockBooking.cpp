@@ -406,7 +406,8 @@ TStockFault TStockBooking::DeleteStore(uint32_t position, const QString& article
   });
 }
 
-TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>& progress) {
+TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>& progress,
+                                             const std::function<void(int)>& checked) {
   TInventoryRun result;
   TVAccess& lag = views_.stock;
   const QLocale locale(QLocale::German, QLocale::Germany);
@@ -427,6 +428,7 @@ TInventoryRun TStockBooking::CreateInventory(const std::function<void(int, int)>
   }
   if (!result.refused.isEmpty()) return result;
   const int total = int(stores.size());
+  if (checked) checked(total);
   TBatch batch;
   for (int i = 0; i < total; ++i) {
     const TStoreRef& ref = stores[size_t(i)];

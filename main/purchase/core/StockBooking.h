@@ -99,9 +99,10 @@ class TStockBooking {
   TStockFault DeleteStore(uint32_t position, const QString& article, const QString& store);
 
   // Inventory creation: refused (nothing changed) while a stock record has an inventory quantity
-  // other than 0; else ALTBESTAND := LAGERMENGE for each record. progress(done, total) after each
-  // record.
-  TInventoryRun CreateInventory(const std::function<void(int, int)>& progress = {});
+  // other than 0; else ALTBESTAND := LAGERMENGE for each record. checked(total) once the check has
+  // passed, before the first record is stored; progress(done, total) after each record.
+  TInventoryRun CreateInventory(const std::function<void(int, int)>& progress = {},
+                                const std::function<void(int)>& checked = {});
   // Count booking over the stock records in key-1 order that pass filter (all without one):
   // LAGERMENGE and VERBESTAND := the counted quantity with the movements since the inventory,
   // ALTBESTAND and NEUBESTAND := 0; then each material's total over all its stock records.

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,9 +21,12 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include "Controll.h"
 #include "GetFir_Para.h"
+#include "GridColumnBox.h"
+#include "GridLayout.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
@@ -52,6 +57,13 @@ enum Column {
   kBeleg,
   kColumns
 };
+
+// The grid's columns by their fields, as the layout file names them.
+const QStringList kFields{QStringLiteral("Posnr"),   QStringLiteral("Menge"),
+                          QStringLiteral("EM"),      QStringLiteral("PosBez1"),
+                          QStringLiteral("PosBez2"), QStringLiteral("Preis"),
+                          QStringLiteral("Gesamt"),  QStringLiteral("LagerKeyL"),
+                          QStringLiteral("BuchArt"), QStringLiteral("BelegBezeichnung")};
 
 QLineEdit* Field(QWidget* parent, const char* name, int length) {
   auto* e = new QLineEdit(parent);
@@ -139,9 +151,11 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
        QStringLiteral("Bezeichnung 1"), QStringLiteral("Bezeichnung 2"), QStringLiteral("Preis"),
        QStringLiteral("Gesamtpreis"), QStringLiteral("Lager"), QStringLiteral("Buch.-Art"),
        QStringLiteral("BelegBezeichnung")});
-  const int widths[kColumns] = {60, 90, 60, 230, 170, 80, 95, 80, 70, 160};
-  for (int c = 0; c < kColumns; ++c) LBPGrid->setColumnWidth(c, widths[c]);
+  hiddenWidths_ = {60, 90, 60, 230, 170, 80, 95, 80, 70, 160};
+  for (int c = 0; c < kColumns; ++c) LBPGrid->setColumnWidth(c, hiddenWidths_[size_t(c)]);
   LBPGrid->horizontalHeader()->setStretchLastSection(true);
+  LBPGrid->horizontalHeader()->setSectionsMovable(true);
+  LBPGrid->horizontalHeader()->setSectionsClickable(true);
   LBPGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   LBPGrid->setSelectionMode(QAbstractItemView::SingleSelection);
 
@@ -149,19 +163,12 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
   B_Einfuegen->setToolTip(QStringLiteral("Datensatz einfügen"));
   B_Anfuegen = new QPushButton(QStringLiteral("Anfügen"), this);
   B_Loeschen = new QPushButton(QStringLiteral("Löschen"), this);
-  dxBarAbPos = Field(this, "dxBarAbPos", 10);
-  dxBarAbPos->setText(QStringLiteral("001"));
-  dxBarAbPos->setToolTip(QStringLiteral("Positionsnummer eingeben und mit Enter bestätigen!"));
-  B_Umnummerieren = new QPushButton(QStringLiteral("Positionen umnummerieren"), this);
   dxB_Mat = new QPushButton(QStringLiteral("Material"), this);
   dXB_MatAufrag = new QPushButton(QStringLiteral("Auftragsmaterial"), this);
   dXB_UGSImport = new QPushButton(QStringLiteral("UGS-Import"), this);
   auto* navi = new QHBoxLayout;
   for (QPushButton* b : {B_Einfuegen, B_Anfuegen, B_Loeschen}) navi->addWidget(b);
   navi->addStretch(1);
-  navi->addWidget(new QLabel(QStringLiteral("Ab Positionsnr:"), this));
-  navi->addWidget(dxBarAbPos);
-  navi->addWidget(B_Umnummerieren);
   auto* choice = new QHBoxLayout;
   choice->addWidget(new QLabel(QStringLiteral("Suchen:"), this));
   for (QPushButton* b : {dxB_Mat, dXB_MatAufrag, dXB_UGSImport}) choice->addWidget(b);
@@ -210,18 +217,14 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
                        OvcSimpleField4, OvcSimpleField5, OvcSimpleField6, OvcSimpleField7, Betr[0],
                        Betr[1], Betr[2], Betr[3], Betr[4]})
     connect(e, &QLineEdit::textEdited, this, [this] { headChanged_ = true; });
-  connect(Betr[0], &QLineEdit::textEdited, this, [this] {
-    PanelKopf->setFixedHeight(kHeadHeightWithSubject);
-    for (int i = 1; i < 5; ++i) Betr[i]->setVisible(true);
-  });
+  Betr[0]->installEventFilter(this);
   connect(dxDateEdit1, &QDateEdit::dateChanged, this, [this] {
     if (!filling_) headChanged_ = true;
   });
   connect(B_Einfuegen, &QPushButton::clicked, this, [this] { InsertClick(); });
   connect(B_Anfuegen, &QPushButton::clicked, this, [this] { AppendClick(); });
   connect(B_Loeschen, &QPushButton::clicked, this, [this] { DeleteCurrent(); });
-  connect(B_Umnummerieren, &QPushButton::clicked, this, [this] { RenumberClick(); });
-  connect(dxBarAbPos, &QLineEdit::returnPressed, this, [this] { RenumberClick(); });
+  BuildPopups();
   connect(dxB_Mat, &QPushButton::clicked, this, [this] { dxB_MatClick(); });
   connect(dXB_MatAufrag, &QPushButton::clicked, this, [this] { dXB_MatAufragClick(); });
   connect(dXB_UGSImport, &QPushButton::clicked, this, [this] { ImportUgsFile(); });
@@ -256,6 +259,122 @@ TBaustellenlieferscheinForm::TBaustellenlieferscheinForm(TBaustellenlieferschein
   tbutAutoNr->setEnabled(false);
   SBanlegen->setEnabled(false);
   SetPositionsActive(false);
+  LoadLayout();
+}
+
+void TBaustellenlieferscheinForm::BuildPopups() {
+  pmPosNr = new QMenu(this);
+  pmPosNr->setObjectName(QStringLiteral("pmPosNr"));
+  pmPosNr->addAction(QStringLiteral("Positionen umnummerieren"))->setEnabled(false);
+  auto* from = new QWidget(pmPosNr);
+  auto* fromLayout = new QHBoxLayout(from);
+  fromLayout->setContentsMargins(6, 2, 6, 2);
+  fromLayout->addWidget(new QLabel(QStringLiteral("Ab Positionsnr:"), from));
+  dxBarAbPos = Field(from, "dxBarAbPos", 10);
+  dxBarAbPos->setText(QStringLiteral("001"));
+  dxBarAbPos->setToolTip(QStringLiteral("Positionsnummer eingeben und mit Enter bestätigen!"));
+  fromLayout->addWidget(dxBarAbPos);
+  auto* fromAction = new QWidgetAction(pmPosNr);
+  fromAction->setDefaultWidget(from);
+  pmPosNr->addAction(fromAction);
+  connect(dxBarAbPos, &QLineEdit::returnPressed, this, [this] {
+    pmPosNr->close();
+    RenumberClick();
+  });
+
+  pmDetail = new QMenu(this);
+  pmDetail->setObjectName(QStringLiteral("pmDetail"));
+  Spalteneditor = pmDetail->addAction(QStringLiteral("Spalteneditor"));
+  Spalteneditor->setCheckable(true);
+  connect(Spalteneditor, &QAction::triggered, this, [this] { ToggleColumnEditor(); });
+  pmDetail->addSeparator();
+  Umnummerieren = pmDetail->addAction(QStringLiteral("Positionen umnummerieren"));
+  connect(Umnummerieren, &QAction::triggered, this, [this] {
+    if (!e_Liefnr->text().isEmpty()) ShowRenumberMenu();
+  });
+  LBPGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(LBPGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    Spalteneditor->setChecked(bool(columnEditor_));
+    pmDetail->popup(LBPGrid->viewport()->mapToGlobal(at));
+  });
+  connect(LBPGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (column == kPosnr && positionsActive_) ShowRenumberMenu();
+  });
+}
+
+void TBaustellenlieferscheinForm::ShowRenumberMenu() {
+  const QHeaderView* header = LBPGrid->horizontalHeader();
+  pmPosNr->popup(
+      header->mapToGlobal(QPoint(header->sectionViewportPosition(kPosnr), header->height())));
+  dxBarAbPos->setFocus();
+  dxBarAbPos->selectAll();
+}
+
+void TBaustellenlieferscheinForm::ToggleColumnEditor() {
+  layoutChanged_ = true;
+  ToggleGridColumnBox(*LBPGrid, columnEditor_,
+                      [this](int column, bool hidden) { HideColumn(column, hidden); });
+}
+
+QString TBaustellenlieferscheinForm::LayoutFile() const {
+  const QString dir = services_.Controll ? Controll().Environment().UserSettingsDir : QString();
+  return dir.isEmpty() ? QString() : QDir(dir).filePath(kLayoutFile);
+}
+
+void TBaustellenlieferscheinForm::LoadLayout() {
+  const QString file = LayoutFile();
+  if (file.isEmpty()) return;
+  TGridColumnRules rules;
+  TGridLayout layout;
+  for (int c = 0; c < kColumns; ++c) {
+    rules.push_back({kFields[c], LBPGrid->columnWidth(c), true, true});
+    layout.columns.push_back({kFields[c], LBPGrid->columnWidth(c), true});
+  }
+  QString error;
+  if (LoadGridLayout(file, kLayoutSection, rules, layout, &error) == GridLayoutLoad::kFailed) {
+    Error(error);
+    return;
+  }
+  QHeaderView* header = LBPGrid->horizontalHeader();
+  for (int visual = 0; visual < int(layout.columns.size()); ++visual) {
+    const int column = int(kFields.indexOf(layout.columns[size_t(visual)].field));
+    if (column < 0) continue;
+    header->moveSection(header->visualIndex(column), visual);
+    LBPGrid->setColumnWidth(column, layout.columns[size_t(visual)].width);
+    HideColumn(column, !layout.columns[size_t(visual)].visible);
+  }
+}
+
+void TBaustellenlieferscheinForm::HideColumn(int column, bool hidden) {
+  // A hidden column has no width of its own; the layout keeps the one it had.
+  if (hidden && !LBPGrid->isColumnHidden(column))
+    hiddenWidths_[size_t(column)] = LBPGrid->columnWidth(column);
+  LBPGrid->setColumnHidden(column, hidden);
+}
+
+void TBaustellenlieferscheinForm::SaveLayout() {
+  const QString file = LayoutFile();
+  if (file.isEmpty() || !layoutChanged_) return;
+  TGridLayout layout;
+  const QHeaderView* header = LBPGrid->horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    const bool hidden = LBPGrid->isColumnHidden(column);
+    layout.columns.push_back({kFields[column],
+                              hidden ? hiddenWidths_[size_t(column)] : LBPGrid->columnWidth(column),
+                              !hidden});
+  }
+  // The grid is not grouped.
+  QString error;
+  if (SaveGridLayout(file, kLayoutSection, layout, &error))
+    layoutChanged_ = false;
+  else
+    Error(error);
+}
+
+void TBaustellenlieferscheinForm::GrowHead(bool grown) {
+  PanelKopf->setFixedHeight(grown ? kHeadHeightWithSubject : kHeadHeight);
+  for (int i = 1; i < 5; ++i) Betr[i]->setVisible(grown);
 }
 
 TBaustellenlieferscheinForm::~TBaustellenlieferscheinForm() {
@@ -284,9 +403,9 @@ void TBaustellenlieferscheinForm::EnableBarItems(bool on) {
 
 void TBaustellenlieferscheinForm::SetPositionsActive(bool on) {
   positionsActive_ = on;
-  for (QWidget* w : std::initializer_list<QWidget*>{LBPGrid, B_Einfuegen, B_Anfuegen, B_Loeschen,
-                                                    B_Umnummerieren, dxBarAbPos})
+  for (QWidget* w : std::initializer_list<QWidget*>{LBPGrid, B_Einfuegen, B_Anfuegen, B_Loeschen})
     w->setEnabled(on);
+  Umnummerieren->setEnabled(on);
   if (!on) {
     EnableBarItems(false);
     rows_.clear();
@@ -585,6 +704,8 @@ void TBaustellenlieferscheinForm::B_AusgabeClick() {
 void TBaustellenlieferscheinForm::closeEvent(QCloseEvent* event) {
   if (headChanged_) SaveHead();
   Release();
+  delete columnEditor_;
+  SaveLayout();
   event->accept();
 }
 
@@ -596,11 +717,9 @@ bool TBaustellenlieferscheinForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == LBPGrid && event->type() == QEvent::FocusIn && Betr[0]->isVisible() &&
-      Betr[1]->isVisible()) {
-    PanelKopf->setFixedHeight(kHeadHeight);
-    for (int i = 1; i < 5; ++i) Betr[i]->setVisible(false);
-  }
+  // The head makes room for the subject lines while they are entered.
+  if (event->type() == QEvent::FocusIn && (watched == Betr[0] || watched == LBPGrid))
+    GrowHead(watched == Betr[0]);
   return QWidget::eventFilter(watched, event);
 }
 

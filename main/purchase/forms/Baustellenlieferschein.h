@@ -1,8 +1,9 @@
 // TBaustellenlieferscheinForm ("Baustellenlieferschein", module 57): site delivery notes of a
 // project. The head carries the project's address, the number from LiefNr or typed, the date,
 // references and subject lines; the grid below holds the note's positions. An open note is held
-// with a no-wait lock on its head, so a second workstation cannot open it meanwhile. Main thread
-// only.
+// with a no-wait lock on its head, so a second workstation cannot open it meanwhile. The grid's
+// pop-ups give the column editor, whose use makes closing store the grid's layout in the per-user
+// settings folder, and the renumbering from a number. Main thread only.
 #pragma once
 
 #include <QPointer>
@@ -15,9 +16,12 @@
 #include "VAccess.h"
 #include "purchase/core/SiteDelivery.h"
 
+class QAction;
 class QDateEdit;
+class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -53,6 +57,9 @@ class TBaustellenlieferscheinForm : public QWidget {
   inline static const QString kCaption = QStringLiteral("Baustellenlieferschein");
   inline static const QString kPlacementSection = QStringLiteral("Baustellenlieferschein");
   inline static const QString kRecentKey = QStringLiteral("WRDOC\\BauLieferschein");
+  // The positions grid's column layout, in the per-user settings folder.
+  inline static const QString kLayoutFile = QStringLiteral("WRBaulief.ini");
+  inline static const QString kLayoutSection = QStringLiteral("Grid");
 
   explicit TBaustellenlieferscheinForm(TBaustellenlieferscheinServices services,
                                        QWidget* parent = nullptr);
@@ -88,6 +95,13 @@ class TBaustellenlieferscheinForm : public QWidget {
   void DeleteCurrent();
   // "Positionen umnummerieren" from the text of "Ab Positionsnr:".
   void RenumberClick();
+  // "Spalteneditor" of the grid's pop-up: the column editor shown, or closed when it is shown.
+  // Its use makes the grid's layout stored when the window closes.
+  void ToggleColumnEditor();
+  QDialog* ColumnEditor() const { return columnEditor_; }
+  bool LayoutChanged() const { return layoutChanged_; }
+  // The pop-up "Positionen umnummerieren" with "Ab Positionsnr:", below the column heads.
+  void ShowRenumberMenu();
   // A take-over as the material choice and the catalogue search make it; true when taken over.
   bool TakeOver(const QString& article, uint32_t position, double quantity, bool message);
   void dXB_MatAufragClick();
@@ -107,8 +121,10 @@ class TBaustellenlieferscheinForm : public QWidget {
   QWidget* PanelKopf = nullptr;
   QTableWidget* LBPGrid = nullptr;
   QPushButton *B_Einfuegen = nullptr, *B_Anfuegen = nullptr, *B_Loeschen = nullptr,
-              *B_Umnummerieren = nullptr, *dxB_Mat = nullptr, *dXB_MatAufrag = nullptr,
-              *dXB_UGSImport = nullptr;
+              *dxB_Mat = nullptr, *dXB_MatAufrag = nullptr, *dXB_UGSImport = nullptr;
+  // The grid's pop-ups: pmDetail on its rows, pmPosNr on the head of "Posnr.".
+  QMenu *pmDetail = nullptr, *pmPosNr = nullptr;
+  QAction *Spalteneditor = nullptr, *Umnummerieren = nullptr;
   QPushButton *B_Neu = nullptr, *B_Bearbeiten = nullptr, *B_lastwork = nullptr,
               *B_Ausgabe = nullptr, *B_Beenden = nullptr;
 
@@ -127,6 +143,12 @@ class TBaustellenlieferscheinForm : public QWidget {
   void SetPositionsActive(bool on);
   void EnableBarItems(bool on);
   void RememberDeliveryNote();
+  void BuildPopups();
+  QString LayoutFile() const;
+  void LoadLayout();
+  void SaveLayout();
+  void HideColumn(int column, bool hidden);
+  void GrowHead(bool grown);
   void RefreshGrid();
   void CellEdited(int row, int column);
   int InsertAt(purchase::TInsertMode mode);
@@ -151,4 +173,7 @@ class TBaustellenlieferscheinForm : public QWidget {
   int notFound_ = 0;
   std::vector<purchase::TDeliveryPosition> rows_;
   QPointer<TInfo> info_;
+  QPointer<QDialog> columnEditor_;
+  bool layoutChanged_ = false;
+  std::vector<int> hiddenWidths_;  // per column: its width before it was hidden
 };

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDialog>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,16 +14,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Controll.h"
+#include "DurationEstimate.h"
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "TableIds.h"
@@ -59,6 +68,27 @@ QTableWidgetItem* Cell(const QString& text, bool number = false) {
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
+}
+
+// The count list's columns; only "Neuer Bestand" can be edited.
+const QStringList kCountHeads{QStringLiteral("Mat.Nr."),
+                              QStringLiteral("Suchbegriff"),
+                              QStringLiteral("Lagernr."),
+                              QStringLiteral("Lagermenge"),
+                              QStringLiteral("Bestand (Inventuranlage)"),
+                              QStringLiteral("Neuer Bestand")};
+constexpr int kCountColumn = 5;
+const QStringList kMaterialHeads{QStringLiteral("M_Konto"), QStringLiteral("Gruppe"),
+                                 QStringLiteral("W.Grp."), QStringLiteral("AWS%")};
+// In both filtered grids the columns hold numbers from the fourth on ("Lagermenge", "AWS%"), and
+// their filter values are sorted as such.
+constexpr int kFirstNumberColumn = 3;
+
+// A click on a head opens its filter; it selects no column, and only a filter makes a head bold.
+void MakeFilterHeads(QTableWidget* grid) {
+  grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), grid, SLOT(selectColumn(int)));
 }
 
 QLineEdit* Entry(const QString& hint, QWidget* parent) {
@@ -102,10 +132,9 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   pages_ = new QTabWidget(central);
   pages_->setTabPosition(QTabWidget::South);
   auto* splitter = new QSplitter(pages_);
-  matGrid_ = Grid({QStringLiteral("M_Konto"), QStringLiteral("Gruppe"), QStringLiteral("W.Grp."),
-                   QStringLiteral("AWS%")},
-                  splitter);
+  matGrid_ = Grid(kMaterialHeads, splitter);
   matGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  MakeFilterHeads(matGrid_);
   matGrid_->setToolTip(QStringLiteral(
       "Gruppenänderung AWS = Makieren der Materialien durch  Shift/STRG + Klick\rRETURN / "
       "Doppelklick = AWS eingeben!\rF2 = Material suchen\rF3 = Bestellnummer suchen\rAlt+F2 = "
@@ -119,10 +148,8 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   splitter->addWidget(matGrid_);
   splitter->addWidget(lagGrid_);
   pages_->addTab(splitter, QStringLiteral("Material/Lager"));
-  countGrid_ = Grid({QStringLiteral("Mat.Nr."), QStringLiteral("Suchbegriff"),
-                     QStringLiteral("Lagernr."), QStringLiteral("Lagermenge"),
-                     QStringLiteral("Bestand (Inventuranlage)"), QStringLiteral("Neuer Bestand")},
-                    pages_);
+  countGrid_ = Grid(kCountHeads, pages_);
+  MakeFilterHeads(countGrid_);
   countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   countGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -151,11 +178,7 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
     EnableBookingFields(false);
     if (column == 0) ClickMaterialNumber();
   });
-  connect(matGrid_, &QTableWidget::cellDoubleClicked, this, [this] {
-    EnableBookingFields(true);
-    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
-    writeDown_->setFocus();
-  });
+  connect(matGrid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenWriteDown(); });
   connect(lagGrid_, &QTableWidget::currentCellChanged, this, [this] {
     if (!loading_) ShowStoreInfo();
   });
@@ -171,11 +194,13 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
           [this](int, int column) { OpenStockColumn(column); });
   // The information panels follow the count list's row.
   connect(countGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-    if (loading_ || row < 0 || row >= int(countPositions_.size())) return;
-    if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
+    if (!loading_) ShowCountRow(row);
   });
+  for (QTableWidget* grid : {matGrid_, countGrid_})
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, grid](int column) { ShowFilterList(grid, column); });
   connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-    if (loading_ || item->column() != 5) return;
+    if (loading_ || item->column() != kCountColumn) return;
     bool ok = false;
     const double counted = QString(item->text()).replace(u',', u'.').toDouble(&ok);
     if (ok) EnterCount(item->row(), counted);
@@ -207,11 +232,18 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   });
   connect(transfer_, &QToolButton::clicked, this, [this] { TransferClick(); });
 
+  estimateTimer_ = new QTimer(this);
+  connect(estimateTimer_, &QTimer::timeout, this, [this] {
+    ShowEstimatedDuration(runDone_, runTotal_, estimateTimer_, runStart_, waitDuration_);
+  });
+
   ShowReceiptFields(false);
   EnableBookingFields(false);
 }
 
-TLagerBuchForm::~TLagerBuchForm() = default;
+TLagerBuchForm::~TLagerBuchForm() {
+  delete wait_;
+}
 
 QWidget* TLagerBuchForm::BuildInfoPanels() {
   auto* panels = new QWidget(this);
@@ -288,6 +320,7 @@ QWidget* TLagerBuchForm::BuildBookingPanel() {
 
 void TLagerBuchForm::BuildToolbar() {
   auto* bar = new QToolBar(QStringLiteral("Steuerung"), this);
+  toolbar_ = bar;
   bar->setObjectName(QStringLiteral("Steuerung"));
   bar->setMovable(false);
   addToolBar(Qt::BottomToolBarArea, bar);
@@ -396,17 +429,21 @@ void TLagerBuchForm::LoadMaterials(const QString& select) {
   matGrid_->setRowCount(0);
   mat_.Clear();
   mat_.SetIndexNumber(0);
+  matFilters_.cells.clear();
   int selectRow = 0;
   for (int16_t s = mat_.GetFirst(); s == st::kSuccess; s = mat_.GetNext()) {
+    const QStringList cells{
+        purchase::FieldString(mat_, "M_Konto"), purchase::FieldString(mat_, "Gruppe"),
+        purchase::FieldString(mat_, "Warengr"), Money(purchase::FieldNumber(mat_, "AWS"))};
+    matFilters_.cells.push_back(cells);
+    if (!matFilters_.Passes(cells)) continue;
     const int row = matGrid_->rowCount();
     matGrid_->insertRow(row);
-    const QString article = purchase::FieldString(mat_, "M_Konto");
-    if (!select.isEmpty() && article.compare(select, Qt::CaseInsensitive) == 0) selectRow = row;
-    matGrid_->setItem(row, 0, Cell(article));
-    matGrid_->setItem(row, 1, Cell(purchase::FieldString(mat_, "Gruppe")));
-    matGrid_->setItem(row, 2, Cell(purchase::FieldString(mat_, "Warengr")));
-    matGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(mat_, "AWS")), true));
+    if (!select.isEmpty() && cells[0].compare(select, Qt::CaseInsensitive) == 0) selectRow = row;
+    for (int c = 0; c < int(cells.size()); ++c)
+      matGrid_->setItem(row, c, Cell(cells[c], c >= kFirstNumberColumn));
   }
+  MarkFilteredHeads(matGrid_, kMaterialHeads);
   loading_ = false;
   if (matGrid_->rowCount() > 0) matGrid_->setCurrentCell(selectRow, 0);
   MaterialChanged();
@@ -429,13 +466,23 @@ void TLagerBuchForm::MaterialChanged() {
                        "Vollständigkeit."));
     return;
   }
-  if (!article.isEmpty()) ReadMaterial(article);
-  ShowMaterialInfo();
+  ShowMaterialInfo(!article.isEmpty() && ReadMaterial(article));
   LoadStores();
 }
 
-void TLagerBuchForm::ShowMaterialInfo(bool read) {
-  const bool there = read || !CurrentMaterial().isEmpty();
+QStringList TLagerBuchForm::MaterialInfo() const {
+  QStringList texts;
+  for (const QLabel* label : materialLabels_) texts << label->text();
+  return texts;
+}
+
+QStringList TLagerBuchForm::StoreInfo() const {
+  QStringList texts;
+  for (const QLabel* label : storeLabels_) texts << label->text();
+  return texts;
+}
+
+void TLagerBuchForm::ShowMaterialInfo(bool there) {
   const auto text = [&](const char* field) {
     return there ? purchase::FieldString(mat_, field) : QString();
   };
@@ -504,6 +551,10 @@ void TLagerBuchForm::ShowStoreInfo() {
     lag_.SetFieldValue("LAGERNR", store.toStdString());
     there = lag_.GetEqual() == st::kSuccess;
   }
+  ShowStoreFields(there);
+}
+
+void TLagerBuchForm::ShowStoreFields(bool there) {
   const auto text = [&](const char* field) {
     return there ? purchase::FieldString(lag_, field) : QString();
   };
@@ -517,38 +568,150 @@ void TLagerBuchForm::ShowStoreInfo() {
   for (int i = 0; i < storeLabels_.size(); ++i) storeLabels_[i]->setText(values[i]);
 }
 
+QStringList TLagerBuchForm::CountCells(const TVAccess& stock) {
+  const QString article = purchase::FieldString(stock, "L_KONTO");
+  matTmp_.Clear();
+  matTmp_.SetIndexNumber(0);
+  matTmp_.SetFieldValue("M_Konto", article.toStdString());
+  QString key =
+      matTmp_.GetEqual() == st::kSuccess ? purchase::FieldString(matTmp_, "Key") : QString();
+  if (key.isEmpty()) key = QStringLiteral("---");
+  return {article,
+          key,
+          purchase::FieldString(stock, "LAGERNR"),
+          Money(purchase::FieldNumber(stock, "LAGERMENGE")),
+          Money(purchase::FieldNumber(stock, "ALTBESTAND")),
+          Money(purchase::FieldNumber(stock, "NEUBESTAND"))};
+}
+
+void TLagerBuchForm::ShowCountRow(int row) {
+  const bool listed = row >= 0 && row < int(countPositions_.size());
+  ShowMaterialInfo(listed && ReadMaterial(countGrid_->item(row, 0)->text()));
+  if (listed) lag_.SetPosition(countPositions_[size_t(row)]);
+  ShowStoreFields(listed && lag_.GetDirect() == st::kSuccess);
+}
+
+bool TLagerBuchForm::TGridFilters::Passes(const QStringList& row) const {
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    if (row.value(it.key()) != it.value()) return false;
+  return true;
+}
+
+TLagerBuchForm::TGridFilters& TLagerBuchForm::Filters(const QTableWidget* grid) {
+  return grid == matGrid_ ? matFilters_ : countFilters_;
+}
+
+void TLagerBuchForm::MarkFilteredHeads(QTableWidget* grid, const QStringList& heads) {
+  const TGridFilters& filters = Filters(grid);
+  for (int c = 0; c < int(heads.size()); ++c) {
+    // The count list's first head counts the rows shown.
+    auto* head = new QTableWidgetItem(
+        grid == countGrid_ && c == 0 ? QStringLiteral("%1 (%2)").arg(heads[c]).arg(grid->rowCount())
+                                     : heads[c]);
+    QFont font = grid->horizontalHeader()->font();
+    font.setBold(filters.values.contains(c));
+    head->setFont(font);
+    grid->setHorizontalHeaderItem(c, head);
+  }
+}
+
 void TLagerBuchForm::LoadCounts() {
   loading_ = true;
+  const int keepRow = countGrid_->currentRow();
+  const int keepColumn = std::max(countGrid_->currentColumn(), 0);
   countGrid_->setRowCount(0);
   countPositions_.clear();
+  countFilters_.cells.clear();
   lag_.Clear();
   lag_.SetIndexNumber(1);
   for (int16_t s = lag_.GetFirst(); s == st::kSuccess; s = lag_.GetNext()) {
+    const QStringList cells = CountCells(lag_);
+    countFilters_.cells.push_back(cells);
+    if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
+    if (!countFilters_.Passes(cells)) continue;
     const int row = countGrid_->rowCount();
     countGrid_->insertRow(row);
     countPositions_.push_back(lag_.Position());
-    const QString article = purchase::FieldString(lag_, "L_KONTO");
-    matTmp_.Clear();
-    matTmp_.SetIndexNumber(0);
-    matTmp_.SetFieldValue("M_Konto", article.toStdString());
-    QString key =
-        matTmp_.GetEqual() == st::kSuccess ? purchase::FieldString(matTmp_, "Key") : QString();
-    if (key.isEmpty()) key = QStringLiteral("---");
-    countGrid_->setItem(row, 0, Cell(article));
-    countGrid_->setItem(row, 1, Cell(key));
-    countGrid_->setItem(row, 2, Cell(purchase::FieldString(lag_, "LAGERNR")));
-    countGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(lag_, "LAGERMENGE")), true));
-    countGrid_->setItem(row, 4, Cell(Money(purchase::FieldNumber(lag_, "ALTBESTAND")), true));
-    auto* counted = new QTableWidgetItem(Money(purchase::FieldNumber(lag_, "NEUBESTAND")));
+    for (int c = 0; c < kCountColumn; ++c)
+      countGrid_->setItem(row, c, Cell(cells[c], c >= kFirstNumberColumn));
+    auto* counted = new QTableWidgetItem(cells[kCountColumn]);
     counted->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    countGrid_->setItem(row, 5, counted);
-    if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
+    countGrid_->setItem(row, kCountColumn, counted);
   }
-  countGrid_->setHorizontalHeaderItem(
-      0, new QTableWidgetItem(QStringLiteral("Mat.Nr. (%1)").arg(countGrid_->rowCount())));
+  MarkFilteredHeads(countGrid_, kCountHeads);
   countGrid_->resizeColumnsToContents();
+  // The list stands on the row it stood on, as far as it reaches, and the panels show that row.
+  if (countGrid_->rowCount() > 0)
+    countGrid_->setCurrentCell(std::clamp(keepRow, 0, countGrid_->rowCount() - 1), keepColumn);
   loading_ = false;
+  ShowCountRow(countGrid_->currentRow());
   bookAction_->setEnabled(countPending_);
+}
+
+void TLagerBuchForm::SetCountFilter(int column, const std::optional<QString>& value) {
+  SetFilter(countGrid_, column, value);
+}
+
+void TLagerBuchForm::SetMaterialFilter(int column, const std::optional<QString>& value) {
+  SetFilter(matGrid_, column, value);
+}
+
+void TLagerBuchForm::SetFilter(QTableWidget* grid, int column,
+                               const std::optional<QString>& value) {
+  if (column < 0 || column >= grid->columnCount()) return;
+  TGridFilters& filters = Filters(grid);
+  if (value)
+    filters.values[column] = *value;
+  else
+    filters.values.remove(column);
+  if (grid == countGrid_)
+    LoadCounts();
+  else
+    LoadMaterials(CurrentMaterial());
+}
+
+void TLagerBuchForm::ShowFilterList(QTableWidget* grid, int column) {
+  if (column < 0 || column >= grid->columnCount() || !ready_) return;
+  const TGridFilters& filters = Filters(grid);
+  QSet<QString> seen;
+  QStringList values;
+  for (const QStringList& cells : filters.cells)
+    if (!seen.contains(cells[column])) {
+      seen.insert(cells[column]);
+      values << cells[column];
+    }
+  const QLocale german(QLocale::German, QLocale::Germany);
+  std::sort(values.begin(), values.end(), [&](const QString& a, const QString& b) {
+    if (column >= kFirstNumberColumn) return german.toDouble(a) < german.toDouble(b);
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  // A list rather than a menu: a column may hold thousands of values.
+  if (!filterList_) {
+    filterList_ = new QListWidget(this);
+    filterList_->setObjectName(QStringLiteral("CountFilterList"));
+    filterList_->setWindowFlag(Qt::Popup);
+    connect(filterList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      filterList_->hide();
+      SetFilter(filterGrid_, filterColumn_,
+                filterList_->row(item) == 0 ? std::nullopt : std::optional(item->text()));
+    });
+    connect(filterList_, &QListWidget::itemClicked, filterList_, &QListWidget::itemActivated);
+  }
+  filterGrid_ = grid;
+  filterColumn_ = column;
+  filterList_->clear();
+  filterList_->addItem(QStringLiteral("(Alle)"));
+  filterList_->addItems(values);
+  const int current =
+      filters.values.contains(column) ? int(values.indexOf(filters.values.value(column))) : -1;
+  filterList_->setCurrentRow(current < 0 ? 0 : current + 1);
+  QHeaderView* header = grid->horizontalHeader();
+  filterList_->resize(std::max(header->sectionSize(column), 160),
+                      std::min(300, 8 + filterList_->sizeHintForRow(0) * filterList_->count()));
+  filterList_->move(
+      header->mapToGlobal(QPoint(header->sectionViewportPosition(column), header->height())));
+  filterList_->show();
+  filterList_->setFocus();
 }
 
 void TLagerBuchForm::Position(const QString& text) {
@@ -560,6 +723,12 @@ void TLagerBuchForm::Position(const QString& text) {
       grid->setCurrentCell(row, 0);
       return;
     }
+}
+
+void TLagerBuchForm::OpenWriteDown() {
+  EnableBookingFields(true);
+  writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
+  writeDown_->setFocus();
 }
 
 void TLagerBuchForm::OpenStockColumn(int column) {
@@ -581,11 +750,10 @@ void TLagerBuchForm::OpenStockColumn(int column) {
 }
 
 void TLagerBuchForm::AfterBooking() {
-  const QString store = CurrentStore();
-  ReadMaterial(CurrentMaterial());
+  const bool there = ReadMaterial(CurrentMaterial());
   const int row = matGrid_->currentRow();
   if (row >= 0) matGrid_->item(row, 3)->setText(Money(purchase::FieldNumber(mat_, "AWS")));
-  ShowMaterialInfo();
+  ShowMaterialInfo(there);
   LoadStores();
   EnableBookingFields(false);
   if (lagGrid_->isEnabled()) lagGrid_->setFocus();
@@ -679,8 +847,62 @@ void TLagerBuchForm::ShowNotice(const QStringList& lines) {
   auto* info = new TInfo(this);
   info->setAttribute(Qt::WA_DeleteOnClose);
   info->InfoBox->setPlainText(lines.join(u'\n'));
+  // Modal: what follows waits until it is closed.
   info->setWindowModality(Qt::ApplicationModal);
+  QEventLoop closed;
+  connect(info, &QObject::destroyed, &closed, &QEventLoop::quit);
   info->show();
+  closed.exec();
+}
+
+void TLagerBuchForm::BeginLongRun(const QString& caption) {
+  centralWidget()->setEnabled(false);
+  toolbar_->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  delete wait_;
+  // Owned by the application, so that it stands apart from the window it waits for.
+  auto* wait = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  wait->setObjectName(QStringLiteral("WaitWindow"));
+  wait->setWindowTitle(caption);
+  // The run lets events through; nothing else may start meanwhile, nor close this window.
+  wait->setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(wait);
+  auto* animation = new QProgressBar(wait);
+  animation->setObjectName(QStringLiteral("Animate"));
+  animation->setRange(0, 0);
+  animation->setTextVisible(false);
+  layout->addWidget(animation);
+  auto* text = new QLabel(QStringLiteral("Bitte haben Sie einen Moment Geduld..."), wait);
+  text->setMinimumWidth(300);
+  layout->addWidget(text);
+  waitDuration_ = new QLabel(wait);
+  waitDuration_->setObjectName(QStringLiteral("Dauer"));
+  waitDuration_->hide();
+  layout->addWidget(waitDuration_);
+  wait_ = wait;
+  wait->show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TLagerBuchForm::StartEstimate(int total) {
+  StartDurationEstimate(runDone_, runStart_, estimateTimer_, waitDuration_);
+  runTotal_ = total;
+}
+
+void TLagerBuchForm::Progress(int done, int total) {
+  runDone_ = done;
+  runTotal_ = total;
+  QCoreApplication::processEvents();
+}
+
+void TLagerBuchForm::EndLongRun() {
+  delete wait_;
+  waitDuration_ = nullptr;
+  if (runStart_.isValid()) StopDurationEstimate(runDone_, runStart_, estimateTimer_, nullptr);
+  runTotal_ = 0;
+  centralWidget()->setEnabled(true);
+  toolbar_->setEnabled(true);
+  QApplication::restoreOverrideCursor();
 }
 
 void TLagerBuchForm::CreateInventory() {
@@ -690,12 +912,16 @@ void TLagerBuchForm::CreateInventory() {
                                   "(Inventuranlage) überall = 0 ist."),
                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return;
-  centralWidget()->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const purchase::TInventoryRun run =
-      booking_->CreateInventory([](int, int) { QCoreApplication::processEvents(); });
-  QApplication::restoreOverrideCursor();
-  centralWidget()->setEnabled(true);
+  purchase::TInventoryRun run;
+  {
+    BeginLongRun(QStringLiteral("Prüfen, ob Inventuranlage erlaubt ist"));
+    const auto end = qScopeGuard([this] { EndLongRun(); });
+    run = booking_->CreateInventory([this](int done, int total) { Progress(done, total); },
+                                    [this](int total) {
+                                      wait_->setWindowTitle(QStringLiteral("Inventur anlegen"));
+                                      StartEstimate(total);
+                                    });
+  }
   LoadCounts();
   if (!run.refused.isEmpty()) {
     ShowNotice(run.refused + QStringList{QStringLiteral("Inventuranlage nicht möglich!")});
@@ -719,12 +945,17 @@ void TLagerBuchForm::BookCounts() {
                    MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
     return;
   bookAction_->setEnabled(false);
-  centralWidget()->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const purchase::TInventoryRun run =
-      booking_->BookCounts({}, [](int, int) { QCoreApplication::processEvents(); });
-  QApplication::restoreOverrideCursor();
-  centralWidget()->setEnabled(true);
+  // Only what the count list shows is booked.
+  std::function<bool(const TVAccess&)> filter;
+  if (!countFilters_.values.isEmpty())
+    filter = [this](const TVAccess& stock) { return countFilters_.Passes(CountCells(stock)); };
+  purchase::TInventoryRun run;
+  {
+    BeginLongRun(QStringLiteral("Lagerbuchung wird durchgeführt"));
+    const auto end = qScopeGuard([this] { EndLongRun(); });
+    StartEstimate(0);
+    run = booking_->BookCounts(filter, [this](int done, int total) { Progress(done, total); });
+  }
   if (!run.held.isEmpty())
     ShowNotice(QStringList{QStringLiteral("Nicht verbucht, in Bearbeitung:")} + run.held);
   if (run.fault.Failed())
@@ -784,6 +1015,19 @@ bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
     search_->setFocus();
     return true;
   }
+  // The material and count grids take no key pressed with Alt.
+  if ((watched == matGrid_ || watched == countGrid_) && key->modifiers() & Qt::AltModifier)
+    return true;
+  if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+    if (watched == search_ && pages_->currentIndex() == kMaterialPage) {
+      OpenWriteDown();
+      return true;
+    }
+    if (watched == matGrid_) {
+      lagGrid_->setFocus();
+      return true;
+    }
+  }
   if ((grid || watched == search_) && key->key() == Qt::Key_F2 && services_.ChooseMaterial) {
     const QString article = services_.ChooseMaterial(this);
     if (!article.trimmed().isEmpty()) Position(article);
@@ -813,9 +1057,7 @@ bool TLagerBuchForm::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == lagGrid_) {
     OpenStockColumn(lagGrid_->currentColumn());
   } else if (watched == matGrid_) {
-    EnableBookingFields(true);
-    writeDown_->setText(EntryText(purchase::FieldNumber(mat_, "AWS")));
-    writeDown_->setFocus();
+    OpenWriteDown();
   } else if (watched == search_ && pages_->currentIndex() == kMaterialPage) {
     Position(search_->text());
     matGrid_->setFocus();

@@ -1,16 +1,23 @@
 // The site delivery note window and its search offscreen on real data files: a new note on a drawn
 // and a typed number, the refusals of a number in use and of a counter ending in a letter, a note
-// held elsewhere, positions by take-over and UGS file, the recently used list and closing, and
-// the search's deletion with its refusals.
+// held elsewhere, positions by take-over and UGS file, the recently used list and closing, the
+// grid's pop-ups with the renumbering and the column editor whose layout closing stores, the head
+// making room for the subject lines, and the search's deletion with its refusals.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "Hinweis.h"
+#include "IniFile.h"
 #include "UserRegistry.h"
 #include "btrieve_api.h"
 #include "core/SiteDeliveryFiles.h"
@@ -250,6 +257,105 @@ TEST_F(BauliefWindowTest, ClosingStoresAChangedHeadOnly) {
   ASSERT_EQ(purchase::FindNote(*lbh_, QStringLiteral("P-1"), QStringLiteral("L1")), 0);
   EXPECT_EQ(purchase::ReadHead(*lbh_).Betr[0], QStringLiteral("Bad oben"));
   EXPECT_FALSE(window->Held());
+}
+
+TEST_F(BauliefWindowTest, ThePopupsRenumberFromTheGivenNumber) {
+  auto window = Window();
+  window->B_NeuClick();
+  window->e_Liefnr->setText(QStringLiteral("L1"));
+  window->SBanlegenClick();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(window->AppendClick(), i);
+
+  // A right click into the rows offers the column editor and the renumbering.
+  emit window->LBPGrid->customContextMenuRequested(QPoint(5, 5));
+  ASSERT_TRUE(window->pmDetail->isVisible());
+  window->pmDetail->close();
+  window->Umnummerieren->trigger();
+  ASSERT_TRUE(window->pmPosNr->isVisible());
+  window->pmPosNr->close();
+
+  // The head of "Posnr." opens the edit; Enter renumbers from its number.
+  emit window->LBPGrid->horizontalHeader()->sectionClicked(0);
+  ASSERT_TRUE(window->pmPosNr->isVisible());
+  window->dxBarAbPos->setText(QStringLiteral("010"));
+  emit window->dxBarAbPos->returnPressed();
+  EXPECT_FALSE(window->pmPosNr->isVisible());
+  QStringList numbers;
+  for (const auto& p : window->Positions()) numbers << p.Posnr;
+  EXPECT_EQ(numbers,
+            (QStringList{QStringLiteral("010"), QStringLiteral("011"), QStringLiteral("012")}));
+  EXPECT_EQ(window->LBPGrid->item(2, 0)->text(), QStringLiteral("012"));
+
+  window->dxBarAbPos->clear();
+  emit window->dxBarAbPos->returnPressed();
+  EXPECT_EQ(Texts(MessageKind::Error), QStringList{QStringLiteral("Positionsnummer vergeben.")});
+  EXPECT_EQ(window->Positions()[0].Posnr, QStringLiteral("010"));
+
+  // Without a note number the menu item shows nothing.
+  window->e_Liefnr->clear();
+  window->Umnummerieren->trigger();
+  EXPECT_FALSE(window->pmPosNr->isVisible());
+}
+
+TEST_F(BauliefWindowTest, TheColumnEditorsLayoutIsStoredOnClosing) {
+  TControllEnvironment environment = controll_.Environment();
+  environment.UserSettingsDir = Root();
+  controll_.SetEnvironment(environment);
+  const QString file = Root() + TBaustellenlieferscheinForm::kLayoutFile;
+  constexpr int kPreis = 5, kLager = 7;
+  {
+    // Moving a column alone stores nothing.
+    auto window = Window();
+    QHeaderView* header = window->LBPGrid->horizontalHeader();
+    header->moveSection(header->visualIndex(kPreis), 1);
+    window->close();
+    EXPECT_FALSE(QFile::exists(file));
+  }
+  {
+    auto window = Window();
+    QHeaderView* header = window->LBPGrid->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(kPreis), kPreis);
+    header->moveSection(header->visualIndex(kPreis), 1);
+    window->Spalteneditor->trigger();
+    ASSERT_NE(window->ColumnEditor(), nullptr);
+    auto* list = window->ColumnEditor()->findChild<QListWidget*>(QStringLiteral("Columns"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 10);
+    // The editor lists the columns in their order on the screen.
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Preis"));
+    QListWidgetItem* stock = list->findItems(QStringLiteral("Lager"), Qt::MatchExactly).value(0);
+    ASSERT_NE(stock, nullptr);
+    stock->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(window->LBPGrid->isColumnHidden(kLager));
+    window->close();
+    EXPECT_EQ(window->ColumnEditor(), nullptr);
+  }
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_TRUE(IniFile(file).SectionExists(TBaustellenlieferscheinForm::kLayoutSection));
+  auto window = Window();
+  EXPECT_EQ(window->LBPGrid->horizontalHeader()->visualIndex(kPreis), 1);
+  EXPECT_TRUE(window->LBPGrid->isColumnHidden(kLager));
+  EXPECT_FALSE(window->LBPGrid->isColumnHidden(kPreis));
+  // Shown again, the hidden column has the width it had, its first one.
+  window->LBPGrid->setColumnHidden(kLager, false);
+  EXPECT_EQ(window->LBPGrid->columnWidth(kLager), 80);
+}
+
+TEST_F(BauliefWindowTest, TheHeadMakesRoomForTheSubjectLinesWhileTheyAreEntered) {
+  auto window = Window();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  window->B_NeuClick();
+  window->e_Liefnr->setText(QStringLiteral("L1"));
+  window->SBanlegenClick();
+  EXPECT_EQ(window->PanelKopf->height(), 170);
+  EXPECT_FALSE(window->Betr[1]->isVisible());
+  window->Betr[0]->setFocus();
+  EXPECT_EQ(window->PanelKopf->height(), 258);
+  EXPECT_TRUE(window->Betr[4]->isVisible());
+  window->LBPGrid->setFocus();
+  EXPECT_EQ(window->PanelKopf->height(), 170);
+  EXPECT_FALSE(window->Betr[1]->isVisible());
 }
 
 TEST_F(BauliefWindowTest, TheSearchDeletesOnlyAFreeNoteAndForgetsIt) {

@@ -250,6 +250,36 @@ inline double ListColumns(TLayoutBuilder& b, TQRBand& head, TQRBand& detail,
   return x;
 }
 
+// A column of a letter's position band at a fixed place: its heading, the variable and field it
+// prints, and the mask of a number column (nullptr: text).
+struct TLetterColumn {
+  const char* heading;
+  const char* varName;
+  const char* field;
+  double left, width;
+  const char* mask;
+};
+
+// The columns' headings at top of band, 8 pt bold, with the rule of the letters under them.
+inline void LetterColumnHeadings(TLayoutBuilder& b, TQRBand& band, double top,
+                                 std::span<const TLetterColumn> columns) {
+  for (const TLetterColumn& c : columns)
+    b.Label(band, S(c.heading), c.left, top, c.width, kPt8, fsBold,
+            c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
+  b.Line(band, 15, top + 4.5, 183);
+}
+
+// The columns' fields of baseName into the position band, numbers with their masks.
+inline void LetterColumnFields(TLayoutBuilder& b, TQRBand& band, const QString& baseName,
+                               std::span<const TLetterColumn> columns) {
+  for (const TLetterColumn& c : columns) {
+    if (c.mask)
+      b.Amount(band, S(c.varName), baseName, S(c.field), c.left, 0.5, c.width, c.mask);
+    else
+      b.Field(band, S(c.varName), baseName, S(c.field), c.left, 0.5, c.width);
+  }
+}
+
 // A plain list of one report: the title with the date, the column heads over the detail's fields,
 // the page number.
 inline void BuildPlainList(TWKLayoutForm& form, const QString& reportName, const QString& title,

@@ -26,16 +26,8 @@ constexpr TOrderLetter kLetters[] = {
     {"ProjBestellung.FRE", "ProjektBestellung", "Bestellung", true, false, false},
 };
 
-struct TColumn {
-  const char* heading;
-  const char* varName;
-  const char* field;
-  double left, width;
-  const char* mask;  // nullptr: text
-};
-
 // Band x of the columns (the band starts at the left margin of 5 mm).
-constexpr TColumn kColumns[] = {
+constexpr TLetterColumn kColumns[] = {
     {"Pos.", "PosNr", "Counter", 15, 10, nullptr},
     {"Best.-Nr.", "ArtBestellNr", "ArtBestellNr", 26, 28, nullptr},
     {"Bezeichnung", "Bezeichnung", "Bez", 55, 62, nullptr},
@@ -51,10 +43,7 @@ const QString kPosition = QStringLiteral("Bestellposition");
 const QString kSupplier = QStringLiteral("Lieferanten");
 
 void ColumnHeadings(TLayoutBuilder& b, TQRBand& band, double top) {
-  for (const TColumn& c : kColumns)
-    b.Label(band, S(c.heading), c.left, top, c.width, kPt8, fsBold,
-            c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-  b.Line(band, 15, top + 4.5, 183);
+  LetterColumnHeadings(b, band, top, kColumns);
 }
 
 // Letterhead, the supplier in the address window (DIN 5008: 20 mm from the left edge, 45 mm
@@ -87,12 +76,7 @@ void FollowingPageHeader(TLayoutBuilder& b, const TOrderLetter& letter) {
 
 void PositionBand(TLayoutBuilder& b) {
   TQRBand& band = b.Band(TQRBandType::rbDetail, QStringLiteral("Position"), 6);
-  for (const TColumn& c : kColumns) {
-    if (c.mask)
-      b.Amount(band, S(c.varName), kPosition, S(c.field), c.left, 0.5, c.width, c.mask);
-    else
-      b.Field(band, S(c.varName), kPosition, S(c.field), c.left, 0.5, c.width);
-  }
+  LetterColumnFields(b, band, kPosition, kColumns);
 }
 
 void Build(const TOrderLetter& letter, TWKLayoutForm& form) {

@@ -11,15 +11,7 @@ const QString kHead = QStringLiteral("MasterDB");
 const QString kPositions = QStringLiteral("Liefersch. Baustelle Positionen");
 const QString kFirm = QStringLiteral("Firmenstamm");
 
-struct TColumn {
-  const char* heading;
-  const char* varName;
-  const char* field;
-  double left, width;
-  const char* mask;  // nullptr: text
-};
-
-constexpr TColumn kColumns[] = {
+constexpr TLetterColumn kColumns[] = {
     {"Pos.", "Posnr", "Posnr", 15, 10, nullptr},
     {"Artikel", "PosKonto", "PosKonto", 26, 24, nullptr},
     {"Bezeichnung", "PosBez1", "PosBez1", 51, 70, nullptr},
@@ -29,10 +21,7 @@ constexpr TColumn kColumns[] = {
 };
 
 void ColumnHeadings(TLayoutBuilder& b, TQRBand& band, double top) {
-  for (const TColumn& c : kColumns)
-    b.Label(band, S(c.heading), c.left, top, c.width, kPt8, fsBold,
-            c.mask ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-  b.Line(band, 15, top + 4.5, 183);
+  LetterColumnHeadings(b, band, top, kColumns);
 }
 
 // Letterhead, the customer in the DIN 5008 window, the note's number, project, site and date.
@@ -85,12 +74,7 @@ void Build(TWKLayoutForm& form) {
   FollowingPageHeader(b);
 
   TQRBand& position = b.Band(TQRBandType::rbDetail, QStringLiteral("Position"), 10);
-  for (const TColumn& c : kColumns) {
-    if (c.mask)
-      b.Amount(position, S(c.varName), kPositions, S(c.field), c.left, 0.5, c.width, c.mask);
-    else
-      b.Field(position, S(c.varName), kPositions, S(c.field), c.left, 0.5, c.width);
-  }
+  LetterColumnFields(b, position, kPositions, kColumns);
   b.Field(position, QStringLiteral("PosBez2"), kPositions, QStringLiteral("PosBez2"), 51, 5, 70,
           kPt9);
   TQRBand& longText = b.Band(TQRBandType::rbDetail, QStringLiteral("Langtext"), 5);

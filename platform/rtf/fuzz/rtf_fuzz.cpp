@@ -1,8 +1,10 @@
 // libFuzzer entry for the RTF reader: every input is read into a document, written back and read
-// again: the text must survive the trip and a second write must give the same bytes. Its seeds
-// are in corpus/.
+// again: the text and the tables (rows, columns, border, cell texts) must survive the trip and a
+// second write must give the same bytes. Its seeds are in corpus/.
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,31 @@
 
 #include "RtfReader.h"
 #include "RtfWriter.h"
+
+namespace {
+
+QString Tables(const QTextDocument& doc) {
+  QString out;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    const auto* table = qobject_cast<QTextTable*>(frame);
+    if (table == nullptr) continue;
+    out += QString::number(table->rows()) + 'x' + QString::number(table->columns()) + 'b' +
+           QString::number(table->format().border() > 0);
+    for (int r = 0; r < table->rows(); ++r) {
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        QTextCursor text(table->document());
+        text.setPosition(cell.firstPosition());
+        text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+        out += '|' + text.selectedText();
+      }
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -25,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtf::ReadRtf(again, rtf::WriteRtf(doc));
   // Whatever was read, the writer must keep its text.
   if (again.toPlainText() != doc.toPlainText()) abort();
+  if (Tables(again) != Tables(doc)) abort();
   if (rtf::WriteRtf(again) != rtf::WriteRtf(doc)) abort();
   return 0;
 }

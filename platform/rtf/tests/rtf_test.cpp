@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,36 @@ QString Describe(const QTextDocument& doc) {
   return out;
 }
 
+// The tables of the document, one line each: rows x columns, border, fixed widths, then each
+// cell's text (paragraphs joined by "/") and, where not left, its first paragraph's alignment.
+QString Tables(const QTextDocument& doc) {
+  QString out;
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (table == nullptr) continue;
+    const QTextTableFormat tf = table->format();
+    out += QString("%1x%2 b%3 w").arg(table->rows()).arg(table->columns()).arg(tf.border());
+    for (const QTextLength& l : tf.columnWidthConstraints())
+      out += QString(" %1").arg(l.rawValue());
+    for (int r = 0; r < table->rows(); ++r) {
+      out += "\n";
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        QStringList paragraphs;
+        for (QTextBlock b = doc.findBlock(cell.firstPosition());
+             b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+          paragraphs << b.text();
+        out += "|" + paragraphs.join('/');
+        const Qt::Alignment a = doc.findBlock(cell.firstPosition()).blockFormat().alignment() &
+                                Qt::AlignHorizontal_Mask;
+        if (a & Qt::AlignRight) out += "@r";
+      }
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 QByteArray Corpus(const QString& name) {
   QFile f(QString(RTF_CORPUS_DIR) + "/" + name);
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -73,7 +104,7 @@ QString Text(const QByteArray& rtf) {
 
 TEST(RtfCorpus, RoundTripKeepsTextAndFormats) {
   const QStringList files = CorpusFiles();
-  ASSERT_GE(files.size(), 8);
+  ASSERT_GE(files.size(), 9);
   for (const QString& name : files) {
     SCOPED_TRACE(name.toStdString());
     QTextDocument first;
@@ -109,6 +140,108 @@ TEST(RtfCorpus, ReadsExpectedContent) {
   EXPECT_TRUE(bullets.contains("list]< Arial 10 >First item\n"));
   EXPECT_TRUE(bullets.contains("[a1 l0 r0 f0]< Arial 10 >After the list\n"));
   EXPECT_FALSE(bullets.contains(QChar(0xB7))) << "bullet text is not content";
+}
+
+TEST(RtfCorpus, ReadsTables) {
+  QTextDocument doc;
+  ReadRtf(doc, Corpus("tables.rtf"));
+  EXPECT_EQ(Tables(doc).toStdString(),
+            "2x3 b1 w 60 50.6667 306.667\n"
+            "|PosNr|Menge|Bezeichnung\n"
+            "|01.0010/alternativ|1.250,00@r|Kabel NYM-J 3x1,5 f\u00fcr Unterputz\n");
+  EXPECT_EQ(doc.toPlainText().toStdString(),
+            "Before the table\nPosNr\nMenge\nBezeichnung\n01.0010\nalternativ\n1.250,00\n"
+            "Kabel NYM-J 3x1,5 f\u00fcr Unterputz\nAfter the table");
+  const QTextTable* table = qobject_cast<QTextTable*>(doc.rootFrame()->childFrames().value(0));
+  ASSERT_NE(table, nullptr);
+  const QTextCharFormat head =
+      table->cellAt(0, 0).firstCursorPosition().block().begin().fragment().charFormat();
+  EXPECT_GE(head.fontWeight(), QFont::Bold);
+  EXPECT_EQ(head.fontFamilies().toStringList(), QStringList{"Times New Roman"});
+  EXPECT_EQ(head.fontPointSize(), 8);
+}
+
+// Tables as other writers leave them: no borders, rows of other widths, cells past the bound,
+// text after the last \cell, a \cell outside a table, an unterminated row at the end.
+TEST(RtfReader, TableEdgeCases) {
+  const QByteArray row = "\\trowd\\cellx1500\\cellx3000 \\pard\\intbl ";
+  QByteArray wide = "{\\rtf1\\trowd\\pard\\intbl ";
+  for (int i = 0; i < 70; ++i) wide += QByteArray::number(i) + "\\cell ";
+  wide += "\\row}";
+  struct Case {
+    QByteArray rtf;
+    const char* tables;
+    const char* text;
+  } const cases[] = {
+      {"{\\rtf1 " + row + "a\\cell b\\cell\\row\\pard c\\par}", "1x2 b0 w 100 100\n|a|b\n",
+       "\na\nb\nc"},
+      {"{\\rtf1 " + row + "a\\cell b\\cell\\row" + row + "c\\cell\\row}",
+       "1x2 b0 w 100 100\n|a|b\n1x1 b0 w 100\n|c\n", "\na\nb\n\nc\n"},
+      {"{\\rtf1 " + row + "a\\cell b\\row}", "1x2 b0 w 100 100\n|a|b\n", "\na\nb\n"},
+      {"{\\rtf1 " + row + "a\\cell b}", "1x2 b0 w 100 100\n|a|b\n", "\na\nb\n"},
+      {"{\\rtf1 x\\cell y\\par}", "1x1 b0 w\n|x\n", "\nx\ny"},
+      {"{\\rtf1 \\trowd\\clbrdrb\\brdrnone\\cellx900\\pard\\intbl a\\cell\\row}",
+       "1x1 b0 w 60\n|a\n", "\na\n"},
+      {"{\\rtf1 \\trowd\\clbrdrb\\brdrs\\cellx900\\pard\\intbl a\\par b\\nestcell c\\cell\\row}",
+       "1x1 b1 w 60\n|a/b/c\n", "\na\nb\nc\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf.toStdString());
+    QTextDocument doc;
+    ReadRtf(doc, c.rtf);
+    EXPECT_EQ(Tables(doc).toStdString(), c.tables);
+    EXPECT_EQ(doc.toPlainText().toStdString(), c.text);
+  }
+  QTextDocument doc;
+  ReadRtf(doc, wide);
+  const QString tables = Tables(doc);
+  EXPECT_TRUE(tables.startsWith("1x64 b0 w\n|0|1|")) << tables.toStdString();
+  EXPECT_TRUE(tables.endsWith("|62|63/64/65/66/67/68/69\n")) << "nothing is lost";
+}
+
+TEST(RtfWriter, TablesRoundTrip) {
+  QTextDocument doc;
+  QTextCursor cursor(&doc);
+  cursor.insertText("Vorher");
+  QTextTableFormat tf;
+  tf.setBorder(1);
+  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 60), QTextLength(),
+                                QTextLength(QTextLength::FixedLength, 81.3333)});
+  QTextTable* table = cursor.insertTable(2, 3, tf);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  table->cellAt(0, 0).firstCursorPosition().insertText("Kopf", bold);
+  QTextCursor multi = table->cellAt(1, 0).firstCursorPosition();
+  multi.insertText("1.10");
+  multi.insertBlock();
+  multi.insertText("eventual");
+  QTextCursor right = table->cellAt(1, 2).firstCursorPosition();
+  QTextBlockFormat bf;
+  bf.setAlignment(Qt::AlignRight);
+  right.setBlockFormat(bf);
+  right.insertText("1.234,50 {x}");
+  table->mergeCells(0, 1, 1, 2);
+  table->cellAt(0, 1).firstCursorPosition().insertText("gespannt");
+
+  const QByteArray rtf = WriteRtf(doc);
+  EXPECT_TRUE(rtf.contains("\\clbrdrt\\brdrs")) << rtf.data();
+  QTextDocument back;
+  ReadRtf(back, rtf);
+  EXPECT_EQ(Tables(back).toStdString(),
+            "2x3 b1 w 60 214.133 81.3333\n|Kopf|gespannt|\n|1.10/eventual||1.234,50 {x}@r\n")
+      << "a spanned cell's text is written once, a column without a width gets a third of 17 cm";
+  EXPECT_TRUE(back.toPlainText().startsWith("Vorher\nKopf"));
+  EXPECT_EQ(WriteRtf(back), WriteRtf(back)) << "stable";
+  QTextDocument again;
+  ReadRtf(again, WriteRtf(back));
+  EXPECT_EQ(WriteRtf(again), WriteRtf(back));
+
+  tf.setBorder(0);
+  table->setFormat(tf);
+  EXPECT_FALSE(WriteRtf(doc).contains("brdr")) << "a table without border has no lines";
+  EXPECT_TRUE(WriteRtf(doc, RtfPage{std::array<int, 4>{1400, 1120, 1400, 1120}})
+                  .contains("\\margl1400\\margr1120\\margt1400\\margb1120"));
 }
 
 TEST(RtfCorpus, CodePagesAndUnicode) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <deque>
@@ -90,6 +92,21 @@ class RecordingSurface : public gaeb::TGaebSurface {
   QString saveFile;
   int pumps = 0;
 };
+
+// What another workstation gets when it reads the record at position of fkt's file with the
+// no-wait lock (the record holder of the open items' tests, a process of its own).
+inline QByteArray LockElsewhere(const TVAccess& fkt, uint32_t position) {
+  QProcess holder;
+  holder.start(
+      QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder"),
+      {QString::fromStdString(fkt.DdfPath()), QString::fromStdString(fkt.TableName()),
+       QString::fromStdString(fkt.Location()), QString::number(position)});
+  if (!holder.waitForStarted(10000) || !holder.waitForReadyRead(10000)) return "not started";
+  const QByteArray status = holder.readLine().trimmed();
+  holder.closeWriteChannel();
+  holder.waitForFinished(10000);
+  return status;
+}
 
 class GaebFixture : public datamodule_test::DataModuleTest {
  protected:

@@ -381,26 +381,12 @@ TEST_F(Gaeb90ExportViews, ReadBillGoesBackAsOfferAndAsBill) {
   EXPECT_EQ(g::Columns(lines[pos + 3], 6, 74).trimmed(), QStringLiteral("Boden lösen und laden"));
 }
 
-// What another workstation gets when it reads the project record with the no-wait lock.
-QByteArray LockElsewhere(const TVAccess& fkt, uint32_t position) {
-  QProcess holder;
-  holder.start(
-      QCoreApplication::applicationDirPath() + QStringLiteral("/receivables_record_lock_holder"),
-      {QString::fromStdString(fkt.DdfPath()), QString::fromStdString(fkt.TableName()),
-       QString::fromStdString(fkt.Location()), QString::number(position)});
-  if (!holder.waitForStarted(10000) || !holder.waitForReadyRead(10000)) return "not started";
-  const QByteArray status = holder.readLine().trimmed();
-  holder.closeWriteChannel();
-  holder.waitForFinished(10000);
-  return status;
-}
-
 TEST_F(Gaeb90ExportViews, TheProjectIsLockedFromPreparationToTheHandOversEnd) {
   ReadD83();
   g::TGaeb90Export exporter(state_, surface_, g::ViewExportServices(tables_, true));
   ASSERT_TRUE(exporter.Prepare(QStringLiteral("G83")));
   const uint32_t at = tables_.fkt.Position();
-  EXPECT_EQ(LockElsewhere(tables_.fkt, at), "84");
+  EXPECT_EQ(gaeb_test::LockElsewhere(tables_.fkt, at), "84");
   state_.DataKind = gaeb::kExport84;
   surface_.saveFile = dir_.filePath(QStringLiteral("OUT.D84"));
   g::WriterOptions options;
@@ -410,11 +396,11 @@ TEST_F(Gaeb90ExportViews, TheProjectIsLockedFromPreparationToTheHandOversEnd) {
   input.chain = g::ViewChainWalk(tables_, g::FirstChainPosition(tables_.fkt));
   input.folder = dir_.path();
   EXPECT_TRUE(exporter.HandOver(input));
-  EXPECT_EQ(LockElsewhere(tables_.fkt, at), "0") << "released at the hand-over's end";
+  EXPECT_EQ(gaeb_test::LockElsewhere(tables_.fkt, at), "0") << "released at the hand-over's end";
   ASSERT_TRUE(exporter.Prepare(QStringLiteral("G83")));
-  EXPECT_EQ(LockElsewhere(tables_.fkt, at), "84");
+  EXPECT_EQ(gaeb_test::LockElsewhere(tables_.fkt, at), "84");
   exporter.Close();
-  EXPECT_EQ(LockElsewhere(tables_.fkt, at), "0") << "released at closing";
+  EXPECT_EQ(gaeb_test::LockElsewhere(tables_.fkt, at), "0") << "released at closing";
   // Held by another workstation: the preparation says so.
   QProcess holder;
   holder.start(
@@ -455,6 +441,7 @@ TEST_F(Gaeb90ExportViews, TextModulesAreExpanded) {
 }  // namespace
 
 #include "AwardExportContract.h"
+#include "Da2000AwardContract.h"
 
 namespace {
 
@@ -530,3 +517,4 @@ class MemoryAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwa
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, AwardExportContract, MemoryAwardFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, Da2000AwardContract, MemoryAwardFiles);
