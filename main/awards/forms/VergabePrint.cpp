@@ -86,7 +86,9 @@ struct TVergabePrint::Impl {
     TenderPrintOptions& o = run.Options();
     for (const TenderPrintOption& option : TenderPrintOptionTable())
       o.*option.flag = Box(option.key)->isChecked();
-    run.SetLayoutFile(chooser->Chooser().FileName);
+    // Every press loads the chosen layout again, as the chooser shows it.
+    print::TWKGetReport& get = chooser->Chooser();
+    run.SetLayoutFile(get.GetReportForm() ? get.FileName : QString());
     run.SetDocumentDate(date->date());
     if (services.TaxNumber) run.SetTaxNumber(services.TaxNumber());
   }

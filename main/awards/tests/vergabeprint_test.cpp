@@ -94,5 +94,22 @@ TEST_F(VergabePrintTest, SavedOptionsComeBackForTheirUserOnly) {
   EXPECT_TRUE(Box(*schulz, "KurztextBox")->isChecked());
 }
 
+TEST_F(VergabePrintTest, APressPrintsThroughTheChosenLayout) {
+  Example();
+  Head(125, 19);
+  auto window = Window(QStringLiteral("meier"));
+  Load(*window, kConfirmationLayout);
+  window->Run().SetOutputPdf(Root() + QStringLiteral("tender.pdf"));
+  window->TButtonPrintClick();
+  EXPECT_EQ(window->Run().Mode(), 'L');
+  EXPECT_TRUE(print_test::PdfWords(Root() + QStringLiteral("tender.pdf"))
+                  .join(u' ')
+                  .contains(QString::fromUtf8("Bestätigung der Ausschreibung")));
+  window->TButtonPreviewClick();
+  ASSERT_EQ(runs_.size(), 1u);
+  EXPECT_TRUE(runs_.back().preview);
+  EXPECT_EQ(window->Run().ReportTitle(), QStringLiteral("Ausschreibung A-2026-1"));
+}
+
 }  // namespace
 }  // namespace awards_test
