@@ -253,6 +253,26 @@ TEST_F(TenderPrintTest, AMissingBandPrintsNothingInsteadOfTheBandBefore) {
   }
 }
 
+TEST_F(TenderPrintTest, APictureRowUsesThePictureBandFromTheStart) {
+  Lot("01", "Rohbau");
+  TitleRow("01", "0001", "Erdarbeiten");
+  auto lines = Opened(kTablePositionLines, "POS_TXT_Table");
+  lines->Clear();
+  lines->SetFieldValue("KZ", std::string("B"));
+  lines->SetFieldValue("LINE01", "#" + (Root() + QStringLiteral("fehlt.png")).toStdString());
+  ASSERT_EQ(lines->Insert(), 0);
+  Row picture;
+  picture.kz = "B";
+  Add(picture, lines->Position());
+  Pos("01", "0001", "1", "Aushub", 2, "m", 100);
+  Head(200, 19);
+  auto run = Run();
+  Print(*run);
+  EXPECT_EQ(run->Roles().mid(0, 5),
+            (QStringList{"Vortext", "Los", "Titel", "Picture", "Position"}));
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Bild konnte nicht gelesen werden!")));
+}
+
 TEST_F(TenderPrintTest, TitlesPastTheFiveHundredthKeepTheirSums) {
   Lot("01", "Rohbau");
   for (int t = 1; t <= 510; ++t) {
