@@ -50,6 +50,7 @@
 #include "WindowHandIns.h"
 #include "awards/forms/AwardsModules.h"
 #include "awards/forms/GaebAwardWindow.h"
+#include "awards/forms/VergabePrint.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
@@ -125,6 +126,7 @@
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PriceEnquiryModules.h"
 #include "purchase/forms/PurchaseModules.h"
+#include "purchase/forms/PurchasePrinterPage.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -825,6 +827,31 @@ void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
   form.PreparePrint(projectNo);
 }
 
+// The tender print for one bidder, from the tender window and the project overview; its printer
+// tab is the purchasing prints' with the workstation's assignment "Vergabe".
+void ShowTenderPrint(THauptform& mainForm, MasterdataShared& shared, QWidget* owner, uint32_t head,
+                     const QString& bidder, int startPage, const QString& opening,
+                     const QString& closing) {
+  awards::TVergabePrintServices services;
+  services.Controll = &mainForm.Controll();
+  services.Output = shared.Output();
+  print::TPrinters* printers = &shared.printers;
+  services.PrinterPage = [&mainForm, printers](QWidget* parent, const QString& assignment,
+                                               print::TQRPrinterSettings& settings) {
+    auto* page = new purchase::TPurchasePrinterPage({&mainForm.Controll(), printers, nullptr, {}},
+                                                    assignment, settings, parent);
+    return awards::TPrinterPageHandle{page, [page] { page->FillPrinterList(); },
+                                      [page](const print::TReportPages& pages, QString& error) {
+                                        return page->Print(pages, error);
+                                      }};
+  };
+  services.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
+  services.TaxNumber = [&mainForm] { return mainForm.Controll().Firm().Settings.Steuernummer; };
+  services.CopperSurcharge = [&mainForm] { return mainForm.Controll().Firm().Settings.Kupferinkl; };
+  awards::ShowVergabePrint(owner, services, head, bidder, QStringLiteral("Vergabe"), startPage,
+                           opening, closing);
+}
+
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
   defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
@@ -1440,6 +1467,11 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Printers = &shared->printers;
     services.Output = shared->Output();
     services.ShowPurchaseOrder = PurchaseOrderOpener(mainForm, shared->printers, shared->Output());
+    services.ShowTenderPrint = [&mainForm, shared](QWidget* owner, uint32_t head,
+                                                   const QString& bidder, const QString& opening,
+                                                   const QString& closing) {
+      ShowTenderPrint(mainForm, *shared, owner, head, bidder, 0, opening, closing);
+    };
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
       TProjektprintServices print =
           ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
@@ -1874,6 +1906,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenGaeb2000 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
       return OpenAwardGaebWindow<TGaeb2000_Form>(mainForm, gaebServices(), request);
     };
+    services.Award.PrepareTenderPrint =
+        [&mainForm, shared](uint32_t head, const QString& bidder, const QString&, int startPage,
+                            const QString& opening, const QString& closing) {
+          ShowTenderPrint(mainForm, *shared, QApplication::activeWindow(), head, bidder, startPage,
+                          opening, closing);
+        };
     return services;
   });
   // The stock booking window on the catalogue search for materials and the stock list print.

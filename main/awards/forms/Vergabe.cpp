@@ -1787,6 +1787,9 @@ void TVergabe_Form::BuildBidderPage() {
   };
   panModLieferanten = new TVergabeBidders(std::move(bidders), std::move(host), Work);
   Work->addWidget(panModLieferanten);
+  // The tender print takes the bidder of the bidder grid's focused row.
+  if (!services_.Award.FocusedBidder)
+    services_.Award.FocusedBidder = [this] { return panModLieferanten->FocusedAccount(); };
 
   const auto connectButton = [this](const char* caption, void (TVergabeBidders::*slot)()) {
     QToolButton* b = ToolButton(QString::fromUtf8(caption));
