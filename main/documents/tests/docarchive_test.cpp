@@ -416,8 +416,9 @@ TEST_F(DocArchiveTest, PathCharactersOfTheKeyKeepTheFilesInTheMailbox) {
   ASSERT_EQ(run_->PrintClick(), TDocRunOutcome::Done) << project_->AllMessages().toStdString();
   EXPECT_TRUE(project_->Messages().isEmpty()) << project_->AllMessages().toStdString();
   const QString stem = QStringLiteral("Angebot __4_7_1_1");
-  // In the mailbox, and nothing anywhere else below the root.
-  EXPECT_EQ(ArchiveFiles(QStringLiteral("Angebot ")),
+  // In the mailbox, and nothing anywhere else below the root (the default layouts named
+  // "Angebot ..." are not this offer's files).
+  EXPECT_EQ(ArchiveFiles(QStringLiteral("Angebot __")),
             (QStringList{"Briefkasten/" + stem + ".INI", "Briefkasten/" + stem + ".pdf"}));
   EXPECT_EQ(IniFile(mailbox_ + stem + ".INI").ReadString("Info", "Projekt"),
             QString::fromStdString(key));
