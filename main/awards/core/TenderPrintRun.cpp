@@ -1153,23 +1153,12 @@ TenderPrintOutcome TenderPrintRun::Impl::Output(bool preview) {
   lastPages = engine.Run(*report);
   QDir::setCurrent(controll.Environment().RootDir);
   if (lastPages.pages.empty()) return TenderPrintOutcome::Nothing;
-  QString error;
-  bool ok = true;
-  if (!preview && !outputPdf.isEmpty()) {
-    ok = print::WriteReportPdf(lastPages, outputPdf, &error);
-  } else if (!preview && printOutput) {
-    ok = printOutput(lastPages, error);
-  } else if (output) {
-    if (preview)
-      output->Preview(lastPages, print::TPreviewOptions{true, false, true});
-    else
-      output->Print(lastPages);
-  }
+  const bool ok = print::HandOutPages(lastPages, preview, outputPdf, printOutput, output,
+                                      [this](const QString& error) {
+                                        if (!error.isEmpty()) Show(MessageKind::Error, error);
+                                      });
   if (preview && output) output->MailRecipient.clear();
-  if (!ok) {
-    if (!error.isEmpty()) Show(MessageKind::Error, error);
-    return TenderPrintOutcome::Failed;
-  }
+  if (!ok) return TenderPrintOutcome::Failed;
   return TenderPrintOutcome::Done;
 }
 

@@ -727,29 +727,6 @@ TOrderPrintOutcome TOrderPrintRun::Impl::Output(bool preview) {
 
 // ---------------------------------------------------------------- public
 
-bool HandOutPages(const print::TReportPages& pages, bool preview, const QString& pdf,
-                  const TPagesPrintOutput& printOutput, print::TReportOutput* output,
-                  const std::function<void(const QString&)>& showError) {
-  QString error;
-  if (!preview && !pdf.isEmpty()) {
-    if (print::WriteReportPdf(pages, pdf, &error)) return true;
-    showError(error);
-    return false;
-  }
-  if (!preview && printOutput) {
-    if (printOutput(pages, error)) return true;
-    if (!error.isEmpty()) showError(error);
-    return false;
-  }
-  if (output) {
-    if (preview)
-      output->Preview(pages, print::TPreviewOptions{true, false, true});
-    else
-      output->Print(pages);
-  }
-  return true;
-}
-
 TOrderPrintRun::TOrderPrintRun(TForm_Controll& controll, MessageService& messages,
                                print::TReportOutput* output)
     : d_(std::make_unique<Impl>(controll, messages, output)) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "report/core/ReportOutput.h"
 #include "report/core/ReportPages.h"
 
 class MessageService;
@@ -67,15 +68,8 @@ struct TOrderPrintShown {
   bool Drucken = true;
 };
 
-// Hands printed pages to a printer; false (with a reason, empty when the user cancelled) when they
-// were not printed.
-using TPagesPrintOutput = std::function<bool(const print::TReportPages& pages, QString& error)>;
-
-// Hands a run's pages out: a preview to output, a print to the PDF file (when named), else the
-// print output, else output. False after showError when a print did not go out.
-bool HandOutPages(const print::TReportPages& pages, bool preview, const QString& pdf,
-                  const TPagesPrintOutput& printOutput, print::TReportOutput* output,
-                  const std::function<void(const QString&)>& showError);
+using print::HandOutPages;
+using print::TPagesPrintOutput;
 
 enum class TOrderPrintOutcome {
   Done,      // previewed or printed (and booked when asked)

@@ -4,8 +4,10 @@
 // it creates. Without one (a process without windows) previews and prints do nothing.
 
 #include <QString>
+#include <functional>
 
 #include "report/core/ReportPages.h"
+#include "report/core/ReportPainter.h"
 
 namespace print {
 
@@ -32,5 +34,34 @@ class TReportOutput {
   // order chooser takes it over.
   QString MailRecipient;
 };
+
+// Hands printed pages to a printer; false (with a reason, empty when the user cancelled) when they
+// were not printed.
+using TPagesPrintOutput = std::function<bool(const TReportPages& pages, QString& error)>;
+
+// Hands a run's pages out: a preview to output, a print to the PDF file (when named), else the
+// print output, else output. False after showError when a print did not go out.
+inline bool HandOutPages(const TReportPages& pages, bool preview, const QString& pdf,
+                         const TPagesPrintOutput& printOutput, TReportOutput* output,
+                         const std::function<void(const QString&)>& showError) {
+  QString error;
+  if (!preview && !pdf.isEmpty()) {
+    if (WriteReportPdf(pages, pdf, &error)) return true;
+    showError(error);
+    return false;
+  }
+  if (!preview && printOutput) {
+    if (printOutput(pages, error)) return true;
+    if (!error.isEmpty()) showError(error);
+    return false;
+  }
+  if (output) {
+    if (preview)
+      output->Preview(pages, TPreviewOptions{true, false, true});
+    else
+      output->Print(pages);
+  }
+  return true;
+}
 
 }  // namespace print
