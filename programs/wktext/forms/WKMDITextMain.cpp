@@ -408,6 +408,7 @@ void TWKMDITextMainForm::BuildBars() {
                       Action("dxBarButtonAlignRight")});
   format->addSeparator();
   format->addAction(Action("dxBarButtonBullets"));
+  addToolBarBreak();
   auto* fonts = addToolBar(QStringLiteral("Schrift und Farbe"));
   fonts->setObjectName("SchriftUndFarbe");
   fontSize_ = new QComboBox(fonts);
@@ -517,16 +518,18 @@ void TWKMDITextMainForm::OpenDocument() {
 }
 
 TWKMDITextChildForm* TWKMDITextMainForm::OpenFile(const QString& path, bool maximised) {
-  QTextDocument loaded;
-  const QString error = wktext::LoadDocument(loaded, path);
+  // The file is read before the window opens, so that a file that cannot be read opens none.
+  QString error;
+  if (!QFileInfo(path).isReadable())
+    error = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(path);
   if (!error.isEmpty()) {
     CurrentMessageService().Show(MessageKind::Error, kTitle, error);
     return nullptr;
   }
   TWKMDITextChildForm* child = AddChild(maximised);
   TWKTextEditor* e = child->Editor();
-  // Read again into the editor's document, whose resources keep the pictures.
-  wktext::LoadDocument(*e->document(), path);
+  error = wktext::LoadDocument(*e->document(), path);
+  if (!error.isEmpty()) CurrentMessageService().Show(MessageKind::Error, kTitle, error);
   e->document()->setModified(false);
   e->document()->clearUndoRedoStacks();
   child->FileName = path;
