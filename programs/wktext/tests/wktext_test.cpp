@@ -411,6 +411,23 @@ TEST_F(WKTextWindow, ClosingModifiedDocumentWhoseSaveFails) {
   EXPECT_TRUE(form->Children().isEmpty());
 }
 
+// Closing the main window asks for every modified document; Cancel keeps all, the settings are
+// stored only when it closes.
+TEST_F(WKTextWindow, ClosingTheMainWindowAsksForEachModifiedDocument) {
+  form->NewDocument();
+  form->NewDocument();
+  QTest::keyClicks(Editor(), "neu");
+  messages->QueueAnswer(MessageAnswer::Cancel);
+  EXPECT_FALSE(form->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form->Children().size(), 1) << "the unmodified one closed without a question";
+  EXPECT_FALSE(QFileInfo::exists(settings + "/WKText.ini"));
+  messages->QueueAnswer(MessageAnswer::No);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(messages->Messages().size(), 2u);
+  EXPECT_TRUE(QFileInfo::exists(settings + "/WKText.ini"));
+}
+
 TEST_F(WKTextWindow, OpenRecentPictureAndSettings) {
   // A missing recent file.
   const QString gone = dir.filePath("weg.rtf");
