@@ -353,6 +353,25 @@ TEST_F(WKTextWindow, ProtectedTextRefusesEdits) {
   EXPECT_TRUE(ReadFile(dir.filePath("fest.rtf")).contains("\\protect alles frei"));
 }
 
+// "Datei einfügen": an RTF or a text file at the caret, in the start folder's dialog.
+TEST_F(WKTextWindow, InsertFileAtCaret) {
+  form->NewDocument();
+  Editor()->setPlainText("vorher nachher");
+  WriteFile(dir.filePath("teil.rtf"), "{\\rtf1 {\\b fett} }");
+  WriteFile(dir.filePath("teil.txt"), "Gr\xFC\xDF ");
+  for (const char* file : {"teil.rtf", "teil.txt"}) {
+    QTextCursor caret = Editor()->textCursor();
+    caret.setPosition(7);
+    Editor()->setTextCursor(caret);
+    dialogs->opens.push_back(EditorDialogs::OpenChoice{dir.filePath(file)});
+    form->Action("dxBarButtonDateiIns")->trigger();
+    EXPECT_EQ(dialogs->asked.back().folder, start);
+    EXPECT_EQ(dialogs->asked.back().filter, "RTF - Dateien|*.RTF|TXT - Dateien|*.TXT");
+  }
+  EXPECT_EQ(Editor()->toPlainText().toStdString(), "vorher Grüß fett nachher");
+  EXPECT_EQ(Editor()->document()->find("fett").charFormat().fontWeight(), QFont::Bold);
+}
+
 TEST_F(WKTextWindow, LinkClicks) {
   form->NewDocument();
   struct Case {
