@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BTRVDatabase.h"
+#include "BTRVTables.h"
 #include "DictionaryWriter.h"
 #include "SchemaTables.h"
 #include "TableSchema.h"
@@ -44,6 +45,16 @@ inline std::unique_ptr<TVAccess> OpenSchemaView(const std::string& name, const s
   access->SetRequireOpen(true);
   if (access->Open() != 0) Fail("cannot open " + file.string());
   return access;
+}
+
+// An open table of the table layer on path, defined by the schema named schema.
+inline std::unique_ptr<TBTRVTable> OpenSchemaTable(const std::vector<TableSchema>& schemas,
+                                                   const char* schema, const std::string& path) {
+  auto table = std::make_unique<TBTRVTable>();
+  DefineTable(*FindTableSchema(schemas, schema), *table);
+  table->SetTableName(path);
+  table->Open();
+  return table;
 }
 
 // A chain record's texts by its kind: a lot's or a title's two lines, a position's number and

@@ -26,20 +26,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "ShotRoot.h"
 #include "TextCodePages.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_gaeb.h"
 #include "bench_sqlite.h"
 #include "gaeb/core/GaebState.h"
-#include "gaeb/core/GaebTables.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
@@ -80,19 +76,9 @@ QString Line(const char* type, std::initializer_list<std::pair<int, QString>> fi
   return line;
 }
 
-class Fixture {
+class Fixture : public bench::GaebBenchData {
  public:
-  Fixture() : dir_("werkora_gaeb90_bench") {
-    root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root_ + QStringLiteral("registry"));
-    SetUpDataRoot(controll_, root_);
-    if (!tables_.Open(controll_)) Fail("cannot open the exchange window's tables");
-    bytes_ = MakeFile();
-    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
-    bench::Exec(db_, kPeerSchema);
-  }
-  ~Fixture() { sqlite3_close(db_); }
+  Fixture() : GaebBenchData("werkora_gaeb90_bench", kPeerSchema) { bytes_ = MakeFile(); }
 
   QByteArray MakeFile() const {
     QStringList lines;
@@ -345,13 +331,7 @@ class Fixture {
   }
 
  private:
-  bench::TempDir dir_;
-  QString root_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
-  gaeb::TGaebTables tables_;
   QByteArray bytes_;
-  sqlite3* db_ = nullptr;
   int runs_ = 0, peerRuns_ = 0;
 };
 
@@ -366,13 +346,8 @@ void Compare(benchmark::State& state, const char* side, const char* what, const 
         const double p = (g_fixture.get()->*peer)();
         return bench::Sides{(g_fixture.get()->*ours)(), p};
       });
-  const double n = double(g_positions);
-  state.counters[oursKey + "_positions_per_s"] = n / best.ours;
-  state.counters["sqlite_positions_per_s"] = n / best.peer;
-  std::printf(
-      "\nGAEB 90 %s of %.0f positions, best of %d runs: %s %.0f positions/s, %s %.0f "
-      "positions/s (ratio %.2f, target <= 3)\n",
-      what, n, g_reps, side, n / best.ours, peerName, n / best.peer, best.ours / best.peer);
+  bench::ReportPositions(state, std::string("GAEB 90 ") + what, side, peerName, double(g_positions),
+                         g_reps, best);
 }
 
 void BM_Read(benchmark::State& state) {

@@ -147,11 +147,7 @@ void WriteProject(sqlite3* db) {
 }
 
 std::unique_ptr<TBTRVTable> OpenTable(const char* schema, const std::string& path) {
-  auto table = std::make_unique<TBTRVTable>();
-  DefineTable(*FindTableSchema(g_schemas, schema), *table);
-  table->SetTableName(path);
-  table->Open();
-  return table;
+  return bench::OpenSchemaTable(g_schemas, schema, path);
 }
 
 // Ours, once: empty tender files and marks (untimed), then the take-over (timed).

@@ -50,6 +50,7 @@
 #include "WindowHandIns.h"
 #include "awards/forms/AwardsModules.h"
 #include "awards/forms/GaebAwardWindow.h"
+#include "awards/forms/VergabePrint.h"
 #include "btrieve_api.h"
 #include "calc/core/KalkSettings.h"
 #include "calc/forms/Aufmass.h"
@@ -81,6 +82,7 @@
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 #include "gaeb/core/ProjectRemoval.h"
+#include "gaeb/forms/Gaeb2000Form.h"
 #include "gaeb/forms/GaebModules.h"
 #include "import/core/direct/AccessSecret.h"
 #include "import/forms/DatanormDIREKT.h"
@@ -124,6 +126,7 @@
 #include "purchase/forms/OrderOverview.h"
 #include "purchase/forms/PriceEnquiryModules.h"
 #include "purchase/forms/PurchaseModules.h"
+#include "purchase/forms/PurchasePrinterPage.h"
 #include "receivables/core/OpenItemImport.h"
 #include "receivables/forms/DTAForm.h"
 #include "receivables/forms/DTAPrint.h"
@@ -824,6 +827,31 @@ void ShowPaymentStatement(THauptform& mainForm, MasterdataShared& shared,
   form.PreparePrint(projectNo);
 }
 
+// The tender print for one bidder, from the tender window and the project overview; its printer
+// tab is the purchasing prints' with the workstation's assignment "Vergabe".
+void ShowTenderPrint(THauptform& mainForm, MasterdataShared& shared, QWidget* owner, uint32_t head,
+                     const QString& bidder, int startPage, const QString& opening,
+                     const QString& closing) {
+  awards::TVergabePrintServices services;
+  services.Controll = &mainForm.Controll();
+  services.Output = shared.Output();
+  print::TPrinters* printers = &shared.printers;
+  services.PrinterPage = [&mainForm, printers](QWidget* parent, const QString& assignment,
+                                               print::TQRPrinterSettings& settings) {
+    auto* page = new purchase::TPurchasePrinterPage({&mainForm.Controll(), printers, nullptr, {}},
+                                                    assignment, settings, parent);
+    return awards::TPrinterPageHandle{page, [page] { page->FillPrinterList(); },
+                                      [page](const print::TReportPages& pages, QString& error) {
+                                        return page->Print(pages, error);
+                                      }};
+  };
+  services.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
+  services.TaxNumber = [&mainForm] { return mainForm.Controll().Firm().Settings.Steuernummer; };
+  services.CopperSurcharge = [&mainForm] { return mainForm.Controll().Firm().Settings.Kupferinkl; };
+  awards::ShowVergabePrint(owner, services, head, bidder, QStringLiteral("Vergabe"), startPage,
+                           opening, closing);
+}
+
 print::TDocPrintDefaults DocPrintDefaults(THauptform& mainForm, MasterdataShared& shared) {
   print::TDocPrintDefaults defaults;
   defaults.LoginUserName = [&mainForm] { return mainForm.Login().State.UserName; };
@@ -1439,6 +1467,11 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Printers = &shared->printers;
     services.Output = shared->Output();
     services.ShowPurchaseOrder = PurchaseOrderOpener(mainForm, shared->printers, shared->Output());
+    services.ShowTenderPrint = [&mainForm, shared](QWidget* owner, uint32_t head,
+                                                   const QString& bidder, const QString& opening,
+                                                   const QString& closing) {
+      ShowTenderPrint(mainForm, *shared, owner, head, bidder, 0, opening, closing);
+    };
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
       TProjektprintServices print =
           ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
@@ -1612,6 +1645,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.LockBias = btrieve::op::kBiasSingleNoWait;
     return services;
   });
+  RegisterGaebXmlModule(mainForm.Modules(), gaebServices);
   // The open items: on its first activation the window takes the invoices over that the journal
   // (or the receipts book, when in use) has not handed over yet.
   RegisterReceivablesModules(mainForm.Modules(), [&mainForm, shared] {
@@ -1824,7 +1858,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The tender window on the data module's award tables, the suite's project search and the
-  // project explorer; the bidders, prices and their printing come with their own windows.
+  // project explorer; its price pages print their lists through the report output; the bidders'
+  // GAEB exchange opens the GAEB windows in award mode.
   RegisterAwardsModules(mainForm.Modules(), [&mainForm, shared, gaebServices] {
     TVergabeServices services;
     services.Controll = &mainForm.Controll();
@@ -1852,14 +1887,15 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenFile = [](const QString& path) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
+    services.Output = shared->Output();
     services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
                               std::function<int()> toolbarHeight) {
       return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Tender(), window,
                                               QStringLiteral("Ausschreibung"),
                                               std::move(addSelected), std::move(toolbarHeight));
     };
-    // Bidders from the supplier search; the tender goes to them through the GAEB 90 window in
-    // award mode.
+    // Bidders from the supplier search; the tender goes to them through the GAEB 90 or DA 2000
+    // window in award mode.
     services.ChooseSupplier = [&mainForm](QWidget* parent) {
       const auto chosen = ChooseSupplier(mainForm, parent);
       return chosen ? chosen->konto : QString();
@@ -1867,6 +1903,15 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenGaeb90 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
       return OpenAwardGaebWindow<TGaeb_Form>(mainForm, gaebServices(), request);
     };
+    services.OpenGaeb2000 = [&mainForm, gaebServices](const awards::GaebRequest& request) {
+      return OpenAwardGaebWindow<TGaeb2000_Form>(mainForm, gaebServices(), request);
+    };
+    services.Award.PrepareTenderPrint =
+        [&mainForm, shared](uint32_t head, const QString& bidder, const QString&, int startPage,
+                            const QString& opening, const QString& closing) {
+          ShowTenderPrint(mainForm, *shared, QApplication::activeWindow(), head, bidder, startPage,
+                          opening, closing);
+        };
     return services;
   });
   // The stock booking window on the catalogue search for materials and the stock list print.
@@ -1927,6 +1972,62 @@ void RegisterProgramModules(THauptform& mainForm) {
           TSearchMatDispo choice(mainForm.Controll(), project, handOver, parent);
           choice.exec();
         };
+    return services;
+  });
+  // The project orders on the suite's project search, the address search, the project explorer,
+  // the project windows' position tree, the order print as a project order and the user's booking
+  // presets. The open items and the conversion of the order heads wait for the receivables side.
+  RegisterProjectOrderModule(mainForm.Modules(), [&mainForm, shared] {
+    TProjektbestellServices services;
+    services.Controll = &mainForm.Controll();
+    services.UserName = mainForm.Values().UserName;
+    services.ChooseProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    services.ChooseAddress = [&mainForm](QWidget* parent,
+                                         char kind) -> std::optional<purchase::TChosenAddress> {
+      TSearchDialog search(mainForm.Controll(), parent);
+      search.Art = kind;
+      search.exec();
+      if (search.Ergebnis2.isEmpty()) return std::nullopt;
+      return purchase::TChosenAddress{search.Ergebnis1, search.Ergebnis3, search.Ergebnis4,
+                                      search.Ergebnis5, search.Ergebnis6, search.Ergebnis7,
+                                      search.ErgKennung};
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectExplorer = [&mainForm, explorer](QWidget*, const QString& number) {
+      TVAccess project("vExplorerFKT");
+      project.SetTableName("FKT_Table");
+      if (!mainForm.Controll().OpenTable(kTableProject, project)) return;
+      if (projects::ReadProject(project, number) != 0) return;
+      TDocExplorer window(*explorer);
+      window.SetReadOnly(true);
+      window.ShowProject(project.Position());
+      window.exec();
+    };
+    services.ProjectTree = [](QWidget* window, std::function<void()> addSelected,
+                              std::function<int()> toolbarHeight) {
+      return projects::MakePositionTreeHandle(projects::PositionTreeOptions::Order(), window,
+                                              QStringLiteral("Projektbestellung"),
+                                              std::move(addSelected), std::move(toolbarHeight));
+    };
+    services.PrintOrder = [&mainForm, shared](QWidget* parent, const QString& number) {
+      purchase::ShowOrderPrint(parent,
+                               OrderPrintServices(mainForm, shared->printers, shared->Output()),
+                               number, 7, false, true);
+    };
+    TBESVorEinServices presets;
+    presets.FirmPath1 = mainForm.Controll().GetFirmPath(1);
+    presets.DataPath = mainForm.Controll().Firm().DDF.DataPath;
+    presets.NewDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    presets.LoginName = mainForm.Values().UserName;
+    presets.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    services.Presets = presets;
+    services.OpenFile = [](const QString& path) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     return services;
   });
   // The price enquiries of a project on the data dictionary's tables and the program's printers.

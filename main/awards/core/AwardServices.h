@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace awards {
@@ -26,6 +27,13 @@ struct AwardServices {
   std::function<void()> UpdateOwnTotals;
   std::function<int(const QString& tender)> CountBidders;
   std::function<void()> ShowAwardInfo;
+  // The tender print for one bidder (head's record position, bidder, layout area, start page,
+  // opening and closing text files); without it "Ausgabe" of the print mode stays disabled.
+  std::function<void(uint32_t head, const QString& bidder, const QString& area, int startPage,
+                     const QString& opening, const QString& closing)>
+      PrepareTenderPrint;
+  // The bidder of the focused row of the bidder grid; empty when there is none.
+  std::function<QString()> FocusedBidder;
 };
 
 }  // namespace awards

@@ -45,6 +45,7 @@
 #include "awards/core/TenderHead.h"
 #include "awards/forms/AwardMessages.h"
 #include "awards/forms/VergabeBidders.h"
+#include "awards/forms/VergabePrices.h"
 #include "awards/forms/VergabeSearch.h"
 #include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
@@ -119,17 +120,7 @@ class BoxQuestions : public awards::TakeOverQuestions {
                           MessageAnswer::Yes) == MessageAnswer::Ignore;
   }
   Answer Supplement(const QString& text) override {
-    switch (Messages().Ask(MessageKind::Information, kCaption, text, MessageButtons::YesNoCancelAll,
-                           MessageAnswer::Yes)) {
-      case MessageAnswer::Yes:
-        return Answer::Yes;
-      case MessageAnswer::NoToAll:
-        return Answer::NoToAll;
-      case MessageAnswer::YesToAll:
-        return Answer::YesToAll;
-      default:
-        return Answer::No;
-    }
+    return awards::AskForAll(MessageKind::Information, kCaption, text);
   }
   void Error(const QString& text) override { Messages().Show(MessageKind::Error, kCaption, text); }
 };
@@ -992,6 +983,7 @@ bool TVergabe_Form::Start() {
     if (!open) throw std::runtime_error("tables");
     v.heads.SetIndexName(awards::kHeadByNumber);
     panModLieferanten->Open();
+    HookUpPricePages();
     StartNewTender();
   } catch (const std::exception&) {
     failed_ = true;
@@ -1066,10 +1058,10 @@ void TVergabe_Form::UpdateSideBar() {
   SideItems[kItemLoeschen]->setEnabled(true);
   SideItems[kNeu]->setEnabled(mode_ != kErstellen);
   SideItems[kItemBearbeiten]->setEnabled(open);
-  // The bidder modes once the tender has rows; the comparison comes with the prices.
+  // The bidder modes once the tender has rows; the comparison once its price pages are open.
   const bool rows = open && !Positions->Rows().empty() && panModLieferanten->Opened();
   for (int i : {kItemDrucken, kItemExport, kItemImport}) SideItems[size_t(i)]->setEnabled(rows);
-  SideItems[kItemPreisspiegel]->setEnabled(false);
+  SideItems[kItemPreisspiegel]->setEnabled(open && prices_ && prices_->Opened());
 }
 
 void TVergabe_Form::ShowModeToolbar() {
@@ -1790,8 +1782,14 @@ void TVergabe_Form::BuildBidderPage() {
   host.EnableClose = [this](bool on) { tbutBeenden->setEnabled(on); };
   host.UpdateSideBar = [this] { UpdateSideBar(); };
   host.Award = &services_.Award;
+  host.MarkComparisonStale = [this] {
+    if (prices_ && prices_->Opened()) prices_->Data().MarkStale();
+  };
   panModLieferanten = new TVergabeBidders(std::move(bidders), std::move(host), Work);
   Work->addWidget(panModLieferanten);
+  // The tender print takes the bidder of the bidder grid's focused row.
+  if (!services_.Award.FocusedBidder)
+    services_.Award.FocusedBidder = [this] { return panModLieferanten->FocusedAccount(); };
 
   const auto connectButton = [this](const char* caption, void (TVergabeBidders::*slot)()) {
     QToolButton* b = ToolButton(QString::fromUtf8(caption));
@@ -1829,4 +1827,120 @@ void TVergabe_Form::ShowBidderMode(int item) {
   if (services_.Award.RebuildComparison) services_.Award.RebuildComparison();
   Work->setCurrentWidget(panModLieferanten);
   panModLieferanten->ShowMode(mode_);
+}
+
+// ---------------------------------------------------------------- the price pages
+
+void TVergabe_Form::HookUpPricePages() {
+  Views& v = *views_;
+  awards::PricePagesContext context;
+  context.OpenTable = [this](int number, const std::string& schema, TBTRVTable& table) {
+    static const std::map<std::string, std::string> kFiles = {{"FVA_Table", "WR_FVA_1.DAT"},
+                                                              {"FVL_Table", "WR_FVL_1.DAT"},
+                                                              {"FKT_Table", "WR_FKT_1.DAT"},
+                                                              {"POS_Table", "WR_LTP_1.DAT"}};
+    table.SetTableName(kFiles.at(schema));
+    return services_.OpenTable(number, schema, table);
+  };
+  context.heads = &v.heads;
+  context.positions = &v.positions2;
+  context.project = &v.project;
+  context.chain = &v.chain2;
+  context.output = services_.Output;
+  context.busy = [this](bool on) { ShowBusy(on); };
+  context.status = [this](const QString& text) { ShowStatusText(text); };
+  context.storeHead = [this] {
+    return PostHead([](TBTRVTable&) {},
+                    QStringLiteral("Die Vergabe konnte nicht gespeichert werden."));
+  };
+  prices_ = std::make_unique<awards::TVergabePricePages>(this, std::move(context));
+  if (!prices_->Open()) return;
+  Work->addWidget(prices_->PricePage);
+
+  awards::AwardServices& a = services_.Award;
+  awards::TVergabePricePages* p = prices_.get();
+  const auto follow = [this, p] { p->Follow(currentTender_); };
+  a.UpdateOwnTotals = [follow, p] {
+    follow();
+    p->Data().UpdateOwnTotals();
+  };
+  a.RebuildComparison = [follow, p] {
+    follow();
+    p->Data().RebuildComparison();
+  };
+  if (!a.CountBidders)
+    a.CountBidders = [follow, p](const QString&) {
+      follow();
+      return p->Data().CountBidders();
+    };
+  a.ShowAwardInfo = [this, follow, p] {
+    follow();
+    p->ShowAwardInfo(currentTender_.isEmpty());
+  };
+
+  QToolButton* comparison = ToolButton(QStringLiteral("Gesamtvergleich"));
+  QToolButton* grouping = ToolButton(QStringLiteral("Gruppierung"));
+  QToolButton* shares = ToolButton(QStringLiteral("EP-Anteile anzeigen"));
+  QToolButton* options = ToolButton(QStringLiteral("Ansichtsoptionen"));
+  QToolButton* output = ToolButton(QStringLiteral("Ausgabe"));
+  for (QToolButton* b : {comparison, grouping, shares}) b->setCheckable(true);
+  options->setMenu(p->ViewMenu);
+  options->setPopupMode(QToolButton::InstantPopup);
+  for (QToolButton* b :
+       {comparison, grouping, shares, options, ToolButton(QStringLiteral("Angebot annehmen"))})
+    b->setEnabled(true);
+  connect(comparison, &QToolButton::toggled, this, [this, p](bool down) {
+    mode_ = down ? kLieferantenvergleich : kPreisspiegel;
+    ShowModeToolbar();
+    labVorgang->setText(down ? QStringLiteral("Lieferantenvergleich")
+                             : QStringLiteral("Preisvergleich"));
+    p->tbutVergleichClick(down);
+  });
+  connect(grouping, &QToolButton::toggled, this, [this, p](bool down) {
+    p->Options.byPosition = down;
+    p->ConfigurePriceGrid();
+    ShowModeToolbar();
+  });
+  connect(shares, &QToolButton::toggled, this, [p](bool down) { p->tbutMitEPAnteilenClick(down); });
+  connect(ToolButton(QStringLiteral("Angebot annehmen")), &QToolButton::clicked, this, [this, p] {
+    p->tbutAngebotAnnehmenClick();
+    UpdateSideBar();
+  });
+  // "Ausgabe" prints the list of a comparison view, and in the print mode the tender for the
+  // focused bidder through the print window once that is there.
+  connect(output, &QToolButton::clicked, this, [this, p] {
+    if (mode_ == kPreisspiegel || mode_ == kLieferantenvergleich) p->tbutDruckFromGridClick();
+    const awards::AwardServices& a = services_.Award;
+    if (mode_ != kDrucken || !a.PrepareTenderPrint) return;
+    QApplication::processEvents();
+    const QString bidder = a.FocusedBidder ? a.FocusedBidder().trimmed() : QString();
+    if (bidder.isEmpty()) {
+      Messages().Show(MessageKind::Error, kCaption,
+                      QStringLiteral("Kein Lieferant für den Druck gewählt!"));
+      return;
+    }
+    SaveHeadEdits();
+    a.PrepareTenderPrint(awards::CurrentRecordPosition(views_->heads), bidder,
+                         QStringLiteral("Vergabe"), 0, TextFilePath(1), TextFilePath(2));
+  });
+  for (QToolButton* side : SideItems)
+    connect(side, &QToolButton::clicked, this, [this, output] {
+      output->setEnabled(
+          ((mode_ == kPreisspiegel || mode_ == kLieferantenvergleich) && services_.Output) ||
+          (mode_ == kDrucken && services_.Award.PrepareTenderPrint));
+    });
+  connect(SideItems[kItemPreisspiegel], &QToolButton::clicked, this, [this, p, comparison, output] {
+    if (currentTender_.isEmpty()) return;
+    mode_ = kPreisspiegel;
+    labVorgang->setText(QStringLiteral("Preisvergleich"));
+    Work->setCurrentWidget(p->PricePage);
+    {
+      const QSignalBlocker block(comparison);
+      comparison->setChecked(false);
+    }
+    p->tbutVergleichClick(false);
+    p->EnterPriceGrid();
+    ShowModeToolbar();
+    output->setEnabled(services_.Output != nullptr);
+  });
 }

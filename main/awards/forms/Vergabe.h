@@ -48,6 +48,13 @@ class TForm_Controll;
 class TVAccess;
 class TVergabeBidders;
 
+namespace print {
+class TReportOutput;
+}  // namespace print
+namespace awards {
+class TVergabePricePages;
+}  // namespace awards
+
 namespace awards {
 
 // MIME type of a drag inside the position grid: the dragged row's SELBST.
@@ -180,6 +187,8 @@ struct TVergabeServices {
   std::function<QString(QWidget* parent)> ChooseSupplier;
   std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb90;
   std::function<awards::GaebOpening(const awards::GaebRequest& request)> OpenGaeb2000;
+  // Where the price pages' list prints are shown; without it they print nothing.
+  print::TReportOutput* Output = nullptr;
 };
 
 class TVergabe_Form : public QWidget {
@@ -261,6 +270,8 @@ class TVergabe_Form : public QWidget {
   const QString& VortextFile() const { return vortextFile_; }
   bool HeadLocked() const { return headLocked_; }
   awards::TenderChain* Chain() { return chain_.get(); }
+  // The price grid and the bidder comparison (null until the window's tables are open).
+  awards::TVergabePricePages* PricePages() { return prices_.get(); }
   // The lower toolbar's buttons by caption.
   QToolButton* ToolButton(const QString& caption) const;
   QStringList ShownToolButtons() const;
@@ -340,10 +351,13 @@ class TVergabe_Form : public QWidget {
   QString DocumentDir() const;
   // The opening (1) or closing (2) text's file as a path to open.
   QString TextFilePath(int kind) const;
+  // The price pages into the work area, their mode, buttons and the comparison's hooks.
+  void HookUpPricePages();
 
   TVergabeServices services_;
   std::unique_ptr<Views> views_;
   std::unique_ptr<awards::TenderChain> chain_;
+  std::unique_ptr<awards::TVergabePricePages> prices_;
   std::unique_ptr<TVAccess> longTexts_;
   projects::PositionTreeHandle tree_;
   uint32_t pendingBefore_ = 0;

@@ -1,12 +1,16 @@
 // Draws the tender window over a fresh data directory with a project of two lots: "Erstellen"
-// with the project chosen, "Bearbeiten" after entries were dropped from the tree, "Löschen" with
-// the list, and the tender search grouped by project; saves each as a PNG into the folder given
-// as the first argument (for looking at them).
+// with the project chosen, "Bearbeiten" after entries were dropped from the tree, the
+// "Preisspiegel" of three bidders by supplier and by position, the "Lieferantenvergleich" after
+// the award with its bars and icons, the award dialog, "Löschen" with the list, and the tender
+// search grouped by project; saves each as a PNG into the folder given as the first argument (for
+// looking at them).
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include "DM_Btrieve.h"
@@ -16,7 +20,11 @@
 #include "TableIds.h"
 #include "TestSchemas.h"
 #include "VAccess.h"
+#include "awards/core/AwardTables.h"
+#include "awards/forms/AwardDialog.h"
 #include "awards/forms/Vergabe.h"
+#include "awards/forms/VergabeComparison.h"
+#include "awards/forms/VergabePrices.h"
 #include "awards/forms/VergabeSearch.h"
 #include "awards/tests/ProjectChainData.h"
 #include "awards/tests/TenderWindowServices.h"
@@ -71,6 +79,55 @@ void Drop(projects::PositionTreePane& pane, TVergabe_Form& w, const std::vector<
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
 }
 
+// Three bidders of the open tender, their prices as shares of the own unit prices (the second
+// at 125 % of the own total), the price grid entered and the first bidder awarded.
+void PriceTheTender(TVergabe_Form& w,
+                    const std::function<bool(TBTRVTable&, int, const char*)>& open) {
+  TBTRVTable bidders, lines;
+  if (!open(bidders, kTableFva, "FVA_Table") || !open(lines, kTableFvl, "FVL_Table")) return;
+  const struct {
+    const char *account, *name, *street, *plz, *town;
+    double factor;
+  } offers[] = {{"70001", "Bauunternehmung Hansen GmbH", "Hafenstraße 12", "28217", "Bremen", 0.94},
+                {"70002", "Nord-Bau AG", "Industrieweg 3", "27749", "Delmenhorst", 1.25},
+                {"70003", "Maurerbetrieb Schulz", "", "", "", 0}};
+  for (const auto& o : offers) {
+    bidders.Append();
+    awards::SetText(bidders, "AusNr", w.CurrentTender());
+    awards::SetText(bidders, "LKonto", QString::fromUtf8(o.account));
+    awards::SetText(bidders, "Name1", QString::fromUtf8(o.name));
+    awards::SetText(bidders, "Strasse", QString::fromUtf8(o.street));
+    awards::SetText(bidders, "PLZ", QString::fromUtf8(o.plz));
+    awards::SetText(bidders, "Ort", QString::fromUtf8(o.town));
+    bidders.Post();
+  }
+  w.SideItems[TVergabe_Form::kItemPreisspiegel]->click();
+  awards::TVergabePricePages& pages = *w.PricePages();
+  lines.SetIndexName("0");
+  for (lines.First(); !lines.Eof(); lines.Next()) {
+    if (awards::Text(lines, "KZ") != u"P") continue;
+    double factor = 0;
+    for (const auto& o : offers)
+      if (awards::Text(lines, "LiefNr") == QString::fromUtf8(o.account)) factor = o.factor;
+    const double menge = awards::Real(lines, "Menge");
+    const double own = menge == 0 ? 0 : awards::Real(lines, "PosGPreis") / menge;
+    lines.Edit();
+    awards::SetReal(lines, "Lohn", own * factor * 0.6);
+    awards::SetReal(lines, "Material", own * factor * 0.4);
+    awards::SetReal(lines, "EP", own * factor);
+    awards::SetReal(lines, "Gesamt", own * factor * menge);
+    lines.Post();
+  }
+  pages.Data().MarkStale();
+  pages.EnterPriceGrid();
+}
+
+struct SilentQuestions : awards::AwardQuestions {
+  Answer Overwrite(const QString&) override { return Answer::YesToAll; }
+  void Error(const QString&) override {}
+  void Inform(const QString&) override {}
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +165,30 @@ int main(int argc, char** argv) {
   Drop(pane, w, {10});
   pane.View()->setCurrentIndex(pane.Model()->IndexOfId(4));
   SaveShot(w, folder + QStringLiteral("vergabe_bearbeiten.png"));
+
+  PriceTheTender(w, [&](TBTRVTable& table, int number, const char* schema) {
+    if (const TableSchema* s = FindTableSchema(schemas, schema)) DefineTable(*s, table);
+    table.SetTableName(number == kTableFva ? "WR_FVA_1.DAT" : "WR_FVL_1.DAT");
+    return dm.OpenTable(number, table);
+  });
+  SaveShot(w, folder + QStringLiteral("vergabe_preisspiegel_lieferanten.png"));
+  w.ToolButton(QStringLiteral("Gruppierung"))->click();
+  SaveShot(w, folder + QStringLiteral("vergabe_preisspiegel_positionen.png"));
+  w.ToolButton(QStringLiteral("Gruppierung"))->click();
+  w.ToolButton(QStringLiteral("Gesamtvergleich"))->click();
+  SilentQuestions silent;
+  w.PricePages()->AcceptOffer(QStringLiteral("70001"), awards::AwardChoice{}, silent);
+  w.ToolButton(QStringLiteral("Gesamtvergleich"))->click();
+  w.ToolButton(QStringLiteral("Gesamtvergleich"))->click();
+  w.PricePages()->LVglGrid->selectRow(0);
+  SaveShot(w, folder + QStringLiteral("vergabe_lieferantenvergleich.png"));
+  TVergabeUebernahme award(&w);
+  award.Question = awards::AwardQuestion(QStringLiteral("70001"), QStringLiteral("70002"));
+  award.rbutRechneFaktor->setChecked(true);
+  award.UpdateExplanation();
+  award.show();
+  SaveShot(award, folder + QStringLiteral("vergabe_zuschlag_dialog.png"));
+  award.hide();
 
   // A second tender, for the search and the deletion list.
   w.dxSideBar1ItemClick(TVergabe_Form::kNeu);

@@ -145,10 +145,10 @@ TEST_F(VergabeTest, ModesShowTheirToolbarsAndSideBarStates) {
                          "Einträge hinzufügen"}));
   EXPECT_TRUE(w.SideItems[Form::kNeu]->isEnabled());
   EXPECT_TRUE(w.SideItems[Form::kItemBearbeiten]->isEnabled());
-  // The bidder, price and comparison modes wait for their parts.
-  for (int item :
-       {Form::kItemDrucken, Form::kItemExport, Form::kItemImport, Form::kItemPreisspiegel})
+  // The bidder and exchange modes wait for their parts; the price pages are there.
+  for (int item : {Form::kItemDrucken, Form::kItemExport, Form::kItemImport})
     EXPECT_FALSE(w.SideItems[size_t(item)]->isEnabled());
+  EXPECT_TRUE(w.SideItems[Form::kItemPreisspiegel]->isEnabled());
   EXPECT_FALSE(w.tbutAutoNr->isVisibleTo(&w));
   EXPECT_EQ(w.panKopf->height(), 147);
   bool recent = false;

@@ -155,7 +155,12 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
     ASSERT_TRUE(dm_.OpenTable(kTableFvl, *lines));
     for (const char* bidder : {"70001", "70002"})
       for (const auto& [pos, menge] : {std::pair{"01.01.0010", 12.0}, {"01.01.0020", 3.0}}) {
-        lines->Append();
+        // Opening the tender rebuilt the comparison, which wrote a line per row already.
+        lines->SetIndexName("1");
+        if (lines->FindKey({bidder, "T1", "P", "01", "01.01", pos}))
+          lines->Edit();
+        else
+          lines->Append();
         awards::SetText(*lines, "LiefNr", QString::fromLatin1(bidder));
         awards::SetText(*lines, "AusNr", QStringLiteral("T1"));
         awards::SetText(*lines, "KZ", QStringLiteral("P"));
@@ -168,12 +173,13 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
       }
     lines_ = std::move(lines);
   }
-  // The bidder's prices as "PosNr:EP/Gesamt".
+  // The bidder's position prices as "PosNr:EP/Gesamt".
   QStringList Prices(const char* bidder) {
     QStringList out;
     lines_->SetIndexName("1");
     for (lines_->First(); !lines_->Eof(); lines_->Next())
-      if (awards::Text(*lines_, "LiefNr") == QString::fromLatin1(bidder))
+      if (awards::Text(*lines_, "LiefNr") == QString::fromLatin1(bidder) &&
+          awards::Text(*lines_, "KZ") == QStringLiteral("P"))
         out << awards::Text(*lines_, "PosNr") + u':' +
                    QString::number(awards::Real(*lines_, "EP")) + u'/' +
                    QString::number(awards::Real(*lines_, "Gesamt"));

@@ -119,7 +119,8 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Uebersicht.FRE"
            << "ProjBestellung.FRE"
            << "Lieferpreisanfrage.FDP"
-           << "Baustellenlieferschein.FLB";
+           << "Baustellenlieferschein.FLB"
+           << "Angebot Ausschreibung.FVG" << QString::fromUtf8("Bestätigung Ausschreibung.FVG");
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

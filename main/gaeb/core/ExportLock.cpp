@@ -1,5 +1,7 @@
 #include "gaeb/core/ExportLock.h"
 
+#include "ControllKeys.h"
+#include "VAccess.h"
 #include "gaeb/core/GaebSurface.h"
 
 namespace gaeb {
@@ -27,6 +29,24 @@ QString NotCreatedMessage(const QString& name) {
              "Die Datei konnte nicht erstellt werden. Bitte prüfen\r\nSie, ob der angegebene "
              "Zielpfad korrekt ist.\r\n\r\nDateiname: ") +
          name.toLower();
+}
+
+TExportLock::Lock ViewProjectLock(TVAccess& fkt, const uint16_t& bias, bool& held) {
+  return [&fkt, &bias, &held](const QString& projectNo) {
+    fkt.SetIndexNumber(6);
+    fkt.Clear();
+    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(projectNo, 10).toStdString());
+    const int16_t status = fkt.GetEqual(bias);
+    held = status == 0 && bias != 0;
+    return status == 85 ? int16_t(84) : status;
+  };
+}
+
+TExportLock::Unlock ViewProjectUnlock(TVAccess& fkt, bool& held) {
+  return [&fkt, &held] {
+    if (held) fkt.Unlock();
+    held = false;
+  };
 }
 
 }  // namespace gaeb

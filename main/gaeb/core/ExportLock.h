@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+class TVAccess;
+
 namespace gaeb {
 
 class TGaebSurface;
@@ -36,5 +38,11 @@ class TExportLock {
   Unlock unlock_;
   bool locked_ = false;
 };
+
+// The lock of the windows: the project read by its number in the project view (key 6) with the
+// record-lock switch's bias (0 reads without a lock), another workstation's lock (85) answered
+// as 84; held tells whether a lock was taken, which the unlock releases.
+TExportLock::Lock ViewProjectLock(TVAccess& fkt, const uint16_t& bias, bool& held);
+TExportLock::Unlock ViewProjectUnlock(TVAccess& fkt, bool& held);
 
 }  // namespace gaeb

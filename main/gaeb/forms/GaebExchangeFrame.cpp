@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -19,19 +21,35 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <utility>
 
+#include "Controll.h"
+#include "ControllKeys.h"
+#include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
+#include "TextStore.h"
+#include "VAccess.h"
 #include "WKRichEdit.h"
+#include "calc/core/KalkSettings.h"
+#include "calc/core/PosKalk.h"
+#include "gaeb/core/AwardExchange.h"
+#include "gaeb/core/GaebTables.h"
+#include "gaeb/core/gaeb90/Gaeb90Reader.h"
+#include "gaeb/core/gaeb90/Gaeb90Views.h"
+#include "projectdata/core/ChainRecords.h"
+#include "projectdata/core/EditorState.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace {
 
@@ -569,4 +587,223 @@ void TGaebExchangeFrame::resizeEvent(QResizeEvent* event) {
     const int total = splitter_->width();
     splitter_->setSizes({kSplitterWidth, std::max(0, total - kSplitterWidth)});
   }
+}
+
+// ---- What the formats share
+
+void TGaebExchangeFrame::AddOptions(QWidget* panel, std::span<const OptionSpec> specs) {
+  for (const OptionSpec& o : specs)
+    AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
+}
+
+QString TGaebExchangeFrame::Amount(double value) {
+  return QLocale(QLocale::German).toString(value, 'f', 2);
+}
+
+uint32_t TGaebExchangeFrame::ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item,
+                                               bool richFirst) {
+  using projects::fields::Real;
+  using projects::fields::Text;
+  using projects::fields::Trimmed;
+  if (!item || !item->parent()) return 0;
+  uint32_t position = item->data(kPositionRole).toUInt();
+  if (position == 0) {
+    const qsizetype index = NodesInOrder().indexOf(item);
+    position = state_.TreePositions.value(index - 1).trimmed().toUInt();
+  }
+  if (position == 0) return 0;
+  TVAccess& temp = tables.temp;
+  if (editor::chainrecords::ReadAt(temp, position) != 0) return 0;
+  if (Trimmed(temp, "KOMMNR") != Trimmed(tables.fkt, "KEY")) return 0;
+  state_.PositionShown = true;
+  state_.CurrentKind = Trimmed(temp, "KZ");
+  if (state_.CurrentKind != u"P") return 0;
+  TVAccess& pos = tables.pos;
+  if (editor::chainrecords::ReadAt(pos, position) != 0) return 0;
+  longText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  gaeb::DetailFields f;
+  f.oz = Trimmed(pos, "POSNR");
+  f.em = Trimmed(pos, "EM");
+  f.menge = Amount(Real(pos, "MENGE01"));
+  f.ep = Amount(Real(pos, "PREIS1"));
+  f.gp = Amount(Real(pos, "GESAMT"));
+  f.bez1 = Trimmed(pos, "POSBEZ1");
+  f.bez2 = Trimmed(pos, "POSBEZ2");
+  ShowDetails(f);
+  QTextDocument doc;
+  const TextStore store;
+  const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
+                no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
+  if (!richFirst || !store.LoadRTFText(tables.ptxn, kind, los, titel, no, komm, doc))
+    store.LoadPlainText(tables.ptx, kind, los, titel, no, komm, doc);
+  ShowLongText(doc.toPlainText().split(u'\n'));
+  state_.DetailEdited = false;
+  Field(QStringLiteral("Menge"))->setFocus();
+  return position;
+}
+
+void TGaebExchangeFrame::StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t record) {
+  using projects::fields::Real;
+  using projects::fields::Trimmed;
+  if (!state_.DetailEdited) return;
+  state_.DetailEdited = false;
+  if (record == 0) return;
+  TVAccess& pos = tables.pos;
+  if (editor::chainrecords::ReadAt(pos, record) != 0 || Trimmed(pos, "KZ") != u"P") return;
+  const gaeb::DetailFields f = ReadDetails();
+  // A typed unit price is the position's price: fixed on the first level, so that the export's
+  // recalculation does not replace it by a calculated one.
+  if (Amount(Real(pos, "PREIS1")) != f.ep) pos.SetFieldValue("FESTON1", std::string("True"));
+  pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
+  pos.SetFieldValue("EM", f.em.toStdString());
+  pos.SetFieldValue("MENGE01", FieldNumber(f.menge));
+  pos.SetFieldValue("PREIS1", FieldNumber(f.ep));
+  pos.SetFieldValue("GESAMT", FieldNumber(f.gp));
+  pos.SetFieldValue("POSBEZ1", f.bez1.toStdString());
+  pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
+  if (const int16_t status = pos.Update(); status != 0)
+    Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
+}
+
+void TGaebExchangeFrame::StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap) {
+  using projects::fields::Text;
+  if (!state_.PositionShown || !longText_->document()->isModified()) {
+    state_.PositionShown = false;
+    return;
+  }
+  const bool save = AskYesNo(kSaveText);
+  state_.PositionShown = false;
+  if (!save || record == 0) return;
+  TVAccess& pos = tables.pos;
+  if (editor::chainrecords::ReadAt(pos, record) != 0) return;
+  const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
+                no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
+  const TextSaveResult result = TextStore().SavePlainText(wrap, tables.ptx, kind, los, titel, no,
+                                                          komm, *longText_->document());
+  if (!result.Ok()) {
+    Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
+    return;
+  }
+  // A rich text of the position would still be read before the plain one the user edited.
+  if (const int16_t status = TextStore::DeletePlainText(tables.ptxn, kind, los, titel, no, komm);
+      status != 0) {
+    Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(status));
+    return;
+  }
+  longText_->document()->setModified(false);
+}
+
+void TGaebExchangeFrame::ShowProjectHeadOf(const TVAccess& f) {
+  using projects::fields::Trimmed;
+  const qint64 day = projects::fields::Whole(f, "DATUM");
+  SetAddress({Trimmed(f, "ANREDE"), Trimmed(f, "BEZEICHN"), Trimmed(f, "BRANCHE"),
+              Trimmed(f, "STRASSE"), Trimmed(f, "ORT"), Trimmed(f, "KEY"),
+              day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("dd.MM.yyyy"))
+                      : QString()});
+}
+
+void TGaebExchangeFrame::ShowAwardHeadOf(gaeb::TAwardExchange* award, const QString& ausNr) {
+  if (!award) return;
+  const std::optional<gaeb::AwardHead> head = award->FindHead(ausNr);
+  if (!head) return;
+  SetAddress({head->name1, head->name2, head->name3, head->strasse,
+              (head->plz + u' ' + head->ort).trimmed(), head->ausNr, head->datum});
+}
+
+QWidget* TGaebExchangeFrame::AddLevelSwitch(QWidget* panel) {
+  auto* levelLabel = new QLabel(QStringLiteral("Ausgabeebene"), panel);
+  levelLabel->setObjectName(QStringLiteral("Label26"));
+  panel->layout()->addWidget(levelLabel);
+  auto* levels = new QWidget(panel);
+  levels->setObjectName(QStringLiteral("OBHeader1"));
+  levels->setToolTip(QStringLiteral("Alt 1,2,3 oder Click = Ebene umschalten!"));
+  auto* levelRow = new QHBoxLayout(levels);
+  levelRow->setContentsMargins(0, 0, 0, 0);
+  for (int level = 1; level <= 3; ++level) {
+    auto* button = new QRadioButton(QStringLiteral("&%1").arg(level), levels);
+    button->setObjectName(QStringLiteral("OBHeader1_%1").arg(level));
+    levelRow->addWidget(button);
+    connect(button, &QRadioButton::toggled, this, [this, level](bool on) {
+      if (on) state_.OutputLevel = level;
+    });
+  }
+  panel->layout()->addWidget(levels);
+  return levels;
+}
+
+QCheckBox* TGaebExchangeFrame::AddCopperOption(QWidget* panel, bool enableOnly) {
+  QCheckBox* copper = AddOption(panel, QStringLiteral("CB_CU"), QStringLiteral("Kupfer"), false);
+  auto* copperLabel = new QLabel(QStringLiteral("DEL:"), panel);
+  copperLabel->setObjectName(QStringLiteral("CULabel"));
+  auto* copperEdit = new QLineEdit(panel);
+  copperEdit->setObjectName(QStringLiteral("CUEdit"));
+  panel->layout()->addWidget(copperLabel);
+  panel->layout()->addWidget(copperEdit);
+  const auto follow = [copperLabel, copperEdit, enableOnly](bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(copperLabel), static_cast<QWidget*>(copperEdit)})
+      enableOnly ? w->setEnabled(on) : w->setVisible(on);
+  };
+  follow(false);
+  connect(copper, &QCheckBox::toggled, this, follow);
+  return copper;
+}
+
+QString TGaebExchangeFrame::GaebFolderOf(const TForm_Controll* controll) {
+  return controll ? controll->GetFirmPath(10) : QString();  // Pfad23
+}
+
+void TGaebExchangeFrame::RestoreRootFolder(const TForm_Controll* controll) {
+  if (controll && !controll->Environment().RootDir.isEmpty())
+    QDir::setCurrent(controll->Environment().RootDir);
+}
+
+gaeb::gaeb90::ReaderFirm TGaebExchangeFrame::ReaderFirmOf(const TForm_Controll* controll) {
+  gaeb::gaeb90::ReaderFirm firm;
+  if (controll) {
+    firm.euroKonv = controll->Firm().Settings.EuroKonv;
+    firm.euroKurs = controll->FirmSettings().EuroKurs;
+    firm.documentFolder = controll->GetFirmPath(5);
+  }
+  firm.calcLevel = projects::OpenProjectValues().CalcLevel;
+  firm.today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  return firm;
+}
+
+gaeb::gaeb90::ViewCalculation TGaebExchangeFrame::FirmCalculation(
+    TForm_Controll* controll, std::unique_ptr<TPos_Kalk>& kalk) {
+  if (!controll) return {};
+  kalk = std::make_unique<TPos_Kalk>(calc::KalkSettings::FromFirm(controll->Firm().Settings));
+  return {kalk.get(), &controll->FirmSettings()};
+}
+
+void TGaebExchangeFrame::ApplyFirmExportOptions(const TForm_Controll* controll) {
+  if (!controll) return;
+  QCheckBox* euro = Option(QStringLiteral("CB_Euro"));
+  // A firm keeping its money in euro never converts into euro.
+  if (controll->Firm().Settings.EuroKonv) {
+    euro->setChecked(false);
+    euro->hide();
+  } else {
+    euro->setChecked(controll->Firm().Settings.Euro);
+  }
+  if (QLineEdit* copper = findChild<QLineEdit*>(QStringLiteral("CUEdit")))
+    copper->setText(Amount(controll->Firm().Settings.DEL1));
+}
+
+void TGaebExchangeFrame::ReportClosed(gaeb::TAwardExchange* award, bool& reported) {
+  if (!state_.AwardMode || !award || reported) return;
+  reported = true;
+  award->Closed(state_.ImportResult);
+}
+
+bool TGaebExchangeFrame::ShowAwardForExport(gaeb::TAwardExchange* award) {
+  ClearReview();
+  ShowPage(Projektinfo);
+  ClearEntryFields();
+  const std::optional<gaeb::AwardHead> head = award->FindHead(state_.AwardNumber);
+  if (!head) return false;
+  state_.ProjectNo = state_.AwardNumber.left(10);
+  state_.AwardFirstPos = head->erstePos;
+  ShowAwardHeadOf(award, state_.AwardNumber);
+  return true;
 }

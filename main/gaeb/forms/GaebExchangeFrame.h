@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebSurface.h"
@@ -42,8 +44,20 @@ class QTabWidget;
 class QToolBar;
 class QTreeView;
 class QVBoxLayout;
+class TForm_Controll;
 class TInfo;
+class TPos_Kalk;
+class TVAccess;
 class TWKRichEdit;
+
+namespace gaeb {
+class TAwardExchange;
+struct TGaebTables;
+namespace gaeb90 {
+struct ReaderFirm;
+struct ViewCalculation;
+}  // namespace gaeb90
+}  // namespace gaeb
 
 // The file dialogs of the frame; unset: the standard ones. Empty when cancelled.
 struct TGaebFileDialogs {
@@ -80,6 +94,13 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   // A panel on the right of "Projektinfo" ("PanelEinPara", "PanelAusPara"), hidden.
   QWidget* AddParameterPanel(const QString& name, const QString& title);
   QCheckBox* AddOption(QWidget* panel, const QString& name, const QString& caption, bool on);
+  // The options of a panel: name, caption (UTF-8), ticked.
+  struct OptionSpec {
+    const char* name;
+    const char* caption;
+    bool on;
+  };
+  void AddOptions(QWidget* panel, std::span<const OptionSpec> specs);
 
   // ---- Runs
   void SetBusy(bool busy);
@@ -152,6 +173,50 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   virtual void SaveTreeAsked() {}
   virtual void LoadTreeAsked() {}
   virtual void NoteAsked() {}
+
+  // ---- What the formats share on the review and the export panel
+  // The position of a clicked node when its record belongs to the project in the project view:
+  // its details and long text shown (richFirst: the rich text, the plain one failing that),
+  // DetailEdited cleared; 0 when the node is no position.
+  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item, bool richFirst);
+  // With DetailEdited, the detail fields written to the position at record (0: dropped); a typed
+  // unit price becomes the fixed price of level 1.
+  void StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t record);
+  // The long text of the position at record stored as plain text when the user says so (wrap:
+  // re-cut to 72 columns where the editor wraps).
+  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap);
+  // The address fields from the project view's record.
+  void ShowProjectHeadOf(const TVAccess& fkt);
+  // The address fields from the head of award ausNr; nothing without the award or its head.
+  void ShowAwardHeadOf(gaeb::TAwardExchange* award, const QString& ausNr);
+  // "Ausgabeebene": OBHeader1_1..3 in OBHeader1 set state_.OutputLevel.
+  QWidget* AddLevelSwitch(QWidget* panel);
+  // "Kupfer" with "DEL:" (CULabel) and CUEdit, which follow the box: shown, or with enableOnly
+  // enabled.
+  QCheckBox* AddCopperOption(QWidget* panel, bool enableOnly);
+  // ---- The firm's settings as both windows read them (controll may be null)
+  // The firm's GAEB folder (Pfad23); empty without the service object.
+  static QString GaebFolderOf(const TForm_Controll* controll);
+  // The current folder set back to the program's root folder.
+  static void RestoreRootFolder(const TForm_Controll* controll);
+  // What a reader takes of the firm: euro keeping and rate, the document folder, today, the
+  // calculation level of the open project.
+  static gaeb::gaeb90::ReaderFirm ReaderFirmOf(const TForm_Controll* controll);
+  // The position calculation of an export at the firm's settings, kalk holding it; none without
+  // the service object.
+  static gaeb::gaeb90::ViewCalculation FirmCalculation(TForm_Controll* controll,
+                                                       std::unique_ptr<TPos_Kalk>& kalk);
+  // "CB_Euro" by the firm (hidden for a firm keeping euro) and "CUEdit" with its copper quote.
+  void ApplyFirmExportOptions(const TForm_Controll* controll);
+  // The review emptied and the head of the award state_.AwardNumber shown, the award's number
+  // and first position taken; false when the award has no head.
+  bool ShowAwardForExport(gaeb::TAwardExchange* award);
+  // In award mode, the window's ImportResult told to the award once.
+  void ReportClosed(gaeb::TAwardExchange* award, bool& reported);
+
+  // An amount as the detail fields show it ("1.234,50").
+  static QString Amount(double value);
+  inline static const QString kSaveText = QStringLiteral("Textänderungen speichern?");
 
   gaeb::TGaebState state_;
   MessageService* messages_;

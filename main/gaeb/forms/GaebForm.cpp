@@ -3,15 +3,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -24,22 +21,17 @@
 #include "Hinweis.h"
 #include "MessageService.h"
 #include "Notiz.h"
-#include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
-#include "btrieve_api.h"
-#include "calc/core/KalkSettings.h"
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/TreeFile.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/ChainWalker.h"
-#include "projectdata/core/EditorState.h"
 #include "projectdata/core/FieldReads.h"
 
 using gaeb::gaeb90::ReaderOptions;
-using projects::fields::Real;
 using projects::fields::Text;
 using projects::fields::Trimmed;
 
@@ -55,23 +47,7 @@ const char* const kMode1[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "T
                               "TButtonBaum"};
 const char* const kMode2[] = {"TButtonTreeIN", "TButtonTreeAUS", "TButtonMenuIMP"};
 
-QString Number(double value) {
-  return QLocale(QLocale::German).toString(value, 'f', 2);
-}
-
-double FieldValue(const QString& text) {
-  bool ok = false;
-  double v = QLocale(QLocale::German).toDouble(text.trimmed(), &ok);
-  if (!ok) v = text.trimmed().toDouble(&ok);
-  return ok ? v : 0;
-}
-
-// The options of a panel: name, caption, ticked.
-struct OptionSpec {
-  const char* name;
-  const char* caption;
-  bool on;
-};
+using OptionSpec = TGaebExchangeFrame::OptionSpec;
 const OptionSpec kImportOptions[] = {{"CBHinweistexte", "Hinweistexte übernehmen", true},
                                      {"CBLV_GruppeLos", "LV-Gruppe als Los übernehmen", true},
                                      {"CBPreis", "Preise übernehmen", true},
@@ -88,11 +64,6 @@ const OptionSpec kExportOptions[] = {{"CBPreise", "Preise ausgeben", false},
                                      {"CB_Euro", "Ausgabe in EURO", false},
                                      {"CBWin_Dos", "Windows->DOS Konvertierung", true}};
 
-void AddOptions(TGaebExchangeFrame& frame, QWidget* panel, std::span<const OptionSpec> specs) {
-  for (const OptionSpec& o : specs)
-    frame.AddOption(panel, QString::fromLatin1(o.name), QString::fromUtf8(o.caption), o.on);
-}
-
 }  // namespace
 
 TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
@@ -104,19 +75,8 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   state_.CurrencyMode = gaeb::kCurrencyAsIs;
   state_.ImportResult = gaeb::kResultNone;
   gaeb::gaeb90::ExportServices exportServices;
-  exportServices.LockProject = [this](const QString& projectNo) {
-    TVAccess& fkt = tables_.fkt;
-    fkt.SetIndexNumber(6);
-    fkt.Clear();
-    fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(projectNo, 10).toStdString());
-    const int16_t status = fkt.GetEqual(services_.LockBias);
-    lockHeld_ = status == 0 && services_.LockBias != 0;
-    return status == 85 ? int16_t(84) : status;
-  };
-  exportServices.ReleaseLock = [this] {
-    if (lockHeld_) tables_.fkt.Unlock();
-    lockHeld_ = false;
-  };
+  exportServices.LockProject = gaeb::ViewProjectLock(tables_.fkt, services_.LockBias, lockHeld_);
+  exportServices.ReleaseLock = gaeb::ViewProjectUnlock(tables_.fkt, lockHeld_);
   exportServices.StoredGaeMask = [this](const QString& projectNo) -> std::optional<QString> {
     TVAccess& gae = tables_.gae;
     if (!gae.Active()) return std::nullopt;
@@ -130,16 +90,7 @@ TGaeb_Form::TGaeb_Form(TGaebFormServices services, QWidget* parent)
   BuildToolbar();
   BuildImportPanel();
   BuildExportPanel();
-  // A firm keeping its money in euro never converts into euro.
-  if (services_.Controll && services_.Controll->Firm().Settings.EuroKonv) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(false);
-    Option(QStringLiteral("CB_Euro"))->hide();
-  } else if (services_.Controll) {
-    Option(QStringLiteral("CB_Euro"))->setChecked(services_.Controll->Firm().Settings.Euro);
-  }
-  if (services_.Controll)
-    findChild<QLineEdit*>(QStringLiteral("CUEdit"))
-        ->setText(Number(services_.Controll->Firm().Settings.DEL1));
+  ApplyFirmExportOptions(services_.Controll);
   SetToolbarMode(1);
   ShowPage(Projektinfo);
   resize(640, 560);
@@ -188,7 +139,7 @@ void TGaeb_Form::BuildToolbar() {
 void TGaeb_Form::BuildImportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelEinPara"), QStringLiteral("Übernahmeparameter"));
-  AddOptions(*this, panel, kImportOptions);
+  AddOptions(panel, kImportOptions);
   auto* fixed = new QRadioButton(QStringLiteral("in Festpreis"), panel);
   fixed->setObjectName(QStringLiteral("CBFestPreis"));
   fixed->setChecked(true);
@@ -221,39 +172,10 @@ void TGaeb_Form::BuildImportPanel() {
 void TGaeb_Form::BuildExportPanel() {
   QWidget* panel =
       AddParameterPanel(QStringLiteral("PanelAusPara"), QStringLiteral("Übergabeparameter"));
-  AddOptions(*this, panel, kExportOptions);
+  AddOptions(panel, kExportOptions);
   Option(QStringLiteral("cbxOriginalOZ"))->hide();
-  QCheckBox* copper = AddOption(panel, QStringLiteral("CB_CU"), QStringLiteral("Kupfer"), false);
-  auto* copperLabel = new QLabel(QStringLiteral("DEL:"), panel);
-  copperLabel->setObjectName(QStringLiteral("CULabel"));
-  auto* copperEdit = new QLineEdit(panel);
-  copperEdit->setObjectName(QStringLiteral("CUEdit"));
-  panel->layout()->addWidget(copperLabel);
-  panel->layout()->addWidget(copperEdit);
-  copperLabel->hide();
-  copperEdit->hide();
-  connect(copper, &QCheckBox::toggled, this, [copperLabel, copperEdit](bool on) {
-    copperLabel->setVisible(on);
-    copperEdit->setVisible(on);
-  });
-  // The level switch "Ausgabeebene".
-  auto* levelLabel = new QLabel(QStringLiteral("Ausgabeebene"), panel);
-  levelLabel->setObjectName(QStringLiteral("Label26"));
-  panel->layout()->addWidget(levelLabel);
-  auto* levels = new QWidget(panel);
-  levels->setObjectName(QStringLiteral("OBHeader1"));
-  levels->setToolTip(QStringLiteral("Alt 1,2,3 oder Click = Ebene umschalten!"));
-  auto* levelRow = new QHBoxLayout(levels);
-  levelRow->setContentsMargins(0, 0, 0, 0);
-  for (int level = 1; level <= 3; ++level) {
-    auto* button = new QRadioButton(QStringLiteral("&%1").arg(level), levels);
-    button->setObjectName(QStringLiteral("OBHeader1_%1").arg(level));
-    levelRow->addWidget(button);
-    connect(button, &QRadioButton::toggled, this, [this, level](bool on) {
-      if (on) state_.OutputLevel = level;
-    });
-  }
-  panel->layout()->addWidget(levels);
+  AddCopperOption(panel, false);
+  AddLevelSwitch(panel);
   for (auto [name, caption] : {std::pair{"MatBez", "Material:"}, std::pair{"LohnBez", "Lohn:"}}) {
     auto* label = new QLabel(QString::fromUtf8(caption), panel);
     label->setObjectName(std::string_view(name) == "MatBez" ? QStringLiteral("Label23")
@@ -311,12 +233,11 @@ void TGaeb_Form::SetToolbarMode(int mode) {
 }
 
 QString TGaeb_Form::GaebFolder() const {
-  return services_.Controll ? services_.Controll->GetFirmPath(10) : QString();  // Pfad23
+  return GaebFolderOf(services_.Controll);
 }
 
 void TGaeb_Form::RestoreFolder() const {
-  if (services_.Controll && !services_.Controll->Environment().RootDir.isEmpty())
-    QDir::setCurrent(services_.Controll->Environment().RootDir);
+  RestoreRootFolder(services_.Controll);
 }
 
 void TGaeb_Form::ClearForExchange() {
@@ -384,7 +305,7 @@ ReaderOptions TGaeb_Form::ReadOptions() const {
   o.dosWin = ticked("CBDosWin");
   o.festpreis = findChild<QRadioButton*>(QStringLiteral("CBFestPreis"))->isChecked();
   o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldValue(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
+  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
   o.kurzInLang = ticked("CBKiLEin");
   o.nnhAlsText = ticked("CBNNH");
   o.nullenLeerzeichen = ticked("cbxNullenLeerzeichen");
@@ -425,15 +346,7 @@ void TGaeb_Form::UebernahmeStartClick() {
 void TGaeb_Form::ReadFile(const QByteArray& bytes) {
   if (!opened_ || Busy()) return;
   ReaderOptions options = ReadOptions();
-  gaeb::gaeb90::ReaderFirm firm;
-  if (services_.Controll) {
-    const TFirmSettings& settings = services_.Controll->Firm().Settings;
-    firm.euroKonv = settings.EuroKonv;
-    firm.euroKurs = services_.Controll->FirmSettings().EuroKurs;
-    firm.documentFolder = services_.Controll->GetFirmPath(5);
-  }
-  firm.calcLevel = projects::OpenProjectValues().CalcLevel;
-  firm.today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  const gaeb::gaeb90::ReaderFirm firm = ReaderFirmOf(services_.Controll);
   gaeb::gaeb90::ReaderServices readerServices;
   readerServices.RemoveProject = services_.RemoveProject;
   readerServices.award = state_.AwardMode ? award_ : nullptr;
@@ -527,7 +440,7 @@ gaeb::gaeb90::WriterOptions TGaeb_Form::WriteOptions() const {
   o.originalOZ = ticked("cbxOriginalOZ");
   o.euro = ticked("CB_Euro");
   o.kupfer = ticked("CB_CU");
-  o.cuQuote = FieldValue(findChild<QLineEdit*>(QStringLiteral("CUEdit"))->text());
+  o.cuQuote = FieldNumber(findChild<QLineEdit*>(QStringLiteral("CUEdit"))->text());
   o.outputLevel = state_.OutputLevel;
   o.winDos = ticked("CBWin_Dos");
   o.vergNr = Field(QStringLiteral("VergNr"))->text();
@@ -551,12 +464,7 @@ void TGaeb_Form::UebergabeStartClick() {
   }
   input.firm.today = QDate::currentDate();
   std::unique_ptr<TPos_Kalk> kalk;
-  gaeb::gaeb90::ViewCalculation calculation;
-  if (services_.Controll) {
-    kalk = std::make_unique<TPos_Kalk>(
-        calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
-    calculation = {kalk.get(), &services_.Controll->FirmSettings()};
-  }
+  const gaeb::gaeb90::ViewCalculation calculation = FirmCalculation(services_.Controll, kalk);
   input.services = gaeb::gaeb90::ViewServices(tables_, calculation);
   input.folder = GaebFolder();
   projects::VAccessChainSource source(tables_.temp);
@@ -583,89 +491,21 @@ void TGaeb_Form::UebergabeStartClick() {
 // ---- Review
 
 void TGaeb_Form::ShowProjectHead() {
-  const TVAccess& f = tables_.fkt;
-  const qint64 day = projects::fields::Whole(f, "DATUM");
-  SetAddress({Trimmed(f, "ANREDE"), Trimmed(f, "BEZEICHN"), Trimmed(f, "BRANCHE"),
-              Trimmed(f, "STRASSE"), Trimmed(f, "ORT"), Trimmed(f, "KEY"),
-              day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("dd.MM.yyyy"))
-                      : QString()});
+  ShowProjectHeadOf(tables_.fkt);
 }
 
 void TGaeb_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (!item || !item->parent()) return;
-  uint32_t position = item->data(kPositionRole).toUInt();
-  if (position == 0) {
-    const qsizetype index = NodesInOrder().indexOf(item);
-    position = state_.TreePositions.value(index - 1).trimmed().toUInt();
-  }
-  if (position == 0) return;
-  TVAccess& temp = tables_.temp;
-  if (editor::chainrecords::ReadAt(temp, position) != 0) return;
-  if (Trimmed(temp, "KOMMNR") != Trimmed(tables_.fkt, "KEY")) return;
-  state_.PositionShown = true;
-  state_.CurrentKind = Trimmed(temp, "KZ");
-  if (state_.CurrentKind != u"P") return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, position) != 0) return;
-  detailRecord_ = position;
-  LongText()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  gaeb::DetailFields f;
-  f.oz = Trimmed(pos, "POSNR");
-  f.em = Trimmed(pos, "EM");
-  f.menge = Number(Real(pos, "MENGE01"));
-  f.ep = Number(Real(pos, "PREIS1"));
-  f.gp = Number(Real(pos, "GESAMT"));
-  f.bez1 = Trimmed(pos, "POSBEZ1");
-  f.bez2 = Trimmed(pos, "POSBEZ2");
-  ShowDetails(f);
-  QTextDocument doc;
-  TextStore().LoadPlainText(tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"),
-                            Text(pos, "TITELNR"), Text(pos, "POSNR"), Text(pos, "KOMMNR"), doc);
-  ShowLongText(doc.toPlainText().split(u'\n'));
-  state_.DetailEdited = false;
-  Field(QStringLiteral("Menge"))->setFocus();
+  if (const uint32_t position = ShowChainPosition(tables_, item, false)) detailRecord_ = position;
 }
 
 void TGaeb_Form::StoreDetailFields() {
-  if (!state_.DetailEdited) return;
-  state_.DetailEdited = false;
   // Only the position the fields were filled from.
-  if (detailRecord_ == 0 || !opened_) return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0 || Trimmed(pos, "KZ") != u"P") return;
-  const gaeb::DetailFields f = ReadDetails();
-  // A typed unit price is the position's price: fixed on the first level, so that the export's
-  // recalculation does not replace it by a calculated one.
-  if (Number(Real(pos, "PREIS1")) != f.ep) pos.SetFieldValue("FESTON1", std::string("True"));
-  pos.SetFieldValue("POSNR", TControllKeys::JustifyKey(f.oz.trimmed(), 10).toStdString());
-  pos.SetFieldValue("EM", f.em.toStdString());
-  pos.SetFieldValue("MENGE01", FieldValue(f.menge));
-  pos.SetFieldValue("PREIS1", FieldValue(f.ep));
-  pos.SetFieldValue("GESAMT", FieldValue(f.gp));
-  pos.SetFieldValue("POSBEZ1", f.bez1.toStdString());
-  pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
-  if (const int16_t status = pos.Update(); status != 0)
-    Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
+  StoreDetailRecord(tables_, opened_ ? detailRecord_ : 0);
 }
 
 void TGaeb_Form::LongTextLeft() {
-  if (!state_.PositionShown || !LongText()->document()->isModified()) {
-    state_.PositionShown = false;
-    return;
-  }
-  const bool save = AskYesNo(kSaveText);
-  state_.PositionShown = false;
-  if (!save || detailRecord_ == 0) return;
-  TVAccess& pos = tables_.pos;
-  if (editor::chainrecords::ReadAt(pos, detailRecord_) != 0) return;
-  const TextSaveResult result = TextStore().SavePlainText(
-      false, tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"), Text(pos, "TITELNR"),
-      Text(pos, "POSNR"), Text(pos, "KOMMNR"), *LongText()->document());
-  if (result.Ok())
-    LongText()->document()->setModified(false);
-  else
-    Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
+  StoreLongText(tables_, detailRecord_, false);
 }
 
 void TGaeb_Form::PriceCalculationAsked() {
@@ -677,9 +517,9 @@ void TGaeb_Form::PriceCalculationAsked() {
   input.firstPosition = editor::chainrecords::PositionField(tables_.fkt, "ERSTEPOS");
   input.PriceChanged = [this](const QString&, TVAccess&, double price) {
     // TakeCalculatedPrice.
-    Field(QStringLiteral("EP"))->setText(Number(price));
+    Field(QStringLiteral("EP"))->setText(Amount(price));
     Field(QStringLiteral("GP"))
-        ->setText(Number(FieldValue(Field(QStringLiteral("Menge"))->text()) * price));
+        ->setText(Amount(FieldNumber(Field(QStringLiteral("Menge"))->text()) * price));
     state_.DetailEdited = true;
   };
   services_.OpenCalculation(this, input);
@@ -779,11 +619,7 @@ void TGaeb_Form::NoteAsked() {
 // ---- Award mode
 
 void TGaeb_Form::ShowAwardHead(const QString& ausNr) {
-  if (!award_) return;
-  const std::optional<gaeb::AwardHead> head = award_->FindHead(ausNr);
-  if (!head) return;
-  SetAddress({head->name1, head->name2, head->name3, head->strasse,
-              (head->plz + u' ' + head->ort).trimmed(), head->ausNr, head->datum});
+  ShowAwardHeadOf(award_, ausNr);
 }
 
 void TGaeb_Form::SetupAwardExport(int kind) {
@@ -813,14 +649,7 @@ void TGaeb_Form::SetupAwardExport(int kind) {
   for (const QString& name : hidden)
     if (QWidget* w = Panel(QStringLiteral("PanelAusPara"))->findChild<QWidget*>(name)) w->hide();
   state_.AskBeforeTakeOver = true;
-  ClearReview();
-  ShowPage(Projektinfo);
-  ClearEntryFields();
-  const std::optional<gaeb::AwardHead> head = award_->FindHead(state_.AwardNumber);
-  if (!head) return;  // no head: the window offers no export
-  state_.ProjectNo = state_.AwardNumber.left(10);
-  state_.AwardFirstPos = head->erstePos;
-  ShowAwardHead(state_.AwardNumber);
+  if (!ShowAwardForExport(award_)) return;  // no head: the window offers no export
   ShowExportPanel();
   ToolBar()->setFocus();
 }
@@ -852,8 +681,5 @@ void TGaeb_Form::closeEvent(QCloseEvent* event) {
   TGaebExchangeFrame::closeEvent(event);
   if (!event->isAccepted()) return;
   ReleaseExportLock();
-  if (state_.AwardMode && award_ && !closedReported_) {
-    closedReported_ = true;
-    award_->Closed(state_.ImportResult);
-  }
+  ReportClosed(award_, closedReported_);
 }

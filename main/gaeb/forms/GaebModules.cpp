@@ -2,6 +2,7 @@
 
 #include "gaeb/forms/Gaeb2000Form.h"
 #include "gaeb/forms/LvRtfForm.h"
+#include "gaeb/forms/GaebXmlForm.h"
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
@@ -37,4 +38,14 @@ void RegisterLvRtfModule(TModuleRegistry& registry, std::function<TLvRtfFormServ
   };
   factory.PlacementSection = TLvRtf_Form::kWindowName;
   registry.Register(module_ids::LvRtf_Form, factory);
+}
+
+void RegisterGaebXmlModule(TModuleRegistry& registry, std::function<TGaebFormServices()> services) {
+  TModuleWindowFactory factory;
+  factory.Create = [services]() -> QWidget* { return new TGaebXML_Form(services()); };
+  factory.Prepare = [](QWidget& window) {
+    if (auto* form = qobject_cast<TGaebXML_Form*>(&window)) form->InitTables();
+  };
+  factory.PlacementSection = TGaeb2000_Form::kWindowName;
+  registry.Register(module_ids::GaebXML_Form, factory);
 }

@@ -20,3 +20,6 @@ void RegisterGaeb2000Module(TModuleRegistry& registry, std::function<TGaebFormSe
 // Registers the bill of quantities for the word processor as module 53 ("Microsoft &Word",
 // placement section "LvRtf_Form"); each window opens its views (InitTables) as it is created.
 void RegisterLvRtfModule(TModuleRegistry& registry, std::function<TLvRtfFormServices()> services);
+// Registers the GAEB XML window as module 60 ("GAEB XML", placement section "Gaeb2000_Form", the
+// DA 2000 window's) on the same services; its preparation after creation is InitTables.
+void RegisterGaebXmlModule(TModuleRegistry& registry, std::function<TGaebFormServices()> services);

@@ -25,6 +25,7 @@
 #include "WKRichEdit.h"
 #include "core/Gaeb90Lines.h"
 #include "core/GaebFixture.h"
+#include "core/MemoryAward.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
 #include "gaeb/core/AwardExchange.h"
@@ -59,35 +60,7 @@ Gaeb90Lines D83() {
 }
 
 // The award tables in memory: one head, bidder lines by their key.
-class MemoryAward : public gaeb::TAwardExchange {
- public:
-  std::optional<gaeb::AwardHead> FindHead(const QString& ausNr) override {
-    const auto it = heads.find(ausNr);
-    if (it == heads.end()) return std::nullopt;
-    return it->second;
-  }
-  int16_t WalkPositions(uint32_t, const std::function<bool(const gaeb::AwardPosition&)>&) override {
-    return 0;
-  }
-  std::optional<gaeb::BidderLine> FindBidderLine(const gaeb::BidderLineKey& key) override {
-    for (const gaeb::BidderLine& l : lines)
-      if (l.key == key) return l;
-    return std::nullopt;
-  }
-  int16_t WriteBidderPrices(const gaeb::BidderLine& line) override {
-    for (gaeb::BidderLine& l : lines)
-      if (l.key == line.key) {
-        l = line;
-        return 0;
-      }
-    return 4;
-  }
-  void Closed(uint8_t result) override { closed.push_back(result); }
-
-  std::map<QString, gaeb::AwardHead> heads;
-  std::vector<gaeb::BidderLine> lines;
-  std::vector<uint8_t> closed;
-};
+using gaeb_test::MemoryAward;
 
 class GaebFormTest : public gaeb_test::GaebFixture {
  protected:

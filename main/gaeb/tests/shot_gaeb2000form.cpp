@@ -1,6 +1,7 @@
 // Draws the GAEB DA 2000 window on a fresh data directory: an import prepared (page "Projektinfo"
-// with the take-over parameters) and a p83 read (page "Positionen" with the tree). Saves
-// gaeb2000_import.png and gaeb2000_positionen.png into the folder given as the first argument.
+// with the take-over parameters), a p83 read (page "Positionen" with the tree) and the project's
+// export 84 prepared (the hand-over parameters). Saves gaeb2000_import.png,
+// gaeb2000_positionen.png and gaeb2000_export84.png into the folder given as the first argument.
 #include <QApplication>
 #include <QLocale>
 #include <QPushButton>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     fkt.SetFieldValue("BEZEICHN", std::string("Neubau Halle Nord"));
     return true;
   };
+  services.ChooseProject = [](QWidget*) { return QStringLiteral("P-2026-083"); };
   TGaeb2000_Form form(services);
   if (!form.InitTables()) return 1;
   form.resize(760, 600);
@@ -56,5 +58,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 4; ++i) shot.Messages().QueueAnswer(MessageAnswer::Yes);
   form.ReadFile(p83);
   saved = SaveShot(form, out + QStringLiteral("gaeb2000_positionen.png")) && saved;
+  form.Button(QStringLiteral("TButtonExp84"))->click();
+  saved = SaveShot(form, out + QStringLiteral("gaeb2000_export84.png")) && saved;
   return saved ? 0 : 1;
 }

@@ -27,30 +27,15 @@ std::vector<PrintedColumn> PrintedColumns(const OverviewGridModel& model,
   return out;
 }
 
-// Every line of the grid in the order it shows them.
-std::vector<QModelIndex> Lines(const OverviewGridModel& model,
-                               const std::function<bool(const QModelIndex&)>& expanded) {
-  std::vector<QModelIndex> lines;
-  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
-    for (int r = 0; r < model.rowCount(parent); ++r) {
-      const QModelIndex i = model.index(r, 0, parent);
-      lines.push_back(i);
-      if (model.IsGroup(i) && (!expanded || expanded(i))) walk(i);
-    }
-  };
-  walk({});
-  return lines;
-}
-
 // The grid as the report's source.
 print::TGridPrintSource Source(const OverviewGridModel& model, const OverviewGridLayout& layout,
                                const std::function<bool(const QModelIndex&)>& expanded) {
-  print::TGridPrintSource source;
+  std::vector<print::TGridPrintColumn> columns;
   for (const PrintedColumn& c : PrintedColumns(model, layout))
-    source.columns.push_back({c.column, c.width,
-                              model.headerData(c.column, Qt::Horizontal).toString(),
-                              model.ColumnAt(c.column).alignment});
-  source.lines = Lines(model, expanded);
+    columns.push_back({c.column, c.width, model.headerData(c.column, Qt::Horizontal).toString(),
+                       model.ColumnAt(c.column).alignment});
+  // The lines as the model's tree holds them; its own group test and texts.
+  print::TGridPrintSource source = print::ModelPrintSource(model, std::move(columns), expanded);
   source.isGroup = [&model](const QModelIndex& line) { return model.IsGroup(line); };
   source.groupText = [&model](const QModelIndex& line) { return model.Text(line); };
   source.cell = [&model](const QModelIndex& line, int column) {
@@ -85,7 +70,7 @@ bool SaveGridText(const OverviewGridModel& model, const OverviewGridLayout& layo
   for (const PrintedColumn& c : columns)
     heads << model.headerData(c.column, Qt::Horizontal).toString();
   out << heads.join(u'\t');
-  for (const QModelIndex& line : Lines(model, {})) {
+  for (const QModelIndex& line : print::ModelPrintSource(model, {}, {}).lines) {
     if (model.IsGroup(line)) {
       out << model.Text(line);
       continue;

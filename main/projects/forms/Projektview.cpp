@@ -66,6 +66,11 @@ TProjektview::TProjektview(TProjektviewServices services, QWidget* parent)
   BuildLayout();
   tree_->Services().OpenDocPrint = services_.OpenDocPrint;
   tree_->Services().ShowPurchaseOrder = services_.ShowPurchaseOrder;
+  if (services_.ShowTenderPrint)
+    tree_->Services().ShowAward = [print = services_.ShowTenderPrint](
+                                      QWidget* owner, const ProjectTreeAward& award) {
+      print(owner, award.position, award.supplier, award.entryTextFile, award.closingTextFile);
+    };
   tree_->SetViews(TreeViews());
   tree_->SetSettings(TreeSettings());
 

@@ -81,6 +81,11 @@ struct TProjektviewServices {
   // A double click on an order in the tree: the order print (order number, mode). Unset: nothing
   // opens.
   std::function<void(QWidget* owner, const QString& bestellNr, int mode)> ShowPurchaseOrder;
+  // A double click on a tender in the tree: the tender print for its winner, else its first
+  // bidder (head position, bidder, opening and closing text files). Unset: nothing opens.
+  std::function<void(QWidget* owner, uint32_t head, const QString& bidder, const QString& opening,
+                     const QString& closing)>
+      ShowTenderPrint;
   // The printer list and current printer of the print dialogs; unset: each keeps its own.
   print::TPrinters* Printers = nullptr;
   // Where the print dialogs' and the document view's previews and prints go; unset: nowhere.

@@ -20,9 +20,9 @@
 #include <map>
 #include <memory>
 
+#include "WindowFrame.h"
 #include "projects/core/ProjectPositionTree.h"
 #include "projects/forms/PositionTreePane.h"
-#include "projects/forms/WindowFrame.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "Shots.h"
+#include "WindowFrame.h"
 #include "projects/core/ProjectPositionTree.h"
 #include "projects/forms/PositionTreePane.h"
-#include "projects/forms/WindowFrame.h"
 #include "projects/tests/ShotParts.h"
 
 namespace {

@@ -62,13 +62,18 @@ void EnterDelivered(TOrderRow& row, double quantity) {
   row.gebucht = false;
 }
 
+void ApplyDeliveryQuantities(double ordered, double delivered, double& booked, double& rest,
+                             int& state) {
+  booked += delivered;
+  rest = ordered - booked;
+  if (std::abs(rest) < masterdata::stock::kZeroQuantity)
+    state = kDelivered;
+  else if (booked > 0 && rest != ordered)
+    state = kPartlyDelivered;
+}
+
 void ApplyDelivery(TOrderRow& row) {
-  row.BuchMenge += row.LMenge;
-  row.Rueckstand = row.BMenge - row.BuchMenge;
-  if (std::abs(row.Rueckstand) < masterdata::stock::kZeroQuantity)
-    row.Status = kDelivered;
-  else if (row.BuchMenge > 0 && row.Rueckstand != row.BMenge)
-    row.Status = kPartlyDelivered;
+  ApplyDeliveryQuantities(row.BMenge, row.LMenge, row.BuchMenge, row.Rueckstand, row.Status);
 }
 
 std::optional<TPriceChange> PriceChangeOf(const TMaterialPrices& material, double p, double f,
@@ -269,39 +274,53 @@ int16_t TGoodsReceipt::BookCosts(const TOrderRow& row, const TReceiptOptions& op
 
 int16_t TGoodsReceipt::BookStock(const TOrderRow& row, const TReceiptOptions& options,
                                  Pending& pending) {
-  pending.table = QStringLiteral("MAT");
-  TVAccess& mat = views_.materials;
-  if (const int16_t s = HeldRead(mat, 0, {{"M_Konto", row.ArtikelNr}}); s != st::kSuccess)
+  TStockReceipt receipt;
+  receipt.article = row.ArtikelNr;
+  receipt.quantity = row.LMenge;
+  receipt.unitPrice = row.EPreis;
+  receipt.purchasePrice = NetUnitPrice(row);
+  receipt.newPurchasePrice = options.newPurchasePrice;
+  receipt.discount = options.discount;
+  receipt.listPrice = options.listPrice;
+  TVAccess* lip = options.withoutSupplierPrices ? nullptr : &views_.supplierPrices;
+  return BookStockReceipt(views_.materials, views_.stock, lip, receipt, &pending.table);
+}
+
+int16_t BookStockReceipt(TVAccess& mat, TVAccess& lag, TVAccess* lip, const TStockReceipt& receipt,
+                         QString* table) {
+  const auto at = [table](const char* name) {
+    if (table) *table = QString::fromLatin1(name);
+  };
+  at("MAT");
+  if (const int16_t s = HeldRead(mat, 0, {{"M_Konto", receipt.article}}); s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   const double einkauf = FieldNumber(mat, "Einkauf");
   const double lagermenge = FieldNumber(mat, "Lagermenge");
-  mat.SetFieldValue("EinkaufD",
-                    masterdata::stock::MovingAverage(
-                        lagermenge, row.LMenge, FieldNumber(mat, "EinkaufD"), row.EPreis, einkauf));
-  mat.SetFieldValue("Lagermenge", lagermenge + row.LMenge);
-  if (einkauf != row.EPreis && options.newPurchasePrice) {
-    mat.SetFieldValue("Einkauf", NetUnitPrice(row));
-    TVAccess* lip = options.withoutSupplierPrices ? nullptr : &views_.supplierPrices;
-    pending.table = QStringLiteral("LIP");
+  mat.SetFieldValue("EinkaufD", masterdata::stock::MovingAverage(lagermenge, receipt.quantity,
+                                                                 FieldNumber(mat, "EinkaufD"),
+                                                                 receipt.unitPrice, einkauf));
+  mat.SetFieldValue("Lagermenge", lagermenge + receipt.quantity);
+  if (einkauf != receipt.unitPrice && receipt.newPurchasePrice) {
+    mat.SetFieldValue("Einkauf", receipt.purchasePrice);
+    at("LIP");
     int16_t s = st::kSuccess;
-    if (options.discount)
+    if (receipt.discount)
       s = RecalcMaterialDiscount(mat, lip);
-    else if (options.listPrice)
+    else if (receipt.listPrice)
       s = RecalcMaterialListPrice(mat, lip);
     if (s != st::kSuccess) return s;
   }
-  pending.table = QStringLiteral("MAT");
+  at("MAT");
   if (const int16_t s = mat.Update(); s != st::kSuccess) return s;
 
-  pending.table = QStringLiteral("LAG");
-  TVAccess& lag = views_.stock;
+  at("LAG");
   if (const int16_t s = HeldRead(
           lag, 3,
           {{"L_KONTO", FieldString(mat, "M_Konto")}, {"LAGERNR", FieldString(mat, "LagerPlatz")}});
       s != st::kSuccess)
     return NotThere(s) ? st::kSuccess : s;
   for (const char* field : {"ZUGANG", "VERBESTAND", "LAGERMENGE"})
-    lag.SetFieldValue(field, FieldNumber(lag, field) + row.LMenge);
+    lag.SetFieldValue(field, FieldNumber(lag, field) + receipt.quantity);
   return lag.Update();
 }
 

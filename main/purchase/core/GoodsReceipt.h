@@ -84,6 +84,11 @@ double NetUnitPrice(const TOrderRow& row);
 // not yet booked.
 void EnterDelivered(TOrderRow& row, double quantity);
 
+// The rule both goods receipts share: booked += delivered, rest := ordered - booked, state 3 at
+// no rest, 2 when something but not the order is delivered, else unchanged.
+void ApplyDeliveryQuantities(double ordered, double delivered, double& booked, double& rest,
+                             int& state);
+
 // The quantities and state after a booked delivery of LMenge: BuchMenge += LMenge, Rueckstand :=
 // BMenge - BuchMenge, Status 3 at no backlog, 2 when something but not the order is delivered.
 void ApplyDelivery(TOrderRow& row);
@@ -104,6 +109,25 @@ struct TPriceChange {
 // "Rab" option as given; nothing when f is 0 or the purchase price is p already.
 std::optional<TPriceChange> PriceChangeOf(const TMaterialPrices& material, double p, double f,
                                           double s, bool listPrice, bool discount);
+
+// A receipt into the article's stock, as the goods receipts of orders and of project orders book
+// it: the average purchase price by masterdata::stock::MovingAverage with unitPrice, the total
+// stock and the main store's record (ZUGANG, VERBESTAND, LAGERMENGE) raised by quantity; when
+// newPurchasePrice is asked and Einkauf differs from unitPrice, Einkauf := purchasePrice and the
+// "Rab" (discount) or else "VK" (listPrice) rule. MAT and LAG are read under the no-wait lock.
+struct TStockReceipt {
+  QString article;
+  double quantity = 0;
+  double unitPrice = 0;
+  double purchasePrice = 0;
+  bool newPurchasePrice = false;
+  bool discount = false;
+  bool listPrice = false;
+};
+// 0 (a missing article or store books that part not), or the failing status with its table
+// ("MAT", "LIP", "LAG") in *table. lip null when the firm keeps no supplier prices.
+int16_t BookStockReceipt(TVAccess& mat, TVAccess& lag, TVAccess* lip, const TStockReceipt& receipt,
+                         QString* table);
 
 // The price rules a new purchase price sets on the material in mat's buffer (the caller stores
 // it); lip null when the firm keeps no supplier prices. 0, or the status of LIP's read or update.

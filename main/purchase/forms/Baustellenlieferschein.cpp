@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -26,6 +25,7 @@
 
 #include "Controll.h"
 #include "GetFir_Para.h"
+#include "GridColumnBox.h"
 #include "GridLayout.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -312,32 +312,8 @@ void TBaustellenlieferscheinForm::ShowRenumberMenu() {
 
 void TBaustellenlieferscheinForm::ToggleColumnEditor() {
   layoutChanged_ = true;
-  if (columnEditor_) {
-    columnEditor_->close();
-    return;
-  }
-  auto* editor = new QDialog(this, Qt::Tool);
-  editor->setObjectName(QStringLiteral("Spalteneditor"));
-  editor->setWindowTitle(QStringLiteral("Spalteneditor"));
-  editor->setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(editor);
-  auto* list = new QListWidget(editor);
-  list->setObjectName(QStringLiteral("Columns"));
-  layout->addWidget(list);
-  const QHeaderView* header = LBPGrid->horizontalHeader();
-  for (int visual = 0; visual < header->count(); ++visual) {
-    const int column = header->logicalIndex(visual);
-    auto* item = new QListWidgetItem(LBPGrid->horizontalHeaderItem(column)->text(), list);
-    item->setData(Qt::UserRole, column);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    item->setCheckState(LBPGrid->isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
-  }
-  connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    HideColumn(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
-  });
-  columnEditor_ = editor;
-  editor->resize(220, 280);
-  editor->show();
+  ToggleGridColumnBox(*LBPGrid, columnEditor_,
+                      [this](int column, bool hidden) { HideColumn(column, hidden); });
 }
 
 QString TBaustellenlieferscheinForm::LayoutFile() const {

@@ -78,8 +78,18 @@ const QStringList kCountHeads{QStringLiteral("Mat.Nr."),
                               QStringLiteral("Bestand (Inventuranlage)"),
                               QStringLiteral("Neuer Bestand")};
 constexpr int kCountColumn = 5;
-// From "Lagermenge" on the columns hold numbers, and their filter values are sorted as such.
+const QStringList kMaterialHeads{QStringLiteral("M_Konto"), QStringLiteral("Gruppe"),
+                                 QStringLiteral("W.Grp."), QStringLiteral("AWS%")};
+// In both filtered grids the columns hold numbers from the fourth on ("Lagermenge", "AWS%"), and
+// their filter values are sorted as such.
 constexpr int kFirstNumberColumn = 3;
+
+// A click on a head opens its filter; it selects no column, and only a filter makes a head bold.
+void MakeFilterHeads(QTableWidget* grid) {
+  grid->horizontalHeader()->setSectionsClickable(true);
+  grid->horizontalHeader()->setHighlightSections(false);
+  grid->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), grid, SLOT(selectColumn(int)));
+}
 
 QLineEdit* Entry(const QString& hint, QWidget* parent) {
   auto* edit = new QLineEdit(parent);
@@ -122,10 +132,9 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   pages_ = new QTabWidget(central);
   pages_->setTabPosition(QTabWidget::South);
   auto* splitter = new QSplitter(pages_);
-  matGrid_ = Grid({QStringLiteral("M_Konto"), QStringLiteral("Gruppe"), QStringLiteral("W.Grp."),
-                   QStringLiteral("AWS%")},
-                  splitter);
+  matGrid_ = Grid(kMaterialHeads, splitter);
   matGrid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  MakeFilterHeads(matGrid_);
   matGrid_->setToolTip(QStringLiteral(
       "Gruppenänderung AWS = Makieren der Materialien durch  Shift/STRG + Klick\rRETURN / "
       "Doppelklick = AWS eingeben!\rF2 = Material suchen\rF3 = Bestellnummer suchen\rAlt+F2 = "
@@ -140,11 +149,7 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
   splitter->addWidget(lagGrid_);
   pages_->addTab(splitter, QStringLiteral("Material/Lager"));
   countGrid_ = Grid(kCountHeads, pages_);
-  countGrid_->horizontalHeader()->setSectionsClickable(true);
-  // A click on a head opens its filter; it selects no column, and only a filter makes a head bold.
-  countGrid_->horizontalHeader()->setHighlightSections(false);
-  countGrid_->horizontalHeader()->disconnect(SIGNAL(sectionPressed(int)), countGrid_,
-                                             SLOT(selectColumn(int)));
+  MakeFilterHeads(countGrid_);
   countGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
   countGrid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
@@ -189,11 +194,11 @@ TLagerBuchForm::TLagerBuchForm(TLagerBuchServices services, QWidget* parent)
           [this](int, int column) { OpenStockColumn(column); });
   // The information panels follow the count list's row.
   connect(countGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-    if (loading_ || row < 0 || row >= int(countPositions_.size())) return;
-    if (ReadMaterial(countGrid_->item(row, 0)->text())) ShowMaterialInfo(true);
+    if (!loading_) ShowCountRow(row);
   });
-  connect(countGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-          [this](int column) { ShowCountFilterList(column); });
+  for (QTableWidget* grid : {matGrid_, countGrid_})
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, grid](int column) { ShowFilterList(grid, column); });
   connect(countGrid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (loading_ || item->column() != kCountColumn) return;
     bool ok = false;
@@ -424,17 +429,21 @@ void TLagerBuchForm::LoadMaterials(const QString& select) {
   matGrid_->setRowCount(0);
   mat_.Clear();
   mat_.SetIndexNumber(0);
+  matFilters_.cells.clear();
   int selectRow = 0;
   for (int16_t s = mat_.GetFirst(); s == st::kSuccess; s = mat_.GetNext()) {
+    const QStringList cells{
+        purchase::FieldString(mat_, "M_Konto"), purchase::FieldString(mat_, "Gruppe"),
+        purchase::FieldString(mat_, "Warengr"), Money(purchase::FieldNumber(mat_, "AWS"))};
+    matFilters_.cells.push_back(cells);
+    if (!matFilters_.Passes(cells)) continue;
     const int row = matGrid_->rowCount();
     matGrid_->insertRow(row);
-    const QString article = purchase::FieldString(mat_, "M_Konto");
-    if (!select.isEmpty() && article.compare(select, Qt::CaseInsensitive) == 0) selectRow = row;
-    matGrid_->setItem(row, 0, Cell(article));
-    matGrid_->setItem(row, 1, Cell(purchase::FieldString(mat_, "Gruppe")));
-    matGrid_->setItem(row, 2, Cell(purchase::FieldString(mat_, "Warengr")));
-    matGrid_->setItem(row, 3, Cell(Money(purchase::FieldNumber(mat_, "AWS")), true));
+    if (!select.isEmpty() && cells[0].compare(select, Qt::CaseInsensitive) == 0) selectRow = row;
+    for (int c = 0; c < int(cells.size()); ++c)
+      matGrid_->setItem(row, c, Cell(cells[c], c >= kFirstNumberColumn));
   }
+  MarkFilteredHeads(matGrid_, kMaterialHeads);
   loading_ = false;
   if (matGrid_->rowCount() > 0) matGrid_->setCurrentCell(selectRow, 0);
   MaterialChanged();
@@ -457,13 +466,23 @@ void TLagerBuchForm::MaterialChanged() {
                        "Vollständigkeit."));
     return;
   }
-  if (!article.isEmpty()) ReadMaterial(article);
-  ShowMaterialInfo();
+  ShowMaterialInfo(!article.isEmpty() && ReadMaterial(article));
   LoadStores();
 }
 
-void TLagerBuchForm::ShowMaterialInfo(bool read) {
-  const bool there = read || !CurrentMaterial().isEmpty();
+QStringList TLagerBuchForm::MaterialInfo() const {
+  QStringList texts;
+  for (const QLabel* label : materialLabels_) texts << label->text();
+  return texts;
+}
+
+QStringList TLagerBuchForm::StoreInfo() const {
+  QStringList texts;
+  for (const QLabel* label : storeLabels_) texts << label->text();
+  return texts;
+}
+
+void TLagerBuchForm::ShowMaterialInfo(bool there) {
   const auto text = [&](const char* field) {
     return there ? purchase::FieldString(mat_, field) : QString();
   };
@@ -532,6 +551,10 @@ void TLagerBuchForm::ShowStoreInfo() {
     lag_.SetFieldValue("LAGERNR", store.toStdString());
     there = lag_.GetEqual() == st::kSuccess;
   }
+  ShowStoreFields(there);
+}
+
+void TLagerBuchForm::ShowStoreFields(bool there) {
   const auto text = [&](const char* field) {
     return there ? purchase::FieldString(lag_, field) : QString();
   };
@@ -561,24 +584,51 @@ QStringList TLagerBuchForm::CountCells(const TVAccess& stock) {
           Money(purchase::FieldNumber(stock, "NEUBESTAND"))};
 }
 
-bool TLagerBuchForm::PassesCountFilters(const QStringList& cells) const {
-  for (auto it = countFilters_.cbegin(); it != countFilters_.cend(); ++it)
-    if (cells.value(it.key()) != it.value()) return false;
+void TLagerBuchForm::ShowCountRow(int row) {
+  const bool listed = row >= 0 && row < int(countPositions_.size());
+  ShowMaterialInfo(listed && ReadMaterial(countGrid_->item(row, 0)->text()));
+  if (listed) lag_.SetPosition(countPositions_[size_t(row)]);
+  ShowStoreFields(listed && lag_.GetDirect() == st::kSuccess);
+}
+
+bool TLagerBuchForm::TGridFilters::Passes(const QStringList& row) const {
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    if (row.value(it.key()) != it.value()) return false;
   return true;
+}
+
+TLagerBuchForm::TGridFilters& TLagerBuchForm::Filters(const QTableWidget* grid) {
+  return grid == matGrid_ ? matFilters_ : countFilters_;
+}
+
+void TLagerBuchForm::MarkFilteredHeads(QTableWidget* grid, const QStringList& heads) {
+  const TGridFilters& filters = Filters(grid);
+  for (int c = 0; c < int(heads.size()); ++c) {
+    // The count list's first head counts the rows shown.
+    auto* head = new QTableWidgetItem(
+        grid == countGrid_ && c == 0 ? QStringLiteral("%1 (%2)").arg(heads[c]).arg(grid->rowCount())
+                                     : heads[c]);
+    QFont font = grid->horizontalHeader()->font();
+    font.setBold(filters.values.contains(c));
+    head->setFont(font);
+    grid->setHorizontalHeaderItem(c, head);
+  }
 }
 
 void TLagerBuchForm::LoadCounts() {
   loading_ = true;
+  const int keepRow = countGrid_->currentRow();
+  const int keepColumn = std::max(countGrid_->currentColumn(), 0);
   countGrid_->setRowCount(0);
   countPositions_.clear();
-  countValues_.clear();
+  countFilters_.cells.clear();
   lag_.Clear();
   lag_.SetIndexNumber(1);
   for (int16_t s = lag_.GetFirst(); s == st::kSuccess; s = lag_.GetNext()) {
     const QStringList cells = CountCells(lag_);
-    countValues_.push_back(cells);
+    countFilters_.cells.push_back(cells);
     if (purchase::FieldNumber(lag_, "NEUBESTAND") != 0) countPending_ = true;
-    if (!PassesCountFilters(cells)) continue;
+    if (!countFilters_.Passes(cells)) continue;
     const int row = countGrid_->rowCount();
     countGrid_->insertRow(row);
     countPositions_.push_back(lag_.Position());
@@ -588,39 +638,44 @@ void TLagerBuchForm::LoadCounts() {
     counted->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     countGrid_->setItem(row, kCountColumn, counted);
   }
-  // A filtered column shows its head in bold; the first one counts the rows shown.
-  for (int c = 0; c < int(kCountHeads.size()); ++c) {
-    auto* head = new QTableWidgetItem(
-        c == 0 ? QStringLiteral("%1 (%2)").arg(kCountHeads[c]).arg(countGrid_->rowCount())
-               : kCountHeads[c]);
-    QFont font = countGrid_->horizontalHeader()->font();
-    font.setBold(countFilters_.contains(c));
-    head->setFont(font);
-    countGrid_->setHorizontalHeaderItem(c, head);
-  }
+  MarkFilteredHeads(countGrid_, kCountHeads);
   countGrid_->resizeColumnsToContents();
+  // The list stands on the row it stood on, as far as it reaches, and the panels show that row.
+  if (countGrid_->rowCount() > 0)
+    countGrid_->setCurrentCell(std::clamp(keepRow, 0, countGrid_->rowCount() - 1), keepColumn);
   loading_ = false;
-  // The information panels show the material of the row the list stands on.
-  const int row = countGrid_->currentRow() >= 0 ? countGrid_->currentRow() : 0;
-  if (row < countGrid_->rowCount() && ReadMaterial(countGrid_->item(row, 0)->text()))
-    ShowMaterialInfo(true);
+  ShowCountRow(countGrid_->currentRow());
   bookAction_->setEnabled(countPending_);
 }
 
-void TLagerBuchForm::SetCountFilter(int column, const QString& value) {
-  if (column < 0 || column >= int(kCountHeads.size())) return;
-  if (value.isEmpty())
-    countFilters_.remove(column);
-  else
-    countFilters_[column] = value;
-  LoadCounts();
+void TLagerBuchForm::SetCountFilter(int column, const std::optional<QString>& value) {
+  SetFilter(countGrid_, column, value);
 }
 
-void TLagerBuchForm::ShowCountFilterList(int column) {
-  if (column < 0 || column >= int(kCountHeads.size()) || !ready_) return;
+void TLagerBuchForm::SetMaterialFilter(int column, const std::optional<QString>& value) {
+  SetFilter(matGrid_, column, value);
+}
+
+void TLagerBuchForm::SetFilter(QTableWidget* grid, int column,
+                               const std::optional<QString>& value) {
+  if (column < 0 || column >= grid->columnCount()) return;
+  TGridFilters& filters = Filters(grid);
+  if (value)
+    filters.values[column] = *value;
+  else
+    filters.values.remove(column);
+  if (grid == countGrid_)
+    LoadCounts();
+  else
+    LoadMaterials(CurrentMaterial());
+}
+
+void TLagerBuchForm::ShowFilterList(QTableWidget* grid, int column) {
+  if (column < 0 || column >= grid->columnCount() || !ready_) return;
+  const TGridFilters& filters = Filters(grid);
   QSet<QString> seen;
   QStringList values;
-  for (const QStringList& cells : countValues_)
+  for (const QStringList& cells : filters.cells)
     if (!seen.contains(cells[column])) {
       seen.insert(cells[column]);
       values << cells[column];
@@ -637,17 +692,20 @@ void TLagerBuchForm::ShowCountFilterList(int column) {
     filterList_->setWindowFlag(Qt::Popup);
     connect(filterList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
       filterList_->hide();
-      SetCountFilter(filterColumn_, filterList_->row(item) == 0 ? QString() : item->text());
+      SetFilter(filterGrid_, filterColumn_,
+                filterList_->row(item) == 0 ? std::nullopt : std::optional(item->text()));
     });
     connect(filterList_, &QListWidget::itemClicked, filterList_, &QListWidget::itemActivated);
   }
+  filterGrid_ = grid;
   filterColumn_ = column;
   filterList_->clear();
   filterList_->addItem(QStringLiteral("(Alle)"));
   filterList_->addItems(values);
-  const int current = int(values.indexOf(countFilters_.value(column)));
+  const int current =
+      filters.values.contains(column) ? int(values.indexOf(filters.values.value(column))) : -1;
   filterList_->setCurrentRow(current < 0 ? 0 : current + 1);
-  QHeaderView* header = countGrid_->horizontalHeader();
+  QHeaderView* header = grid->horizontalHeader();
   filterList_->resize(std::max(header->sectionSize(column), 160),
                       std::min(300, 8 + filterList_->sizeHintForRow(0) * filterList_->count()));
   filterList_->move(
@@ -692,11 +750,10 @@ void TLagerBuchForm::OpenStockColumn(int column) {
 }
 
 void TLagerBuchForm::AfterBooking() {
-  const QString store = CurrentStore();
-  ReadMaterial(CurrentMaterial());
+  const bool there = ReadMaterial(CurrentMaterial());
   const int row = matGrid_->currentRow();
   if (row >= 0) matGrid_->item(row, 3)->setText(Money(purchase::FieldNumber(mat_, "AWS")));
-  ShowMaterialInfo();
+  ShowMaterialInfo(there);
   LoadStores();
   EnableBookingFields(false);
   if (lagGrid_->isEnabled()) lagGrid_->setFocus();
@@ -890,8 +947,8 @@ void TLagerBuchForm::BookCounts() {
   bookAction_->setEnabled(false);
   // Only what the count list shows is booked.
   std::function<bool(const TVAccess&)> filter;
-  if (!countFilters_.isEmpty())
-    filter = [this](const TVAccess& stock) { return PassesCountFilters(CountCells(stock)); };
+  if (!countFilters_.values.isEmpty())
+    filter = [this](const TVAccess& stock) { return countFilters_.Passes(CountCells(stock)); };
   purchase::TInventoryRun run;
   {
     BeginLongRun(QStringLiteral("Lagerbuchung wird durchgeführt"));

@@ -5,8 +5,9 @@
 // hold. The catalogue search and the stock list print are other subsystems' windows and come as
 // services; without one its button is disabled. The inventory creation and the count booking run
 // under a waiting window with their duration estimate, the window's controls off; the count
-// booking books only the records that the count list's column filters let through. Main thread
-// only.
+// booking books only the records that the count list's column filters let through. The material
+// grid has column filters of the same kind. On the count page the information panels show the
+// material and the stock record of the count list's row. Main thread only.
 #pragma once
 
 #include <QDateTime>
@@ -81,13 +82,16 @@ class TLagerBuchForm : public QMainWindow {
   // Ctrl+Del in the count list: the row's stock record deleted after a question.
   void DeleteCountRow(int row);
   void SearchOrderNumber();
-  // The count list's filter of a column: only rows whose cell shows value; empty for all. The
-  // count booking books only the records that pass every filter.
-  void SetCountFilter(int column, const QString& value);
-  QString CountFilter(int column) const { return countFilters_.value(column); }
-  // A click on a column head of the count list: "(Alle)" and the column's values as a pop-up
-  // list; choosing one sets the column's filter.
-  void ShowCountFilterList(int column);
+  // A column filter of the count list or the material grid: only rows whose cell shows the value
+  // (an empty value: an empty cell); none for all. The count booking books only the records that
+  // pass every filter of the count list.
+  void SetCountFilter(int column, const std::optional<QString>& value);
+  void SetMaterialFilter(int column, const std::optional<QString>& value);
+  QString CountFilter(int column) const { return countFilters_.values.value(column); }
+  QString MaterialFilter(int column) const { return matFilters_.values.value(column); }
+  // A click on a column head of grid: "(Alle)" and the column's values as a pop-up list; choosing
+  // one sets the column's filter.
+  void ShowFilterList(QTableWidget* grid, int column);
 
   // ---- Controls, for tests
   QTableWidget* MatGrid() const { return matGrid_; }
@@ -107,7 +111,11 @@ class TLagerBuchForm : public QMainWindow {
   QAction* Verbuchen() const { return bookAction_; }
   QAction* InventurAnlegen() const { return inventoryAction_; }
   QAction* Ausgabe() const { return printAction_; }
-  QListWidget* CountFilterList() const { return filterList_; }
+  // The pop-up list of a column's filter values, null before the first.
+  QListWidget* FilterList() const { return filterList_; }
+  // The information panels' values, in the order of their captions.
+  QStringList MaterialInfo() const;
+  QStringList StoreInfo() const;
   // The waiting window of a long run (a top-level window), null while none runs.
   QDialog* WaitWindow() const { return wait_; }
   QTimer* EstimateTimer() const { return estimateTimer_; }
@@ -128,9 +136,23 @@ class TLagerBuchForm : public QMainWindow {
   void LoadMaterials(const QString& select = {});
   void LoadStores();
   void LoadCounts();
-  // The material in the buffer; read: it was read for the count list, not the material grid.
-  void ShowMaterialInfo(bool read = false);
+  // A grid's column filters, and every record's cells, which the filters' value lists offer.
+  struct TGridFilters {
+    QMap<int, QString> values;
+    std::vector<QStringList> cells;
+    bool Passes(const QStringList& row) const;
+  };
+  void SetFilter(QTableWidget* grid, int column, const std::optional<QString>& value);
+  TGridFilters& Filters(const QTableWidget* grid);
+  // The heads of grid's columns, a filtered one in bold.
+  void MarkFilteredHeads(QTableWidget* grid, const QStringList& heads);
+  // The information panels from the buffers of MAT and LAG; there: the buffer holds the record.
+  void ShowMaterialInfo(bool there);
+  void ShowStoreFields(bool there);
+  // The stock record of the stock grid's row.
   void ShowStoreInfo();
+  // The material and the stock record of the count list's row; none for a row out of the list.
+  void ShowCountRow(int row);
   void MaterialChanged();
   void SetToolbarMode(int mode);
   void EnableBookingFields(bool on);
@@ -141,7 +163,6 @@ class TLagerBuchForm : public QMainWindow {
   bool ReadMaterial(const QString& article);
   // The count list's cells of a stock record, as the grid shows them and its filters compare.
   QStringList CountCells(const TVAccess& stock);
-  bool PassesCountFilters(const QStringList& cells) const;
   // The long runs: the window's controls off under a waiting window, and back.
   void BeginLongRun(const QString& caption);
   void EndLongRun();
@@ -160,8 +181,7 @@ class TLagerBuchForm : public QMainWindow {
   bool loading_ = false;
   QString transferMaterial_, sourceStore_, targetStore_;
   std::vector<uint32_t> countPositions_;
-  QMap<int, QString> countFilters_;
-  std::vector<QStringList> countValues_;  // every record's cells, for the filters' value lists
+  TGridFilters matFilters_, countFilters_;
 
   // The long run's waiting window and its duration estimate.
   QPointer<QDialog> wait_;
@@ -193,6 +213,7 @@ class TLagerBuchForm : public QMainWindow {
   QAction* printAction_ = nullptr;
   QToolBar* toolbar_ = nullptr;
   QListWidget* filterList_ = nullptr;
+  QTableWidget* filterGrid_ = nullptr;
   int filterColumn_ = -1;
   QList<QLabel*> materialLabels_;
   QList<QLabel*> storeLabels_;

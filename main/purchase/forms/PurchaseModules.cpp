@@ -26,3 +26,11 @@ void RegisterSiteDeliveryModule(TModuleRegistry& registry,
   factory.PlacementSection = TBaustellenlieferscheinForm::kPlacementSection;
   registry.Register(module_ids::BaustellenlieferscheinForm, factory);
 }
+
+void RegisterProjectOrderModule(TModuleRegistry& registry,
+                                std::function<TProjektbestellServices()> orders) {
+  TModuleWindowFactory factory;
+  factory.Create = [orders]() -> QWidget* { return new TProjektbestellForm(orders()); };
+  factory.PlacementSection = TProjektbestellForm::kPlacementSection;
+  registry.Register(module_ids::ProjektbestellForm, factory);
+}

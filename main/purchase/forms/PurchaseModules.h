@@ -5,6 +5,7 @@
 
 #include "purchase/forms/Baustellenlieferschein.h"
 #include "purchase/forms/LagerBuch.h"
+#include "purchase/forms/ProjektbestellForm.h"
 #include "purchase/forms/WKBestellung.h"
 
 class TModuleRegistry;
@@ -23,3 +24,8 @@ void RegisterStockBookingModule(TModuleRegistry& registry,
 // creates a TBaustellenlieferscheinForm on the services `notes` gives at that moment.
 void RegisterSiteDeliveryModule(TModuleRegistry& registry,
                                 std::function<TBaustellenlieferscheinServices()> notes);
+
+// Registers the project order window as module 55 ("Projektbestellung", placement section
+// "Projektbestell"); each opening creates a TProjektbestellForm on the services `orders` gives.
+void RegisterProjectOrderModule(TModuleRegistry& registry,
+                                std::function<TProjektbestellServices()> orders);

@@ -1,7 +1,8 @@
 // The stock booking window offscreen on real MAT, LAG and LIP files: a receipt through its
 // fields, the transfer selection by clicks and its question, the count list's entry and booking
 // with the toolbar following, the waiting window of the long runs, the count list's column filters
-// that bound the booking, the keys of the grids and the search field, and the order-number search
+// that bound the booking, the material grid's column filters, the information panels following
+// the count list's row, the keys of the grids and the search field, and the order-number search
 // closed by Esc or a take-over.
 #include <gtest/gtest.h>
 
@@ -233,7 +234,7 @@ TEST_F(LagerBuchTest, TheCountListsFiltersBoundTheBooking) {
 
   // The head of "Mat.Nr." offers every material; the choice filters the list.
   emit form_->ZaehlGrid()->horizontalHeader()->sectionClicked(0);
-  QListWidget* list = form_->CountFilterList();
+  QListWidget* list = form_->FilterList();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(list->isVisible());
   QStringList offered;
@@ -265,6 +266,106 @@ TEST_F(LagerBuchTest, TheCountListsFiltersBoundTheBooking) {
   form_->SetCountFilter(0, {});
   EXPECT_EQ(form_->ZaehlGrid()->rowCount(), 4);
   EXPECT_FALSE(form_->ZaehlGrid()->horizontalHeaderItem(0)->font().bold());
+}
+
+// The texts a column's filter list offers after a click on its head.
+QStringList Offered(TLagerBuchForm& form, QTableWidget* grid, int column) {
+  emit grid->horizontalHeader()->sectionClicked(column);
+  QStringList offered;
+  for (int i = 0; form.FilterList() && i < form.FilterList()->count(); ++i)
+    offered << form.FilterList()->item(i)->text();
+  return offered;
+}
+
+TEST_F(LagerBuchTest, TheMaterialGridsFiltersBoundTheGridAndItsStocks) {
+  mat_->Clear();
+  mat_->SetFieldValue("M_Konto", std::string("A2"));
+  ASSERT_EQ(mat_->GetEqual(), 0);
+  mat_->SetFieldValue("Gruppe", std::string("G1"));
+  ASSERT_EQ(mat_->Update(), 0);
+  form_->SetPage(TLagerBuchForm::kMaterialPage);
+  QTableWidget* grid = form_->MatGrid();
+  // A1 has no group: the empty value is offered, and chosen it keeps the rows without a group.
+  EXPECT_EQ(Offered(*form_, grid, 1),
+            (QStringList{QStringLiteral("(Alle)"), QString(), QStringLiteral("G1")}));
+  emit form_->FilterList()->itemClicked(form_->FilterList()->item(2));
+  EXPECT_FALSE(form_->FilterList()->isVisible());
+  EXPECT_EQ(form_->MaterialFilter(1), QStringLiteral("G1"));
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_TRUE(grid->horizontalHeaderItem(1)->font().bold());
+  EXPECT_FALSE(grid->horizontalHeaderItem(0)->font().bold());
+  // The stocks and the panels follow the material the filtered grid stands on.
+  EXPECT_EQ(form_->CurrentMaterial(), QStringLiteral("A2"));
+  EXPECT_TRUE(form_->MaterialInfo().value(0).startsWith(QStringLiteral("A2")));
+  EXPECT_EQ(form_->LagGrid()->rowCount(), 2);
+  Offered(*form_, grid, 1);
+  emit form_->FilterList()->itemClicked(form_->FilterList()->item(1));
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(form_->CurrentMaterial(), QStringLiteral("A1"));
+
+  // A write-down reaches only the rows the filter shows, even with all of them selected.
+  grid->selectAll();
+  form_->Aws()->setEnabled(true);
+  form_->Aws()->setText(QStringLiteral("10"));
+  form_->ReturnInWriteDown();
+  EXPECT_DOUBLE_EQ(Material("A1", "AWS"), 10);
+  EXPECT_DOUBLE_EQ(Material("A2", "AWS"), 0);
+
+  // A filter that lets nothing through leaves no material, no stocks and empty panels.
+  form_->SetMaterialFilter(3, QStringLiteral("0,00"));
+  EXPECT_EQ(grid->rowCount(), 0);
+  EXPECT_TRUE(form_->CurrentMaterial().isEmpty());
+  EXPECT_FALSE(form_->LagGrid()->isEnabled());
+  EXPECT_TRUE(form_->MaterialInfo().value(0).trimmed().isEmpty());
+  EXPECT_TRUE(form_->StoreInfo().value(8).isEmpty());
+
+  // "(Alle)" on both columns gives every material back.
+  Offered(*form_, grid, 3);
+  emit form_->FilterList()->itemClicked(form_->FilterList()->item(0));
+  form_->SetMaterialFilter(1, std::nullopt);
+  EXPECT_EQ(grid->rowCount(), 2);
+  EXPECT_FALSE(grid->horizontalHeaderItem(1)->font().bold());
+  EXPECT_FALSE(grid->horizontalHeaderItem(3)->font().bold());
+  EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
+}
+
+TEST_F(LagerBuchTest, TheCountListsRowFillsBothPanels) {
+  lag_->Clear();
+  lag_->SetIndexNumber(3);
+  lag_->SetFieldValue("L_KONTO", std::string("A2"));
+  lag_->SetFieldValue("LAGERNR", std::string("2"));
+  ASSERT_EQ(lag_->GetEqual(), 0);
+  lag_->SetFieldValue("LAGERNAME", std::string("Halle Nord"));
+  lag_->SetFieldValue("VERBESTAND", 4.5);
+  ASSERT_EQ(lag_->Update(), 0);
+  constexpr int kName = 0, kAvailable = 8;
+  form_->SetPage(TLagerBuchForm::kCountPage);
+  QTableWidget* grid = form_->ZaehlGrid();
+  ASSERT_EQ(grid->rowCount(), 4);
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_TRUE(form_->MaterialInfo().value(0).startsWith(QStringLiteral("A1")));
+  EXPECT_EQ(form_->StoreInfo().value(kAvailable), QStringLiteral("5,00"));
+  grid->setCurrentCell(3, 0);
+  EXPECT_TRUE(form_->MaterialInfo().value(0).startsWith(QStringLiteral("A2")));
+  EXPECT_EQ(form_->StoreInfo().value(kName), QStringLiteral("Halle Nord"));
+  EXPECT_EQ(form_->StoreInfo().value(kAvailable), QStringLiteral("4,50"));
+  grid->setCurrentCell(2, 0);
+  EXPECT_TRUE(form_->StoreInfo().value(kName).isEmpty());
+
+  // A filter keeps the list on the row as far as it reaches; nothing left, nothing shown.
+  form_->SetCountFilter(0, QStringLiteral("A2"));
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(form_->StoreInfo().value(kName), QStringLiteral("Halle Nord"));
+  form_->SetCountFilter(2, QStringLiteral("7"));
+  EXPECT_EQ(grid->rowCount(), 0);
+  EXPECT_TRUE(form_->MaterialInfo().value(0).trimmed().isEmpty());
+  EXPECT_TRUE(form_->StoreInfo().value(kAvailable).isEmpty());
+
+  // Back on "Material/Lager" the panels show the material grid's material and stock again.
+  form_->SetPage(TLagerBuchForm::kMaterialPage);
+  EXPECT_TRUE(form_->MaterialInfo().value(0).startsWith(QStringLiteral("A1")));
+  EXPECT_EQ(form_->StoreInfo().value(kAvailable), QStringLiteral("5,00"));
 }
 
 TEST_F(LagerBuchTest, KeysOfTheGridsAndTheSearchField) {

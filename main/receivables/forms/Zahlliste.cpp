@@ -20,6 +20,7 @@
 
 #include "Controll.h"
 #include "FormPosi.h"
+#include "GridColumnBox.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "VAccess.h"
@@ -27,7 +28,6 @@
 #include "projectdata/core/DocJournal.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
-#include "receivables/forms/GridColumnBox.h"
 
 namespace receivables {
 
@@ -272,7 +272,7 @@ TZahlliste::TZahlliste(TZahllisteServices services, QWidget* parent)
   grid_->verticalHeader()->setDefaultSectionSize(22);
   grid_->verticalHeader()->setMinimumWidth(14);
   grid_->installEventFilter(this);
-  receivables::InstallGridColumnMenu(*grid_, columnBox_);
+  InstallGridColumnMenu(*grid_, columnBox_);
   layout->addWidget(grid_, 1);
 
   const std::pair<TPaymentListModel::Column, int> widths[] = {

@@ -24,13 +24,13 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "GridColumnBox.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "RecordNavigator.h"
 #include "VAccessText.h"
 #include "receivables/core/InvoiceParts.h"
 #include "receivables/core/PaymentArithmetic.h"
-#include "receivables/forms/GridColumnBox.h"
 #include "receivables/forms/Zahlliste.h"
 
 using receivables::TInvoicePart;
@@ -375,7 +375,7 @@ void TZahlungen::BuildGrid(QVBoxLayout* layout) {
   grid_->setColumnWidth(TInvoicePartsModel::kProz, 44);
   grid_->installEventFilter(this);
   grid_->viewport()->installEventFilter(this);
-  receivables::InstallGridColumnMenu(*grid_, columnBox_);
+  InstallGridColumnMenu(*grid_, columnBox_);
   connect(
       grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
       [this](const QModelIndex& current, const QModelIndex& previous) {

@@ -61,4 +61,9 @@ TDefaultLayoutSet PriceEnquiryLayouts();
 // "Langtext", "PageHeader" and "2.PageHeader" and the address labels "AdrName1" to "AdrName4".
 TDefaultLayoutSet SiteDeliveryLayouts();
 
+// Area "Vergabe" (*.FVG): the tender as a request for offers with its own prices ("Angebot
+// Ausschreibung") and as a confirmation with the bidder's ("Bestätigung Ausschreibung"), with every
+// role band the tender print puts in use.
+TDefaultLayoutSet TenderLayouts();
+
 }  // namespace print

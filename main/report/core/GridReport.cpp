@@ -78,6 +78,28 @@ print::TAlignment AlignmentOf(Qt::Alignment a) {
 
 }  // namespace
 
+TGridPrintSource ModelPrintSource(const QAbstractItemModel& model,
+                                  std::vector<TGridPrintColumn> columns,
+                                  const std::function<bool(const QModelIndex& group)>& expanded) {
+  TGridPrintSource source;
+  source.columns = std::move(columns);
+  std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+    for (int r = 0; r < model.rowCount(parent); ++r) {
+      const QModelIndex i = model.index(r, 0, parent);
+      source.lines.push_back(i);
+      if (model.hasChildren(i) && (!expanded || expanded(i))) walk(i);
+    }
+  };
+  walk({});
+  source.isGroup = [&model](const QModelIndex& line) { return model.hasChildren(line); };
+  source.groupText = [](const QModelIndex& line) { return line.data().toString(); };
+  source.cell = [&model](const QModelIndex& line, int column) {
+    return model.index(line.row(), column, line.parent()).data().toString();
+  };
+  source.footer = [](int) { return QString(); };
+  return source;
+}
+
 print::TReportPages BuildGridReport(const TGridPrintSource& grid,
                                     const GridReportOptions& options) {
   std::vector<PrintedColumn> columns;
@@ -128,11 +150,15 @@ print::TReportPages BuildGridReport(const TGridPrintSource& grid,
     auto& caption = AddLabel(form, title, 0, 1, bandWidth, 6, print::TAlignment::taLeftJustify,
                              true, options.title);
     caption.look.Font.height = -16;
-    // Two empty lines, the page and the page count, the print time and a blank.
-    print::TQRBand& header = band(print::TQRBandType::rbPageHeader, 4 * 3.6);
-    if (!options.headerLeft.isEmpty())
-      AddLabel(form, header, 0, 0, bandWidth / 2, 3.6, print::TAlignment::taLeftJustify, false,
-               options.headerLeft);
+    // Two empty lines, the page and the page count, the print time and a blank; at the left the
+    // header's lines, one below the other.
+    const QStringList left =
+        options.headerLeft.isEmpty() ? QStringList() : options.headerLeft.split(u'\n');
+    print::TQRBand& header =
+        band(print::TQRBandType::rbPageHeader, std::max<qsizetype>(4, left.size()) * 3.6);
+    for (qsizetype i = 0; i < left.size(); ++i)
+      AddLabel(form, header, 0, double(i) * 3.6, bandWidth / 2, 3.6,
+               print::TAlignment::taLeftJustify, false, left[i]);
     auto& page = AddLabel(form, header, 0, 2 * 3.6, bandWidth, 3.6,
                           print::TAlignment::taRightJustify, false);
     page.OnPrint = [&engine](print::TWKCustomLabel&, QString& value) {

@@ -10,6 +10,7 @@
 // is one page of only its heads, rows and sums.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QModelIndex>
 #include <QString>
@@ -46,6 +47,13 @@ struct GridReportOptions {
 };
 
 TReportPages BuildGridReport(const TGridPrintSource& grid, const GridReportOptions& options);
+
+// Any item model as the report's source: its lines walked in the order a tree view shows them
+// (a line with children is a group row; the rows of a group only where expanded says so, all
+// when unset), the texts of its display role, no sums. A caller may replace any of the texts.
+TGridPrintSource ModelPrintSource(const QAbstractItemModel& model,
+                                  std::vector<TGridPrintColumn> columns,
+                                  const std::function<bool(const QModelIndex& group)>& expanded);
 
 // The whole grid through the report layer's filter of the extension ("HTM" or "XLS"); false with
 // a German error text.

@@ -6,12 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "BTRVQtHooks.h"
 #include "LibraryEntryPoints.h"
+#include "LibraryExports.h"
 #include "SchemaTables.h"
 #include "SharedLibrary.h"
 #include "TestSchemas.h"
@@ -64,15 +64,7 @@ TEST(FrameLibrary, OpensAWindowOwnedByTheCallerAndTheFirmFile) {
 }
 
 TEST(FrameLibrary, ExportsOnlyItsEntryPoints) {
-  QProcess nm;
-  nm.start(QStringLiteral("nm"),
-           {QStringLiteral("-D"), QStringLiteral("--defined-only"), LibraryPath()});
-  ASSERT_TRUE(nm.waitForFinished());
-  ASSERT_EQ(nm.exitCode(), 0);
-  QStringList symbols;
-  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n'))
-    if (!line.trimmed().isEmpty()) symbols << line.section(u' ', -1);
-  EXPECT_EQ(symbols, QStringList{QStringLiteral("FrameTestOpen")});
+  EXPECT_EQ(ExportedSymbols(LibraryPath()), QStringList{QStringLiteral("FrameTestOpen")});
 }
 
 }  // namespace

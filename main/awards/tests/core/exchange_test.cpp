@@ -6,6 +6,7 @@
 
 #include "AwardExportContract.h"
 #include "BTRVTables.h"
+#include "Da2000AwardContract.h"
 #include "SchemaTables.h"
 #include "TableSchema.h"
 #include "TestSchemas.h"
@@ -109,6 +110,11 @@ class TenderExchangeFiles : public gaeb_test::AwardContractFiles {
       l.menge = awards::Real(lines_, "Menge");
       l.einheit = awards::Text(lines_, "Einheit");
       l.lohn = awards::Real(lines_, "Lohn");
+      l.material = awards::Real(lines_, "Material");
+      l.fremdlei = awards::Real(lines_, "Fremdlei");
+      l.geraet = awards::Real(lines_, "Geraet");
+      l.sonstiges = awards::Real(lines_, "Sonstiges");
+      l.festpreis = awards::Real(lines_, "Festpreis") != 0;
       l.ep = awards::Real(lines_, "EP");
       l.gesamt = awards::Real(lines_, "Gesamt");
       out.push_back(l);
@@ -143,4 +149,5 @@ class TenderExchangeFiles : public gaeb_test::AwardContractFiles {
 namespace gaeb_test {
 INSTANTIATE_TYPED_TEST_SUITE_P(Tender, AwardExchangeContract, TenderExchangeFiles);
 INSTANTIATE_TYPED_TEST_SUITE_P(Tender, AwardExportContract, TenderExchangeFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(Tender, Da2000AwardContract, TenderExchangeFiles);
 }  // namespace gaeb_test

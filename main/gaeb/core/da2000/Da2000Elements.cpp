@@ -43,10 +43,15 @@ class TElementLoop {
         if (i >= count) break;
       }
       const QString& at = index_.Lines()[i];
-      const QString lower = at.trimmed().toLower();
+      // Only a section line begins anything: text lines are not lower-cased.
+      const QString trimmed = at.trimmed();
+      if (!trimmed.startsWith(u'#')) continue;
+      const QString lower = trimmed.toLower();
       if (lower.startsWith(QLatin1String("#begin[")) && BeginsElement(lower)) {
         if (!Finish()) return std::move(out_);
         Begin(lower);
+      } else if (options_.award) {
+        continue;
       } else if (lower.startsWith(QLatin1String("#begin[positionstext]"))) {
         i = TextBlock(i);
       } else if (lower.startsWith(QLatin1String("#begin[unterbeschr]"))) {
@@ -87,13 +92,14 @@ class TElementLoop {
       const QString oz = Value(u"OZ", i);
       if (!oz.isEmpty()) TakeOz(oz);
     }
-    const QString lower = index_.Lines()[i].toLower();
+    const QString& at = index_.Lines()[i];
     const bool lotOrTitle = e.kind == ElementKind::kLot || e.kind == ElementKind::kTitle;
-    if (e.label.isEmpty() && !bezTaken_ && lower.contains(QLatin1String("[bez]"))) {
+    if (e.label.isEmpty() && !bezTaken_ &&
+        at.contains(QLatin1String("[bez]"), Qt::CaseInsensitive)) {
       bezTaken_ = true;
       i = Label(u"Bez", i);
     } else if (e.label.isEmpty() && lotOrTitle && !bezTxTaken_ &&
-               lower.contains(QLatin1String("[beztx]"))) {
+               at.contains(QLatin1String("[beztx]"), Qt::CaseInsensitive)) {
       bezTxTaken_ = true;
       i = Label(u"BezTx", i);
     }
@@ -148,17 +154,29 @@ class TElementLoop {
     ozTaken_ = true;
     LvElement& e = *current_;
     e.kind = KindOf(head_, int(oz.size()));
+    if (options_.zerosAsBlanks) ZerosAsBlanks(oz);
     if (firstOz_) {
       firstOz_ = false;
-      if (head_.mask.contains(QLatin1Char('1')) && e.kind != ElementKind::kLot &&
+      if (!options_.award && head_.mask.contains(QLatin1Char('1')) && e.kind != ElementKind::kLot &&
           e.kind != ElementKind::kTitle) {
         dots_ = false;
         out_.missingLevels = true;
       }
     }
     if (dots_) oz = DottedOz(head_, oz);
-    if (oz.size() >= 2 && oz[0] == QLatin1Char(' ')) oz.remove(0, 1);
+    // A blank that stands for a zero stays.
+    if (!options_.zerosAsBlanks && oz.size() >= 2 && oz[0] == QLatin1Char(' ')) oz.remove(0, 1);
     e.oz = oz;
+  }
+
+  void ZerosAsBlanks(QString& oz) const {
+    const qsizetype d1 = head_.mask.count(QLatin1Char('1')),
+                    d2 = head_.mask.count(QLatin1Char('2')),
+                    dp = head_.mask.count(QLatin1Char('P'));
+    for (auto [from, to] :
+         {std::pair{qsizetype(0), d1}, std::pair{d1, d1 + d2}, std::pair{d1 + d2, d1 + d2 + dp}})
+      for (qsizetype i = from; i < to && i < oz.size() && oz[i] == QLatin1Char('0'); ++i)
+        oz[i] = QLatin1Char(' ');
   }
 
   // The end line of a block begun at line i: the first line from i + 1 on beginning with end.

@@ -40,6 +40,12 @@ struct LvElement {
 struct ElementOptions {
   bool dots = true;       // "Punkte verwenden", as the head questions left it
   bool hintTexts = true;  // "Hinweistexte übernehmen"
+  // The award price import: no text or description blocks, the dots kept for a first element
+  // below the levels.
+  bool award = false;
+  // "Nullen mit Leerzeichen ersetzen": the leading zeros of the lot, title and position parts of
+  // an OZ become blanks.
+  bool zerosAsBlanks = false;
   // Turns a text that may be RTF into plain text; without it texts stay as they stand.
   std::function<QString(const QString&)> plainText;
 };

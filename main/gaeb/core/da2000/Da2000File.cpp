@@ -30,13 +30,15 @@ QStringList PrepareLines(const QByteArray& file, bool dosWin, bool* ansi) {
     if (b.endsWith('\r')) b.chop(1);
     QString line = DecodeLine(b, oem).trimmed();
     if (line.startsWith(QLatin1String("##"))) line.clear();
-    const QString lower = line.toLower();
-    if (lower.contains(QLatin1String("#begin[gaebinfo]"))) inInfo = true;
-    if (inInfo && oem && lower.contains(QLatin1String("[zeichensatz]ansi[end]"))) {
+    // Compared without a lower-cased copy of every line.
+    if (line.contains(QLatin1String("#begin[gaebinfo]"), Qt::CaseInsensitive)) inInfo = true;
+    if (inInfo && oem &&
+        line.contains(QLatin1String("[zeichensatz]ansi[end]"), Qt::CaseInsensitive)) {
       oem = false;
       if (ansi) *ansi = true;
     }
-    if (lower.contains(QLatin1String("#end[gaebinfo]"))) inInfo = false;
+    if (inInfo && line.contains(QLatin1String("#end[gaebinfo]"), Qt::CaseInsensitive))
+      inInfo = false;
     lines << line;
   }
   if (!lines.isEmpty() && IsTrailer(lines.back())) lines.removeLast();

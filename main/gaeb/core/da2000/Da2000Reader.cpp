@@ -13,6 +13,7 @@
 #include "TextCodePages.h"
 #include "TextStore.h"
 #include "VAccess.h"
+#include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
@@ -57,18 +58,24 @@ int ShareCostKind(const QString& name) {
   return 5;
 }
 
+// RTF source begins with "{\rtf" after blanks; told without encoding the whole text.
+bool IsRtf(const QString& text) {
+  qsizetype i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  return QStringView(text).mid(i).startsWith(QLatin1String("{\\rtf"));
+}
+
 // A text of the file into a document: RTF read as RTF, anything else as plain lines.
 void LoadText(QTextDocument& doc, const QString& text) {
-  const QByteArray bytes = textpages::EncodeAnsi(text);
-  if (rtf::LooksLikeRtf(bytes))
-    rtf::ReadRtf(doc, bytes);
+  if (IsRtf(text))
+    rtf::ReadRtf(doc, textpages::EncodeAnsi(text));
   else
     doc.setPlainText(text);
 }
 
 // The plain text of a text that may be RTF.
 QString PlainText(const QString& text) {
-  if (!rtf::LooksLikeRtf(textpages::EncodeAnsi(text))) return text;
+  if (!IsRtf(text)) return text;
   QTextDocument doc;
   LoadText(doc, text);
   return doc.toPlainText();
@@ -134,8 +141,14 @@ void TDa2000Reader::Read(const QByteArray& file) {
     surface_.Warning(QStringLiteral("Falsches Format.\rBitte GAEB2000-Datei überprüfen."));
     return;
   }
+  const bool award = state_.AwardMode;
   projectName_ = head.projectName;
   projectLabel_ = head.projectLabel;
+  if (award) {
+    // The award's head sections are not read: no currency, no information text.
+    Finish(!head.vergaben.empty() && ReadLv(head.vergaben.front(), index, QString()));
+    return;
+  }
   if (head.ansi) {
     options_.dosWin = false;
     surface_.UntickOption(QStringLiteral("CBDosWin"));
@@ -213,16 +226,20 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
                 infoText.trimmed();
   if (!surface_.AskYesNo(question)) return false;
 
-  if (!CreateProject(head, v)) return false;
+  const bool award = state_.AwardMode;
+  if (award && !services_.award) return false;
+  if (!award && !CreateProject(head, v)) return false;
   shareNames_ = head.shareNames;
 
   QStringList lines = index.Text(v.section).split(QStringLiteral("\r\n"));
   for (QString& l : lines) l = l.trimmed();
-  RunPrePasses(lines);
+  if (!award) RunPrePasses(lines);
   ElementOptions eo;
   eo.dots = dots_;
   eo.hintTexts = options_.hinweistexte;
   eo.plainText = PlainText;
+  eo.award = award;
+  eo.zerosAsBlanks = award && options_.nullenLeerzeichen;
   const LvReading reading = ReadElements(lines, head, eo);
   if (reading.missingLevels)
     surface_.Warning(QStringLiteral(
@@ -314,6 +331,11 @@ void TDa2000Reader::ContractText(const QStringList& lines) {
 }
 
 bool TDa2000Reader::StoreElement(const LvElement& e, const LvHead& head) {
+  if (state_.AwardMode) {
+    if (e.kind == ElementKind::kLot) lotOz_ = e.oz;
+    if (e.kind == ElementKind::kLot || e.kind == ElementKind::kTitle) titleOz_ = e.oz;
+    return e.kind != ElementKind::kPosition || StoreAwardPrices(e, head);
+  }
   bool ok = true;
   switch (e.kind) {
     case ElementKind::kLot:
@@ -451,14 +473,6 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   if (p == 0)
     for (const QString& s : e.shares) p += NumberOf(s);
   p = Convert(p);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  const uint32_t record = pos.Position();
-  state_.CurrentKind = QStringLiteral("P");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  state_.CurrentLotNo = Text(pos, "LOSNR");
-  state_.CurrentTitleNo = Text(pos, "TITELNR");
-
   const std::string l = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
   const double menge = Real(pos, "MENGE01");
   if (options_.preise && options_.priceKind != ReaderOptions::PriceKind::kFestpreis) {
@@ -519,7 +533,14 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   TControllText::SplitText(shortText, 40, first, rest);
   Set(pos, "POSBEZ1", first.left(70));
   if (!rest.trimmed().isEmpty()) Set(pos, "POSBEZ2", rest);
-  if (!Stored(pos.Update())) return false;
+  // Linked with its prices and texts: one store per position.
+  BeginBatch();
+  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
+  const uint32_t record = pos.Position();
+  state_.CurrentKind = QStringLiteral("P");
+  state_.CurrentPosNo = Text(pos, "POSNR");
+  state_.CurrentLotNo = Text(pos, "LOSNR");
+  state_.CurrentTitleNo = Text(pos, "TITELNR");
   DetailFields d;
   d.oz = Text(pos, "POSNR").trimmed();
   d.menge = QString::number(q);
@@ -541,6 +562,85 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   return true;
 }
 
+bool TDa2000Reader::StoreAwardPrices(const LvElement& e, const LvHead& head) {
+  TAwardExchange& award = *services_.award;
+  const qsizetype d1 = head.mask.count(u'1'), d2 = head.mask.count(u'2');
+  BidderLineKey key{state_.BidderAccount, state_.AwardNumber, QStringLiteral("P"), {}, {}, {}};
+  const auto find = [&](const QString& lot, const QString& title, const QString& oz) {
+    key.losNr = Left(lot, 2);
+    key.titelNr = Key(title, 10);
+    key.posNr = Key(oz, 10);
+    return award.FindBidderLine(key);
+  };
+  std::optional<BidderLine> line = find(lotOz_, titleOz_, e.oz);
+  if (!line) line = find(titleOz_, lotOz_, e.oz);
+  if (!line && !dots_) {
+    QString title = titleOz_, oz = e.oz;
+    if (d1 > 0) title.insert(std::min(d1, title.size()), u'.');
+    if (d1 + d2 > 0) oz.insert(std::min(d1 + d2, oz.size()), u'.');
+    if (d1 > 0) oz.insert(std::min(d1, oz.size()), u'.');
+    line = find(lotOz_, title, oz);
+  }
+  if (!line) {
+    surface_.AddHintLine(QStringLiteral("Position nicht in Ausschreibung, L:") + lotOz_ +
+                         QStringLiteral(" T:") + titleOz_ + QStringLiteral(" P:") + e.oz);
+    return true;
+  }
+  DetailFields d;
+  d.oz = line->key.posNr.trimmed();
+  d.menge = QString::number(line->menge);
+  d.em = line->einheit;
+  double p = NumberOf(e.unitPrice), g = NumberOf(e.total);
+  if (p == 0)
+    for (const QString& s : e.shares) p += NumberOf(s);
+  p = Convert(p);
+  if (!options_.preise) {
+    surface_.ShowDetails(d);
+    return true;
+  }
+  const double m = line->menge;
+  line->lohn = line->material = line->fremdlei = line->geraet = line->sonstiges = 0;
+  line->festpreis = false;
+  line->ep = line->gesamt = 0;
+  using Kind = ReaderOptions::PriceKind;
+  if (options_.priceKind != Kind::kShares) {
+    // The fixed price is a flag of the line: the unit price below is the price.
+    double* field = options_.priceKind == Kind::kSonstiges ? &line->sonstiges : nullptr;
+    const double value = p != 0 ? p : (m != 0 ? g / m : 0);
+    if (field)
+      *field = value;
+    else if (p != 0 || m != 0)
+      line->festpreis = true;
+  } else if (head.ShareCount() >= 2) {
+    double* fields[] = {&line->lohn, &line->material, &line->fremdlei, &line->geraet,
+                        &line->sonstiges};
+    for (int i = 0; i < e.shares.size(); ++i)
+      if (e.shares[i] != u"0")
+        *fields[ShareCostKind(shareNames_.value(i)) - 1] += NumberOf(e.shares[i]);
+    if (p == 0 && m != 0) line->sonstiges = g / m;
+  } else if (p > 0) {
+    line->sonstiges = p;
+  }
+  g = Convert(g);
+  if (g > 0 && p == 0 && e.lumpSum) {
+    if (m != 0) p = g / m;
+  } else if (m != 0) {
+    g = p * m;
+  }
+  line->ep = p;
+  line->gesamt = line->einheit.trimmed() == u"%" ? g * 0.01 : g;
+  line->posProz = line->posGPreis == 0 ? 0 : line->gesamt / line->posGPreis * 100;
+  d.ep = QString::number(p);
+  d.gp = QString::number(g);
+  surface_.ShowDetails(d);
+  const int16_t status = award.WriteBidderPrices(*line);
+  if (status != 0)
+    surface_.Error(QStringLiteral("Preis der Position %1 nicht gespeichert (Status %2).")
+                       .arg(d.oz)
+                       .arg(status));
+  return Fail(status);
+}
+
 bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
                                   const QString& titelNr, const QString& text) {
   QTextDocument doc;
@@ -548,13 +648,18 @@ bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QSt
   font.setPointSize(8);
   doc.setDefaultFont(font);
   LoadText(doc, text);
-  // The text store runs its own transaction.
-  if (!CommitBatch()) return false;
-  TextStore store;
-  const TextSaveResult r = store.SaveRTFText(tables_.ptxn, kind, losNr, titelNr,
-                                             Text(view, "POSNR"), Text(view, "KOMMNR"), doc);
-  if (r.Ok() || text.isEmpty()) return true;
-  return Fail(r.status != 0 ? r.status : int16_t(-1));
+  const QByteArray rtf = TextStore::RtfSource(doc);
+  if (rtf.isEmpty()) return true;
+  if (rtf.size() > TextStore().MaxBytes()) return Fail(-1);
+  const TextOwner owner = TextStore::OwnerOf(tables_.ptxn, kind, losNr, titelNr,
+                                             Text(view, "POSNR"), Text(view, "KOMMNR"));
+  // Chunks of an earlier text of the owner are replaced. Inside the reading's transaction the
+  // text is whole or the reading fails.
+  auto store = [&] { return TextStore::WriteChunks(tables_.ptxn, owner, rtf); };
+  BeginBatch();
+  if (batch_.IsOpen()) return Stored(store());
+  const TextSaveResult r = TextStore::InTransaction(store);
+  return Fail(r.Ok() ? 0 : (r.status != 0 ? r.status : int16_t(-1)));
 }
 
 bool TDa2000Reader::StoreHintRecord(const QString& shortText, const QString& longText) {

@@ -13,7 +13,10 @@
 // - Only the first `Vergabe` section is read; each further one is named in the hint window.
 // - CurrencyMode starts at 0 for every file.
 // - Long texts are stored as RTF (Arial 8) in the rich-text table.
-// Award mode (a bidder's prices into the award) is not read here.
+// - In award mode (a bidder's 84 into the award) nothing but the bidder's price lines is written:
+//   each position is looked up by lot, title and OZ, by lot and title exchanged, and without dots
+//   by the dotted numbers; a position the award lacks is named in the hint window; a price line
+//   that is not stored fails the import.
 // Main thread only; surface.ProcessEvents() runs after every element.
 #pragma once
 
@@ -48,8 +51,9 @@ struct ReaderOptions {
   enum class PriceKind { kFestpreis, kSonstiges, kShares } priceKind = PriceKind::kSonstiges;
   bool mengeEintragen = false;  // "Feste Menge:"
   double eintragMenge = 0;
-  bool kurzInLang = false;  // "Kurz- in Langtext übernehmen"
-  bool langInKurz = false;  // "Lang- in Kurztext übernehmen"
+  bool kurzInLang = false;         // "Kurz- in Langtext übernehmen"
+  bool langInKurz = false;         // "Lang- in Kurztext übernehmen"
+  bool nullenLeerzeichen = false;  // "Nullen mit Leerzeichen ersetzen", award price import only
 };
 
 using ReaderFirm = gaeb90::ReaderFirm;
@@ -75,6 +79,7 @@ class TDa2000Reader {
   bool StoreElement(const LvElement& e, const LvHead& head);
   bool StoreLotOrTitle(const LvElement& e);
   bool StorePosition(const LvElement& e, const LvHead& head);
+  bool StoreAwardPrices(const LvElement& e, const LvHead& head);
   bool StoreHintRecord(const QString& shortText, const QString& longText);
   bool StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
                      const QString& titelNr, const QString& text);

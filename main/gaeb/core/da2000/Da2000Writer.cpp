@@ -74,6 +74,19 @@ QStringList ReflowPreText(const QStringList& lines) {
   return out;
 }
 
+ChainWalk AwardPositionsWalk(TAwardExchange& award, uint32_t first) {
+  return [&award, first](const gaeb90::ItemVisitor& visit) {
+    bool stopped = false;
+    const int16_t status = award.WalkPositions(first, [&](const AwardPosition& p) {
+      stopped = !visit(gaeb90::FromAward(p));
+      return !stopped;
+    });
+    return status == TAwardExchange::kChainLoops ? gaeb90::WalkEnd::kChainLoops
+           : stopped                             ? gaeb90::WalkEnd::kStopped
+                                                 : gaeb90::WalkEnd::kEnd;
+  };
+}
+
 TDa2000Writer::TDa2000Writer(TGaebSurface& surface, const ExportOptions& options,
                              ExportServices services, TLineWriter::Sink sink)
     : surface_(surface),

@@ -94,6 +94,10 @@ struct AwardInput {
   QString textFolder;  // Pfad5, with its separator
 };
 
+// The award's positions from first as a chain of items (FromAward), for an OZ mask when the
+// award's project gives none.
+ChainWalk AwardPositionsWalk(TAwardExchange& award, uint32_t first);
+
 class TDa2000Writer {
  public:
   TDa2000Writer(TGaebSurface& surface, const ExportOptions& options, ExportServices services,

@@ -260,13 +260,15 @@ TEST_F(Da2000ImportTest, RefusalsWriteNothing) {
     surface_.messages.clear();
     refuse_ = c.question ? QString::fromUtf8(c.question) : QString();
     Read(c.file);
-    if (c.question)
+    if (c.question) {
       EXPECT_TRUE(std::any_of(surface_.questions.cbegin(), surface_.questions.cend(),
                               [&](const QString& q) { return q.startsWith(refuse_); }))
           << c.question;
-    if (c.message)
+    }
+    if (c.message) {
       EXPECT_TRUE(surface_.messages.join(u'\n').contains(QString::fromUtf8(c.message)))
           << Messages();
+    }
     EXPECT_EQ(Hold(kNo), before) << (c.message ? c.message : c.question);
     EXPECT_EQ(tables_.gae.RecordCount(), 0);
     const bool wrongFormat = c.file.startsWith("[OZ]");

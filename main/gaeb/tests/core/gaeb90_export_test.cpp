@@ -441,6 +441,7 @@ TEST_F(Gaeb90ExportViews, TextModulesAreExpanded) {
 }  // namespace
 
 #include "AwardExportContract.h"
+#include "Da2000AwardContract.h"
 
 namespace {
 
@@ -516,3 +517,4 @@ class MemoryAwardFiles : public gaeb_test::AwardContractFiles, public gaeb::TAwa
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, AwardExportContract, MemoryAwardFiles);
+INSTANTIATE_TYPED_TEST_SUITE_P(Memory, Da2000AwardContract, MemoryAwardFiles);

@@ -1,4 +1,4 @@
-#include "receivables/forms/GridColumnBox.h"
+#include "GridColumnBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -9,9 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace receivables {
-
-void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box) {
+void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box, GridColumnHide hide) {
   if (box) {
     box->close();
     return;
@@ -33,9 +31,11 @@ void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(grid.isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
   }
-  QObject::connect(list, &QListWidget::itemChanged, &grid, [&grid](QListWidgetItem* item) {
-    grid.setColumnHidden(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
-  });
+  if (!hide) hide = [&grid](int column, bool hidden) { grid.setColumnHidden(column, hidden); };
+  QObject::connect(list, &QListWidget::itemChanged, &grid,
+                   [hide = std::move(hide)](QListWidgetItem* item) {
+                     hide(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
+                   });
   box = dialog;
   dialog->resize(220, 260);
   dialog->show();
@@ -68,5 +68,3 @@ QMenu* InstallGridColumnMenu(QTableView& grid, QPointer<QDialog>& box) {
   }
   return menu;
 }
-
-}  // namespace receivables

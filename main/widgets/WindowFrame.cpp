@@ -1,4 +1,4 @@
-#include "projects/forms/WindowFrame.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QDesktopServices>
