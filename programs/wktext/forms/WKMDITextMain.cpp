@@ -113,7 +113,20 @@ TWKMDITextMainForm::TWKMDITextMainForm(const wktext::TWKTextArguments& arguments
   resize(900, 650);
 }
 
-TWKMDITextMainForm::~TWKMDITextMainForm() = default;
+TWKMDITextMainForm::~TWKMDITextMainForm() {
+  // The document windows go with the area after this window's members: they report to it no more.
+  // Closed ones waiting for their deletion included.
+  area_->disconnect(this);
+  for (QMdiSubWindow* w : area_->findChildren<QMdiSubWindow*>()) {
+    w->disconnect(this);
+    if (auto* child = qobject_cast<TWKMDITextChildForm*>(w->widget())) {
+      child->CloseQuery = nullptr;
+      child->Closed = nullptr;
+      child->Editor()->disconnect(this);
+      child->Editor()->document()->disconnect(this);
+    }
+  }
+}
 
 QAction* TWKMDITextMainForm::MakeAction(const QString& name, const QString& text,
                                         std::function<void()> handler, const QKeySequence& key) {
