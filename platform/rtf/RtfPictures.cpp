@@ -182,22 +182,20 @@ QImage RenderMetafile(const QByteArray& data) {
     unsigned int width = 0, height = 0;
     if (wmf_display_size(api, &width, &height, 96, 96) == wmf_E_None && width > 0 && height > 0 &&
         width <= unsigned(kMaxSide) && height <= unsigned(kMaxSide)) {
+      // Drawn as PNG into our sink: an image kept by the library would outlive the player.
       wmf_gd_t* gd = WMF_GD_GetData(api);
-      gd->type = wmf_gd_image;
+      QByteArray png;
+      gd->type = wmf_gd_png;
+      gd->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+      gd->sink.context = &png;
+      gd->sink.function = [](void* context, char* buffer, int length) {
+        static_cast<QByteArray*>(context)->append(buffer, length);
+        return length;
+      };
       gd->width = width;
       gd->height = height;
       gd->bbox = box;
-      if (wmf_play(api, 0, &box) == wmf_E_None && gd->gd_image != nullptr) {
-        const int* pixels = wmf_gd_image_pixels(gd->gd_image);
-        if (pixels != nullptr) {
-          image = QImage(int(width), int(height), QImage::Format_RGB32);
-          for (unsigned y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
-            for (unsigned x = 0; x < width; ++x)
-              line[x] = 0xFF000000u | (uint32_t(pixels[y * width + x]) & 0xFFFFFFu);
-          }
-        }
-      }
+      if (wmf_play(api, 0, &box) == wmf_E_None) image = QImage::fromData(png, "PNG");
     }
   }
   wmf_api_destroy(api);
