@@ -1,10 +1,12 @@
 #include "RtfReader.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "BTRVCodePage.h"
+#include "RtfPictures.h"
+#include "RtfProperties.h"
 #include "RtfWriter.h"
 
 namespace rtf {
@@ -26,7 +30,7 @@ constexpr size_t kMaxFonts = 4096;
 constexpr size_t kMaxColors = 4096;
 constexpr size_t kMaxColumns = 64;  // further cells of a row join its last one
 
-enum class Dest { kText, kSkip, kFontTable, kColorTable };
+enum class Dest { kText, kSkip, kFontTable, kColorTable, kFieldInst };
 
 // Character properties; group-scoped as in RTF.
 struct CharState {
@@ -36,6 +40,9 @@ struct CharState {
   int font = -1;       // index into the font table, -1 none
   int halfPoints = 0;  // 0: not given
   int color = 0;       // 0: automatic
+  bool protect = false;
+  QString href;    // inside a HYPERLINK field's result
+  int object = 0;  // inside the result of that object (1-based index)
   bool operator==(const CharState&) const = default;
 };
 
@@ -43,6 +50,8 @@ struct GroupState {
   CharState chars;
   Dest dest = Dest::kText;
   int ucSkip = 1;
+  int object = 0;            // within that object's group
+  bool objectGroup = false;  // the object's own group
 };
 
 // Paragraph properties. Rich edits set them outside groups, so they are kept document-wide;
@@ -57,6 +66,13 @@ struct ParaState {
 struct Run {
   CharState chars;
   QString text;
+  int picture = -1;  // one picture: index into the reader's pictures
+};
+
+struct Picture {
+  QByteArray group;
+  QImage image;
+  QSizeF size;  // pixels
 };
 
 struct Paragraph {
@@ -110,13 +126,24 @@ int HexValue(char c) {
 
 class Reader {
  public:
-  Reader(QTextCursor& cursor, const QByteArray& data) : cursor_(cursor), data_(data) {}
+  Reader(QTextCursor& cursor, const QByteArray& data, const RtfReadOptions& options)
+      : cursor_(cursor), data_(data), options_(options) {
+    // Object ids stay unique over every read into the document.
+    if (QTextDocument* doc = cursor.document()) {
+      objectBase_ = doc->property("rtfObjects").toInt();
+    }
+  }
+  ~Reader() {
+    if (QTextDocument* doc = cursor_.document())
+      doc->setProperty("rtfObjects", objectBase_ + static_cast<int>(objects_.size()));
+  }
 
   void Parse() {
     const qsizetype n = data_.size();
     while (pos_ < n && !done_) {
       const char c = data_[pos_];
       if (c == '{') {
+        groupOpen_ = pos_;
         ++pos_;
         OpenGroup();
       } else if (c == '}') {
@@ -129,6 +156,7 @@ class Reader {
         ++pos_;
       } else {
         ++pos_;
+        groupStart_ = false;  // text first: the group is no destination
         if (InText()) Byte(static_cast<uint8_t>(c));
       }
     }
@@ -162,6 +190,7 @@ class Reader {
       stack_.push_back(GroupState{});
     } else {
       stack_.push_back(stack_.back());
+      stack_.back().objectGroup = false;
     }
     fallback_ = 0;
     groupStart_ = true;
@@ -176,8 +205,18 @@ class Reader {
     }
     if (stack_.empty()) return;  // stray brace before the document
     if (Top().dest == Dest::kFontTable) FinishFontName();
+    const int object = Top().objectGroup ? Top().object : 0;
     stack_.pop_back();
-    if (stack_.empty()) done_ = true;  // the rest of the data is not part of the document
+    if (stack_.empty()) {
+      done_ = true;  // the rest of the data is not part of the document
+      return;
+    }
+    if (object > 0 && !objectShown_[size_t(object - 1)]) {
+      // An object without a result still takes a place, so that it is written back.
+      CharState chars = Top().chars;
+      chars.object = object;
+      AddChar(chars, QChar::ObjectReplacementCharacter);
+    }
   }
 
   void ControlSequence() {
@@ -272,6 +311,37 @@ class Reader {
     ignorable_ = false;
     if (first) {
       // Destinations: the first word of a group.
+      if (options_.embedded && g.dest == Dest::kText) {
+        if (w == "pict") {
+          ReadPicture();
+          return;
+        }
+        if (w == "object" && g.chars.object == 0) {
+          StartObject();
+          return;
+        }
+        if (w == "shppict") return;  // holds the picture that newer readers show
+      }
+      if (w == "result" && g.object > 0 && g.objectGroup == false && g.dest == Dest::kSkip &&
+          g.chars.object == 0) {
+        g.dest = Dest::kText;
+        g.chars.object = g.object;
+        return;
+      }
+      if (w == "field" && g.dest == Dest::kText) {
+        fieldInst_.clear();
+        return;
+      }
+      if (w == "fldinst" && g.dest == Dest::kText) {
+        g.dest = Dest::kFieldInst;
+        fieldInst_.clear();
+        return;
+      }
+      if (w == "fldrslt" && g.dest == Dest::kText) {
+        const QString href = HyperlinkTarget(fieldInst_);
+        if (!href.isEmpty()) g.chars.href = href;
+        return;
+      }
       if (w == "fonttbl") {
         g.dest = Dest::kFontTable;
         return;
@@ -291,35 +361,20 @@ class Reader {
         para_.list = true;
         return;
       }
-      static const char* const kSkipped[] = {"stylesheet",
-                                             "info",
-                                             "pict",
-                                             "object",
-                                             "header",
-                                             "footer",
-                                             "headerl",
-                                             "headerr",
-                                             "headerf",
-                                             "footerl",
-                                             "footerr",
-                                             "footerf",
-                                             "footnote",
-                                             "annotation",
-                                             "filetbl",
-                                             "revtbl",
-                                             "listtable",
-                                             "listoverridetable",
-                                             "fldinst",
-                                             "nonshppict",
-                                             "shp",
-                                             "xe",
-                                             "tc",
-                                             "rxe",
-                                             "bkmkstart",
-                                             "bkmkend",
-                                             "template",
-                                             "themedata",
-                                             "colorschememapping"};
+      static const char* const kSkipped[] = {"stylesheet", "info",
+                                             "pict",       "object",
+                                             "header",     "footer",
+                                             "headerl",    "headerr",
+                                             "headerf",    "footerl",
+                                             "footerr",    "footerf",
+                                             "footnote",   "annotation",
+                                             "filetbl",    "revtbl",
+                                             "listtable",  "listoverridetable",
+                                             "nonshppict", "shp",
+                                             "xe",         "tc",
+                                             "rxe",        "bkmkstart",
+                                             "bkmkend",    "template",
+                                             "themedata",  "colorschememapping"};
       for (const char* s : kSkipped) {
         if (w == s) {
           g.dest = Dest::kSkip;
@@ -336,6 +391,17 @@ class Reader {
       return;
     }
     if (g.dest == Dest::kSkip) return;
+    if (g.dest == Dest::kFieldInst) {  // the instruction's characters only
+      if (w == "u" && hasParam) {
+        UnicodeChar(p);
+        fallback_ = g.ucSkip;
+      } else if (w == "uc") {
+        g.ucSkip = std::clamp(p, 0, kMaxUcSkip);
+      } else if (fallback_ > 0) {
+        --fallback_;
+      }
+      return;
+    }
     if (g.dest == Dest::kFontTable) {
       if (w == "f") {
         FinishFontName();
@@ -401,7 +467,7 @@ class Reader {
       return;
     }
     if (w == "row") {
-      if (Top().dest == Dest::kText) RowBreak();
+      if (Top().dest == Dest::kText && Top().chars.object == 0) RowBreak();
       return;
     }
     if (w == "intbl") {
@@ -441,8 +507,15 @@ class Reader {
       para_ = ParaState{};
       return;
     }
-    if (w == "plain") {
-      ch = CharState{};
+    if (w == "plain") {  // the field and the object stay
+      CharState plain;
+      plain.href = ch.href;
+      plain.object = ch.object;
+      ch = plain;
+      return;
+    }
+    if (w == "protect") {
+      ch.protect = on;
       return;
     }
     if (w == "b") {
@@ -574,9 +647,183 @@ class Reader {
         fontName_.append(c);
       return;
     }
+    if (g.dest == Dest::kFieldInst) {
+      if (fieldInst_.size() < 4096) fieldInst_.append(c);
+      return;
+    }
     if (g.dest != Dest::kText) return;
-    if (runs_.empty() || !(runs_.back().chars == g.chars)) runs_.push_back({g.chars, QString()});
+    AddChar(g.chars, c);
+  }
+
+  void AddChar(const CharState& chars, QChar c) {
+    if (runs_.empty() || !(runs_.back().chars == chars) || runs_.back().picture >= 0)
+      runs_.push_back({chars, QString()});
     runs_.back().text.append(c);
+    if (chars.object > 0) objectShown_[size_t(chars.object - 1)] = true;
+  }
+
+  // "HYPERLINK "target"" (or unquoted; \l "mark" gives "#mark"): the target; else empty.
+  static QString HyperlinkTarget(const QString& instruction) {
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    for (QChar c : instruction) {
+      if (c == u'"') {
+        if (quoted) {
+          words << word;
+          word.clear();
+        }
+        quoted = !quoted;
+      } else if (!quoted && c.isSpace()) {
+        if (!word.isEmpty()) words << word;
+        word.clear();
+      } else {
+        word.append(c);
+      }
+    }
+    if (!word.isEmpty()) words << word;
+    if (words.size() < 2 || words[0].compare(QLatin1String("HYPERLINK"), Qt::CaseInsensitive) != 0)
+      return {};
+    QString target;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+      if (words[i] == QLatin1String("\\l") && i + 1 < words.size()) {
+        target = u'#' + words[++i];
+      } else if (words[i].startsWith(u'\\')) {
+        if (words[i].size() == 2 && i + 1 < words.size() && QString("omt").contains(words[i][1]))
+          ++i;  // a switch with its argument
+      } else if (target.isEmpty()) {
+        target = words[i];
+      }
+    }
+    return target;
+  }
+
+  // The index after the '}' that closes the group whose content starts at `from`, lexed as the
+  // reader lexes (escaped braces, \bin data); -1 when the data ends first.
+  qsizetype GroupEnd(qsizetype from) const {
+    const qsizetype n = data_.size();
+    int depth = 1;
+    qsizetype i = from;
+    while (i < n) {
+      const char c = data_[i];
+      if (c == '{') {
+        ++depth;
+        ++i;
+      } else if (c == '}') {
+        ++i;
+        if (--depth == 0) return i;
+      } else if (c == '\\') {
+        i = SkipControl(i + 1, nullptr);
+      } else {
+        ++i;
+      }
+    }
+    return -1;
+  }
+
+  // Past the control sequence whose name starts at i (after the backslash); a \bin word skips its
+  // data. Its word and parameter go to *word when asked for.
+  struct Word {
+    QByteArray name;
+    bool hasParam = false;
+    int64_t param = 0;
+  };
+  qsizetype SkipControl(qsizetype i, Word* out) const {
+    const qsizetype n = data_.size();
+    if (i >= n) return i;
+    if (!IsLetter(data_[i])) return i + 1;
+    Word w;
+    while (i < n && IsLetter(data_[i])) {
+      if (w.name.size() < kMaxWordLength) w.name.append(data_[i]);
+      ++i;
+    }
+    bool negative = false;
+    if (i < n && data_[i] == '-' && i + 1 < n && IsDigit(data_[i + 1])) {
+      negative = true;
+      ++i;
+    }
+    int digits = 0;
+    while (i < n && IsDigit(data_[i])) {
+      w.hasParam = true;
+      if (digits < kMaxDigits) w.param = w.param * 10 + (data_[i] - '0');
+      ++digits;
+      ++i;
+    }
+    w.param = std::clamp<int64_t>(negative ? -w.param : w.param, INT32_MIN, INT32_MAX);
+    if (i < n && data_[i] == ' ') ++i;
+    if (w.name == "bin" && w.hasParam && w.param > 0) i = std::min<int64_t>(n, i + w.param);
+    if (out) *out = std::move(w);
+    return i;
+  }
+
+  // \pict as the first word of its group (pos_ after it): the picture's words and data up to the
+  // group's end, one picture character. A group the data does not close is skipped as before.
+  void ReadPicture() {
+    PictureHeader header;
+    QByteArray bytes;
+    bytes.reserve((data_.size() - pos_) / 2 < (1 << 20) ? (data_.size() - pos_) / 2 : 1 << 20);
+    int nibble = -1;
+    qsizetype i = pos_;
+    const qsizetype n = data_.size();
+    qsizetype end = -1;
+    while (i < n) {
+      const char c = data_[i];
+      if (c == '}') {
+        end = i + 1;
+        break;
+      }
+      if (c == '{') {
+        i = GroupEnd(i + 1);  // {\*\blipuid ...} and the like
+        if (i < 0) break;
+      } else if (c == '\\') {
+        Word w;
+        const qsizetype after = SkipControl(i + 1, &w);
+        if (w.name == "bin" && w.hasParam && w.param > 0)
+          bytes.append(data_.mid(after - w.param, w.param));
+        else if (!w.name.isEmpty())
+          header.Set(w.name, w.hasParam, static_cast<int>(w.param));
+        i = after;
+      } else {
+        const int v = HexValue(c);
+        if (v >= 0) {
+          if (nibble < 0) {
+            nibble = v;
+          } else {
+            bytes.append(static_cast<char>(nibble * 16 + v));
+            nibble = -1;
+          }
+        }
+        ++i;
+      }
+    }
+    if (end < 0) {  // the data ends in the picture: skipped as before
+      Top().dest = Dest::kSkip;
+      return;
+    }
+    Picture picture;
+    picture.group = data_.mid(groupOpen_, end - groupOpen_);
+    picture.image = DecodePicture(header, bytes);
+    picture.size = PictureSize(header, picture.image);
+    const CharState chars = Top().chars;
+    pos_ = end;
+    CloseGroup();
+    if (stack_.empty()) return;
+    pictures_.push_back(std::move(picture));
+    Run run{chars, QString(QChar::ObjectReplacementCharacter), int(pictures_.size()) - 1};
+    runs_.push_back(std::move(run));
+    if (chars.object > 0) objectShown_[size_t(chars.object - 1)] = true;
+  }
+
+  // \object: the whole group is kept; of its content only the \result is read.
+  void StartObject() {
+    const qsizetype end = GroupEnd(pos_);
+    GroupState& g = Top();
+    g.dest = Dest::kSkip;
+    if (end < 0) return;
+    objects_.push_back(data_.mid(groupOpen_, end - groupOpen_));
+    objectShown_.push_back(false);
+    g.object = static_cast<int>(objects_.size());
+    g.objectGroup = true;
   }
 
   void FinishFontName() {
@@ -592,6 +839,15 @@ class Reader {
 
   QTextCharFormat Format(const CharState& s) const {
     QTextCharFormat f;
+    if (s.protect) f.setProperty(kProtectedProperty, true);
+    if (!s.href.isEmpty()) {
+      f.setAnchor(true);
+      f.setAnchorHref(s.href);
+    }
+    if (s.object > 0) {
+      f.setProperty(kObjectProperty, objects_[size_t(s.object - 1)]);
+      f.setProperty(kObjectIdProperty, objectBase_ + s.object);
+    }
     if (s.bold) f.setFontWeight(QFont::Bold);
     if (s.italic) f.setFontItalic(true);
     if (s.underline) f.setFontUnderline(true);
@@ -609,6 +865,10 @@ class Reader {
       return;
     }
     if (Top().dest != Dest::kText) return;
+    if (Top().chars.object > 0) {  // an object's result stays in one paragraph
+      Char(QChar(QChar::LineSeparator));
+      return;
+    }
     if (para_.inTable) {
       cell_.push_back(TakeParagraph());
       return;
@@ -622,7 +882,7 @@ class Reader {
       --fallback_;
       return;
     }
-    if (Top().dest != Dest::kText) return;
+    if (Top().dest != Dest::kText || Top().chars.object > 0) return;
     cell_.push_back(TakeParagraph());
     CloseCell();
   }
@@ -703,7 +963,7 @@ class Reader {
           else
             cc.insertBlock(BlockFormat(p.para), QTextCharFormat());
           first = false;
-          for (const auto& run : p.runs) cc.insertText(run.text, Format(run.chars));
+          for (const auto& run : p.runs) InsertRun(cc, run);
         }
       }
     }
@@ -740,13 +1000,41 @@ class Reader {
       list_ = nullptr;
       if (QTextList* l = cursor_.block().textList()) l->remove(cursor_.block());
     }
-    for (const auto& run : p.runs) cursor_.insertText(run.text, Format(run.chars));
+    for (const auto& run : p.runs) InsertRun(cursor_, run);
     ++paragraphs_;
+  }
+
+  void InsertRun(QTextCursor& cursor, const Run& run) {
+    if (run.picture < 0) {
+      cursor.insertText(run.text, Format(run.chars));
+      return;
+    }
+    const Picture& p = pictures_[size_t(run.picture)];
+    QTextDocument* doc = cursor.document();
+    // Names stay unique over every read into the document.
+    const int number = doc->property("rtfPictures").toInt() + 1;
+    doc->setProperty("rtfPictures", number);
+    const QString name = QStringLiteral("rtfpict:%1").arg(number);
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), p.image);
+    QTextImageFormat f;
+    f.merge(Format(run.chars));
+    f.setName(name);
+    f.setWidth(p.size.width());
+    f.setHeight(p.size.height());
+    f.setProperty(kPictureProperty, p.group);
+    cursor.insertImage(f);
   }
 
   QTextCursor& cursor_;
   const QByteArray& data_;
+  const RtfReadOptions options_;
+  int objectBase_ = 0;
   qsizetype pos_ = 0;
+  qsizetype groupOpen_ = 0;  // where the last group opened
+  QString fieldInst_;
+  std::vector<Picture> pictures_;
+  std::vector<QByteArray> objects_;
+  std::vector<bool> objectShown_;
   std::vector<GroupState> stack_;
   int overflow_ = 0;
   bool started_ = false;
@@ -777,16 +1065,16 @@ class Reader {
 
 }  // namespace
 
-void InsertRtf(QTextCursor& cursor, const QByteArray& rtf) {
+void InsertRtf(QTextCursor& cursor, const QByteArray& rtf, const RtfReadOptions& options) {
   cursor.beginEditBlock();
-  Reader(cursor, rtf).Parse();
+  Reader(cursor, rtf, options).Parse();
   cursor.endEditBlock();
 }
 
-void ReadRtf(QTextDocument& doc, const QByteArray& rtf) {
+void ReadRtf(QTextDocument& doc, const QByteArray& rtf, const RtfReadOptions& options) {
   doc.clear();
   QTextCursor cursor(&doc);
-  InsertRtf(cursor, rtf);
+  InsertRtf(cursor, rtf, options);
 }
 
 bool LooksLikeRtf(const QByteArray& data) {

@@ -1,7 +1,13 @@
 // Reads the RTF subset that rich-edit controls write into a QTextDocument: font and colour tables,
 // bold / italic / underline, font face, size and colour, paragraphs with alignment, indents and
 // simple bullets, tabs, line breaks, \'xx in the document's ANSI code page (1252, 850, 437, 852,
-// 1250) and \uN with its fallback skipped. Other destinations are skipped.
+// 1250) and \uN with its fallback skipped, protected text (\protect) and HYPERLINK fields as
+// anchors. Other destinations are skipped.
+//
+// With embedded content asked for, pictures (\pict: device-independent and device bitmaps, PNG,
+// JPEG, Windows metafiles) become images of the document that keep their group for the writer,
+// and an \object group shows its \result and is kept byte for byte. Without it both are skipped,
+// so that readers of plain texts see no object characters.
 //
 // Input is untrusted: the reader never fails, it keeps what it understood. Nesting is bounded
 // (deeper groups are skipped), numbers are clamped, unbalanced braces are tolerated and bytes after
@@ -15,11 +21,15 @@ class QTextDocument;
 
 namespace rtf {
 
+struct RtfReadOptions {
+  bool embedded = false;  // pictures and objects
+};
+
 // Inserts the document's paragraphs at cursor (replacing nothing; callers remove a selection).
-void InsertRtf(QTextCursor& cursor, const QByteArray& rtf);
+void InsertRtf(QTextCursor& cursor, const QByteArray& rtf, const RtfReadOptions& options = {});
 
 // Replaces the whole content of doc with the RTF document.
-void ReadRtf(QTextDocument& doc, const QByteArray& rtf);
+void ReadRtf(QTextDocument& doc, const QByteArray& rtf, const RtfReadOptions& options = {});
 
 // True when data begins like an RTF document ("{\rtf" after optional blanks).
 bool LooksLikeRtf(const QByteArray& data);

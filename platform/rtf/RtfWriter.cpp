@@ -1,17 +1,22 @@
 #include "RtfWriter.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "BTRVCodePage.h"
+#include "RtfPictures.h"
+#include "RtfProperties.h"
 
 namespace rtf {
 namespace {
@@ -70,10 +75,71 @@ QString Family(const QTextCharFormat& f) {
 struct Tables {
   QStringList fonts;
   QList<QColor> colors;
+  int object = 0;  // the object whose group was written last, while its result follows
+  const QTextDocument* doc = nullptr;
 };
 
+// A picture the reader did not bring (pasted into the document): PNG of its image resource.
+QByteArray PictureOfResource(const QTextDocument& doc, const QTextImageFormat& f) {
+  const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+  if (image.isNull()) return {};
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  QByteArray out = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+                   QByteArray::number(image.height());
+  if (f.width() > 0 && f.height() > 0)
+    out += "\\picwgoal" + QByteArray::number(Twips(f.width())) + "\\pichgoal" +
+           QByteArray::number(Twips(f.height()));
+  out += ' ' + png.toHex() + '}';
+  return out;
+}
+
+// The characters of one format: its control words, then text, pictures or an object's group.
+void AppendFragment(QByteArray& out, const QTextFragment& frag, Tables& t) {
+  const QTextCharFormat f = frag.charFormat();
+  if (f.hasProperty(kObjectIdProperty)) {
+    const int id = f.intProperty(kObjectIdProperty);
+    if (id == t.object) return;  // more of the result written with the group
+    t.object = id;
+  } else {
+    t.object = 0;
+  }
+  out.append("\\plain");
+  if (qsizetype i = t.fonts.indexOf(Family(f)); i >= 0)
+    out.append("\\f" + QByteArray::number(i + 1));
+  if (f.fontPointSize() > 0)
+    out.append("\\fs" + QByteArray::number(std::lround(f.fontPointSize() * 2)));
+  if (f.fontWeight() >= QFont::Bold) out.append("\\b");
+  if (f.fontItalic()) out.append("\\i");
+  if (f.fontUnderline()) out.append("\\ul");
+  if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+    out.append("\\cf" + QByteArray::number(t.colors.indexOf(f.foreground().color()) + 1));
+  }
+  if (f.boolProperty(kProtectedProperty)) out.append("\\protect");
+  out.append(' ');
+  if (t.object != 0) {
+    out.append(f.property(kObjectProperty).toByteArray());
+  } else if (f.isImageFormat()) {
+    QByteArray group = f.property(kPictureProperty).toByteArray();
+    if (group.isEmpty()) group = PictureOfResource(*t.doc, f.toImageFormat());
+    for (qsizetype i = 0; i < frag.length(); ++i) out.append(group);
+  } else {
+    AppendText(out, frag.text());
+  }
+}
+
+void AppendHref(QByteArray& out, const QString& href) {
+  QString h = href;
+  h.replace(u'"', QLatin1String("%22"));
+  out.append("{\\field{\\*\\fldinst HYPERLINK \"");
+  AppendText(out, h);
+  out.append("\"}{\\fldrslt ");
+}
+
 // A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
-void AppendBlock(QByteArray& out, const QTextBlock& b, const Tables& t, bool inCell) {
+void AppendBlock(QByteArray& out, const QTextBlock& b, Tables& t, bool inCell) {
   const QTextBlockFormat bf = b.blockFormat();
   out.append("\\pard");
   if (inCell) out.append("\\intbl");
@@ -89,24 +155,21 @@ void AppendBlock(QByteArray& out, const QTextBlock& b, const Tables& t, bool inC
   if (int fi = Twips(bf.textIndent())) out.append("\\fi" + QByteArray::number(fi));
   if (b.textList() != nullptr && !inCell)
     out.append("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}{\\pntext\\'95\\tab}");
-  // Each run starts with a control word, so no delimiter is needed here.
+  // Each run starts with a control word, so no delimiter is needed here. Neighbouring runs of
+  // one link share its field.
+  QString href;
   for (auto it = b.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     const QTextCharFormat f = frag.charFormat();
-    out.append("\\plain");
-    if (qsizetype i = t.fonts.indexOf(Family(f)); i >= 0)
-      out.append("\\f" + QByteArray::number(i + 1));
-    if (f.fontPointSize() > 0)
-      out.append("\\fs" + QByteArray::number(std::lround(f.fontPointSize() * 2)));
-    if (f.fontWeight() >= QFont::Bold) out.append("\\b");
-    if (f.fontItalic()) out.append("\\i");
-    if (f.fontUnderline()) out.append("\\ul");
-    if (f.hasProperty(QTextFormat::ForegroundBrush)) {
-      out.append("\\cf" + QByteArray::number(t.colors.indexOf(f.foreground().color()) + 1));
+    const QString link = f.isAnchor() ? f.anchorHref() : QString();
+    if (link != href) {
+      if (!href.isEmpty()) out.append("}}");
+      if (!link.isEmpty()) AppendHref(out, link);
+      href = link;
     }
-    out.append(' ');
-    AppendText(out, frag.text());
+    AppendFragment(out, frag, t);
   }
+  if (!href.isEmpty()) out.append("}}");
 }
 
 // Cell widths in twips: the fixed widths of the table's format, an even share of a text width
@@ -123,7 +186,7 @@ std::vector<int> CellWidths(const QTextTable& table) {
   return widths;
 }
 
-void AppendTable(QByteArray& out, const QTextTable& table, const Tables& t) {
+void AppendTable(QByteArray& out, const QTextTable& table, Tables& t) {
   const QTextTableFormat tf = table.format();
   const bool bordered = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
   QByteArray rowDef = "\\trowd\\trgaph70";
@@ -160,7 +223,7 @@ void AppendTable(QByteArray& out, const QTextTable& table, const Tables& t) {
   }
 }
 
-void AppendFrame(QByteArray& out, const QTextFrame& frame, const Tables& t) {
+void AppendFrame(QByteArray& out, const QTextFrame& frame, Tables& t) {
   for (auto it = frame.begin(); !it.atEnd(); ++it) {
     if (const QTextFrame* child = it.currentFrame()) {
       if (const auto* table = qobject_cast<const QTextTable*>(child))
@@ -184,6 +247,7 @@ QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
   // Tables first: every face and colour the text uses. Fonts are numbered from 1 so that text
   // without a face of its own names none.
   Tables t;
+  t.doc = &doc;
   QStringList& fonts = t.fonts;
   QList<QColor>& colors = t.colors;
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {

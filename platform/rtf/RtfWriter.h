@@ -1,8 +1,10 @@
 // Writes a QTextDocument as RTF that RtfReader reads back to the same text, character formats
 // (face, size, bold, italic, underline, colour), paragraph formats (alignment, indents, simple
 // bullets) and simple tables (rows of equal cells with their fixed widths and, when the table has
-// a border, single lines round every cell). The output is 7-bit ASCII: \ansicpg1252, \'xx for
-// characters of code page 1252 and \uN? for the rest.
+// a border, single lines round every cell), protected text, links as HYPERLINK fields, pictures
+// and objects as their groups were read (a picture without its group as PNG). The text is 7-bit
+// ASCII: \ansicpg1252, \'xx for characters of code page 1252 and \uN? for the rest; only groups
+// that were read may bring other bytes back.
 #pragma once
 
 #include <QByteArray>

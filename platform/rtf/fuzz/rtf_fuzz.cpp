@@ -1,6 +1,7 @@
 // libFuzzer entry for the RTF reader: every input is read into a document, written back and read
-// again: the text and the tables (rows, columns, border, cell texts) must survive the trip and a
-// second write must give the same bytes. Its seeds are in corpus/.
+// again, without and with pictures and objects: the text and the tables (rows, columns, border,
+// cell texts) must survive the trip and a second write must give the same bytes. Its seeds are in
+// corpus/.
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -46,13 +47,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-  QTextDocument doc;
-  rtf::ReadRtf(doc, input);
-  QTextDocument again;
-  rtf::ReadRtf(again, rtf::WriteRtf(doc));
-  // Whatever was read, the writer must keep its text.
-  if (again.toPlainText() != doc.toPlainText()) abort();
-  if (Tables(again) != Tables(doc)) abort();
-  if (rtf::WriteRtf(again) != rtf::WriteRtf(doc)) abort();
+  // Once as the plain texts read it, once with pictures and objects.
+  for (const bool embedded : {false, true}) {
+    const rtf::RtfReadOptions options{.embedded = embedded};
+    QTextDocument doc;
+    rtf::ReadRtf(doc, input, options);
+    QTextDocument again;
+    rtf::ReadRtf(again, rtf::WriteRtf(doc), options);
+    // Whatever was read, the writer must keep its text.
+    if (again.toPlainText() != doc.toPlainText()) abort();
+    if (Tables(again) != Tables(doc)) abort();
+    if (rtf::WriteRtf(again) != rtf::WriteRtf(doc)) abort();
+  }
   return 0;
 }

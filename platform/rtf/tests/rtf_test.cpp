@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,9 +8,12 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QTextTable>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include "RtfPictures.h"
+#include "RtfProperties.h"
 #include "RtfReader.h"
 #include "RtfText.h"
 #include "RtfWriter.h"
@@ -397,6 +401,235 @@ TEST_F(CopyRichTextTest, EmptySourceChangesNothing) {
   EXPECT_EQ(destination.toPlainText().toStdString(), "keep REPLACE keep");
 }
 
+// --- Pictures, protected text, links and objects ---
+
+constexpr RtfReadOptions kEmbedded{.embedded = true};
+
+QByteArray Encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+QImage Filled(int w, int h, QColor color) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(color);
+  return image;
+}
+
+// A placeable metafile of 40 x 20 units at 1440 units an inch that fills its area red.
+QByteArray RedMetafile() {
+  QByteArray m;
+  auto word = [&m](int v) {
+    char b[2];
+    qToLittleEndian<uint16_t>(uint16_t(v), b);
+    m.append(b, 2);
+  };
+  auto dword = [&](uint32_t v) {
+    word(int(v & 0xFFFF));
+    word(int(v >> 16));
+  };
+  dword(0x9AC6CDD7);
+  word(0);
+  for (int v : {0, 0, 600, 300}) word(v);
+  word(1440);
+  dword(0);
+  uint16_t sum = 0;
+  for (int i = 0; i < 20; i += 2) sum ^= qFromLittleEndian<uint16_t>(m.constData() + i);
+  word(sum);
+  const int records[][8] = {
+      {5, 0x020B, 0, 0},             // SetWindowOrg
+      {5, 0x020C, 300, 600},         // SetWindowExt
+      {7, 0x02FC, 0, 0x00FF, 0, 0},  // CreateBrushIndirect: solid red
+      {4, 0x012D, 0},                // SelectObject
+      {7, 0x041B, 300, 600, 0, 0},   // Rectangle
+      {3, 0x0000},                   // EOF
+  };
+  QByteArray body;
+  std::swap(m, body);
+  int maxRecord = 0;
+  for (const auto& r : records) {
+    dword(uint32_t(r[0]));
+    for (int i = 1; i < r[0] - 1; ++i) word(r[i]);
+    maxRecord = std::max(maxRecord, r[0]);
+  }
+  QByteArray recs;
+  std::swap(m, recs);
+  word(1);
+  word(9);
+  word(0x0300);
+  dword(uint32_t(9 + recs.size() / 2));
+  word(1);
+  dword(uint32_t(maxRecord));
+  word(0);
+  return body + m + recs;
+}
+
+QByteArray Pict(const QByteArray& words, const QByteArray& data) {
+  return "{\\pict" + words + " " + data.toHex() + "}";
+}
+
+struct ReadPicture {
+  QSizeF size;
+  QImage image;
+  QByteArray group;
+  int pictures = 0;
+};
+
+ReadPicture FirstPicture(const QTextDocument& doc) {
+  ReadPicture out;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat f = it.fragment().charFormat();
+      if (!f.isImageFormat()) continue;
+      if (out.pictures++ > 0) continue;
+      const QTextImageFormat img = f.toImageFormat();
+      out.size = QSizeF(img.width(), img.height());
+      out.image = doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
+      out.group = f.property(kPictureProperty).toByteArray();
+    }
+  }
+  return out;
+}
+
+// Each kind of picture shows its image (or the empty one) and is written back as it was read.
+TEST(RtfEmbedded, PicturesRoundTripAsRead) {
+  QImage dibImage = Filled(6, 4, Qt::blue);
+  const QByteArray dib = DibitmapGroup(dibImage);
+  // 2 x 2 red at 24 bits (blue, green, red), rows padded to 8 bytes.
+  const QByteArray bits = QByteArray::fromHex(
+      "0000ff0000ff0000"
+      "0000ff0000ff0000");
+  struct Case {
+    const char* name;
+    QByteArray group;
+    QSizeF size;
+    QRgb centre;
+  } const cases[] = {
+      {"png",
+       Pict("\\pngblip\\picwgoal300\\pichgoal150", Encoded(Filled(8, 4, Qt::red), "PNG")),
+       {20, 10},
+       qRgb(255, 0, 0)},
+      {"jpeg",
+       Pict("\\jpegblip", Encoded(Filled(16, 16, Qt::green), "JPEG")),
+       {16, 16},
+       qRgb(0, 255, 0)},
+      {"dib", dib, {6, 4}, qRgb(0, 0, 255)},
+      {"scaled dib", "{\\pict\\picscalex200\\picscaley50" + dib.mid(6), {12, 2}, qRgb(0, 0, 255)},
+      {"wbitmap",
+       Pict("\\wbitmap0\\picw2\\pich2\\wbmbitspixel24\\wbmplanes1\\wbmwidthbytes8", bits),
+       {2, 2},
+       qRgb(255, 0, 0)},
+      {"wmetafile",
+       Pict("\\wmetafile8\\picw1058\\pich529\\picwgoal600\\pichgoal300", RedMetafile()),
+       {40, 20},
+       qRgb(255, 0, 0)},
+      {"emf has no reader",
+       Pict("\\emfblip\\picwgoal450\\pichgoal150", "data"),
+       {30, 10},
+       qRgb(255, 255, 255)},
+      {"broken png",
+       Pict("\\pngblip\\picwgoal150\\pichgoal150", "not a png"),
+       {10, 10},
+       qRgb(255, 255, 255)},
+      {"binary data", "{\\pict\\pngblip\\bin3 {}}}", {1, 1}, qRgb(255, 255, 255)},
+      {"with a nested group",
+       "{\\pict{\\*\\blipuid 0123}\\pngblip " + Encoded(Filled(3, 3, Qt::red), "PNG").toHex() + "}",
+       {3, 3},
+       qRgb(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray rtf = "{\\rtf1 before " + c.group + " after\\par}";
+    QTextDocument doc;
+    ReadRtf(doc, rtf, kEmbedded);
+    EXPECT_EQ(doc.toPlainText(), QString("before \uFFFC after"));
+    const ReadPicture p = FirstPicture(doc);
+    ASSERT_EQ(p.pictures, 1);
+    EXPECT_EQ(p.size, c.size);
+    ASSERT_FALSE(p.image.isNull());
+    const QColor centre = p.image.pixelColor(p.image.width() / 2, p.image.height() / 2);
+    EXPECT_NEAR(centre.red(), qRed(c.centre), 8);
+    EXPECT_NEAR(centre.green(), qGreen(c.centre), 8);
+    EXPECT_NEAR(centre.blue(), qBlue(c.centre), 8);
+    EXPECT_EQ(p.group, c.group);
+    const QByteArray written = WriteRtf(doc);
+    EXPECT_TRUE(written.contains(c.group)) << written.toStdString();
+    QTextDocument again;
+    ReadRtf(again, written, kEmbedded);
+    EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+    EXPECT_EQ(WriteRtf(again), written);
+    EXPECT_EQ(Text(rtf).toStdString(), "before  after") << "without embedded content: skipped";
+  }
+}
+
+TEST(RtfEmbedded, UnclosedPictureIsSkipped) {
+  QTextDocument doc;
+  ReadRtf(doc, "{\\rtf1 a{\\pict\\pngblip 89504e", kEmbedded);
+  EXPECT_EQ(doc.toPlainText().toStdString(), "a");
+}
+
+// Formats, bullets, protected text, links and an object together: read, written, read again.
+TEST(RtfEmbedded, ProtectedLinksAndObjects) {
+  const QByteArray object =
+      "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw600\\objh300{\\*\\objdata "
+      "0105000002000000}{\\result{\\pict\\pngblip " +
+      Encoded(Filled(2, 2, Qt::red), "PNG").toHex() + "}{\\b shown\\par result}}}";
+  const QByteArray rtf =
+      "{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}"
+      "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}{\\b fett} frei {\\protect gesperrt}\\par "
+      "\\pard{\\field{\\*\\fldinst HYPERLINK \"http://Example.org/A\"}{\\fldrslt{\\ul\\cf1 Seite}}}"
+      " und {\\field{\\*\\fldinst{HYPERLINK \\\\l \"Marke\"}}{\\fldrslt hier}} "
+      "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}\\par "
+      "\\pard vor " +
+      object + " nach {\\object\\objemb{\\*\\objdata 00}}\\par}";
+  QTextDocument doc;
+  ReadRtf(doc, rtf, kEmbedded);
+  EXPECT_EQ(doc.toPlainText().toStdString(),
+            QString("fett frei gesperrt\nSeite und hier 7\nvor \uFFFCshown\nresult nach "
+                    "\uFFFC")
+                .toStdString());
+  EXPECT_EQ(doc.blockCount(), 3) << "the result's paragraphs stay in one";
+  EXPECT_NE(doc.begin().textList(), nullptr);
+  auto formatAt = [&doc](const QString& text) {
+    QTextCursor c = doc.find(text);
+    return c.charFormat();
+  };
+  EXPECT_TRUE(formatAt("gesperrt").boolProperty(kProtectedProperty));
+  EXPECT_TRUE(IsGuarded(formatAt("gesperrt")));
+  EXPECT_FALSE(IsGuarded(formatAt("frei")));
+  EXPECT_EQ(formatAt("Seite").anchorHref().toStdString(), "http://Example.org/A");
+  EXPECT_TRUE(formatAt("Seite").fontUnderline());
+  EXPECT_EQ(formatAt("hier").anchorHref().toStdString(), "#Marke");
+  EXPECT_FALSE(formatAt("7").isAnchor()) << "other fields show their result as text";
+  EXPECT_TRUE(IsGuarded(formatAt("shown"))) << "an object's result is not edited";
+  EXPECT_EQ(formatAt("shown").property(kObjectProperty).toByteArray(), object);
+
+  const QByteArray written = WriteRtf(doc);
+  EXPECT_TRUE(written.contains(object)) << "the object is written byte for byte";
+  EXPECT_TRUE(written.contains("{\\object\\objemb{\\*\\objdata 00}}"));
+  EXPECT_EQ(written.count("Paint.Picture"), 1);
+  EXPECT_TRUE(written.contains("\\protect gesperrt"));
+  EXPECT_TRUE(
+      written.contains("{\\field{\\*\\fldinst HYPERLINK \"http://Example.org/A\"}"
+                       "{\\fldrslt \\plain\\ul\\cf1 Seite}}"))
+      << written.toStdString();
+  QTextDocument again;
+  ReadRtf(again, written, kEmbedded);
+  EXPECT_EQ(Describe(again).toStdString(), Describe(doc).toStdString());
+  EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+  EXPECT_EQ(WriteRtf(again), written);
+
+  // Two reads into one document keep their objects apart.
+  QTextDocument twice;
+  QTextCursor cursor(&twice);
+  InsertRtf(cursor, "{\\rtf1 " + object + "}", kEmbedded);
+  InsertRtf(cursor, "{\\rtf1 " + object + "}", kEmbedded);
+  EXPECT_EQ(WriteRtf(twice).count("Paint.Picture"), 2);
+}
+
 // Random damage to the corpus: the reader must neither crash nor take long on any of it.
 TEST(RtfReader, SurvivesMutatedCorpus) {
   QRandomGenerator rng(20261217);
@@ -430,12 +663,15 @@ TEST(RtfReader, SurvivesMutatedCorpus) {
             break;
         }
       }
-      QTextDocument doc;
-      ReadRtf(doc, data);
-      const QByteArray written = WriteRtf(doc);
-      QTextDocument again;
-      ReadRtf(again, written);
-      ASSERT_EQ(WriteRtf(again), written) << data.toStdString();
+      for (const bool embedded : {false, true}) {
+        QTextDocument doc;
+        ReadRtf(doc, data, {.embedded = embedded});
+        const QByteArray written = WriteRtf(doc);
+        QTextDocument again;
+        ReadRtf(again, written, {.embedded = embedded});
+        ASSERT_EQ(WriteRtf(again).toStdString(), written.toStdString()) << data.toStdString();
+        ASSERT_EQ(again.toPlainText(), doc.toPlainText()) << data.toStdString();
+      }
       (void)RtfToPlainText(data);
       ++inputs;
     }
