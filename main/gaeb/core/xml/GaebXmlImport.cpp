@@ -27,12 +27,9 @@ namespace gaeb::xml {
 
 namespace {
 
-using editor::chainrecords::ReadAt;
 using projects::fields::Real;
 using projects::fields::Text;
 
-const QString kAborted = QStringLiteral("Übernahme abgebrochen.");
-const QString kDone = QStringLiteral("Übernahme beendet.");
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString Left(const QString& s, int n) {
@@ -104,9 +101,7 @@ void TGaebXmlImport::WrapShortText(const QString& text, int n, QString& first, Q
 TGaebXmlImport::TGaebXmlImport(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
                                ImportOptions& options, ImportFirm firm, ImportServices services,
                                const TDM_XML& reader)
-    : state_(state),
-      tables_(tables),
-      surface_(surface),
+    : TChainTakeOver(state, tables, surface, services.RemoveProject),
       options_(options),
       firm_(std::move(firm)),
       services_(std::move(services)),
@@ -116,27 +111,6 @@ TGaebXmlImport::~TGaebXmlImport() = default;
 
 void TGaebXmlImport::ShowStatus(const QString& text) {
   if (onStatus) onStatus(text);
-}
-
-// ---- Stores: in batches; a question to the user comes between rows
-
-void TGaebXmlImport::BeginBatch() {
-  batch_.Begin();
-}
-
-bool TGaebXmlImport::Fail(int16_t status) {
-  if (status == 0) return true;
-  if (failedStatus_ == 0) failedStatus_ = status;
-  return false;
-}
-
-bool TGaebXmlImport::Stored(int16_t status) {
-  if (!Fail(status)) return false;
-  return batch_.Count() ? CommitBatch() : true;
-}
-
-bool TGaebXmlImport::CommitBatch() {
-  return Fail(batch_.Commit());
 }
 
 // ---- The run
@@ -539,58 +513,8 @@ bool TGaebXmlImport::ContractText(size_t& i) {
 }
 
 bool TGaebXmlImport::StoreLotOrTitle(const PosRow& row, bool lot) {
-  TVAccess& view = lot ? tables_.los : tables_.ttl;
-  const QString& oz = lot ? lotOz_ : titleOz_;
-  QHash<QString, uint32_t>& seen = lot ? lots_ : titles_;
-  const uint32_t existing = seen.value(oz.trimmed());
   const auto [first, rest] = Designation(row.KText);
-  auto fill = [&] {
-    Set(view, "KOMMNR", Left(state_.ProjectNo, 10));
-    if (lot) {
-      Set(view, "LOSNR", Left(oz, 2));
-      Set(view, "KZ", QStringLiteral("L"));
-      Set(view, "L_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "L_BEZ2", rest);
-    } else {
-      Set(view, "KZ", QStringLiteral("T"));
-      Set(view, "LOSNR", Left(lotOz_, 2));
-      Set(view, "TITELNR", Key(oz, 10));
-      Set(view, "T_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "T_BEZ2", rest);
-    }
-  };
-  BeginBatch();
-  if (existing != 0) {
-    int16_t status = ReadAt(view, existing);
-    if (status == 0) {
-      fill();
-      status = view.Update();
-    }
-    if (!Stored(status)) return false;
-  } else {
-    view.Clear();
-    fill();
-    if (!Stored(AppendChainRecord(state_, view, tables_.temp, tables_.fkt))) return false;
-    seen.insert(oz.trimmed(), view.Position());
-  }
-  state_.CurrentLotNo = Text(view, "LOSNR");
-  if (lot) {
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
-                                     Text(view, "LOSNR").trimmed() + u' ' + first);
-    titleNode_ = 0;
-    branches_.push_back(lotNode_);
-  } else {
-    state_.CurrentKind = QStringLiteral("T");
-    state_.CurrentTitleNo = Text(view, "TITELNR");
-    titleNode_ =
-        surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
-                              Text(view, "TITELNR").trimmed() + u' ' + first);
-    branches_.push_back(titleNode_);
-  }
-  return true;
+  return TChainTakeOver::StoreLotOrTitle(lot, first, rest, false);
 }
 
 double TGaebXmlImport::Convert(double price) const {
@@ -713,48 +637,16 @@ bool TGaebXmlImport::StoreRtf(TVAccess& view, const QString& kind, const QString
 }
 
 bool TGaebXmlImport::StoreTextRecord(QTextDocument& doc) {
-  TVAccess& pos = tables_.pos;
-  pos.Clear();
-  SetInt(pos, "STATDR", 1);
-  Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
-  Set(pos, "LOSNR", Left(state_.CurrentLotNo, 2));
-  Set(pos, "TITELNR", Key(state_.CurrentTitleNo, 10));
-  Set(pos, "KZ", QStringLiteral("X"));
-  Set(pos, "KENNUNG", QStringLiteral("T"));
-  Set(pos, "ART", QStringLiteral("0"));
-  bool dayNumber = false;
-  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  state_.CurrentKind = QStringLiteral("X");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  return StoreRtf(pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), doc);
+  if (!AppendTextRecord(firm_.today)) return false;
+  return StoreRtf(tables_.pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), doc);
 }
 
 void TGaebXmlImport::Finish(bool done) {
-  TVAccess& fkt = tables_.fkt;
-  if (done && projectCreated_) {
-    SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-    Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-    BeginBatch();
-    done = Stored(fkt.Update());
-  }
-  if (!CommitBatch()) done = false;
-  surface_.ShowHints();
-  if (done) {
-    state_.ImportResult = kResultDone;
-    status_ = kDone;
+  if (FinishStores(done)) {
     ShowStatus(kDone);
     surface_.Information(kDone);
     return;
   }
-  batch_.Abort();
-  // The GAE record is not the project's deletion's: removed here.
-  if (gaeInserted_) tables_.gae.Delete();
-  if (projectCreated_ && services_.RemoveProject) services_.RemoveProject(state_.ProjectNo);
-  projectCreated_ = gaeInserted_ = false;
-  state_.ImportResult = kResultFailed;
-  status_ = kAborted;
   ShowStatus(kAborted);
   if (!versionRefused_) surface_.Error(QStringLiteral("Übernahme nicht erfolgreich."));
 }
