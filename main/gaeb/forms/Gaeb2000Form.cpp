@@ -172,28 +172,11 @@ void TGaeb2000_Form::BuildImportPanel() {
       AddOption(panel, QStringLiteral("CBPreis"), QStringLiteral("Preise übernehmen"), true);
   AddOption(panel, QStringLiteral("CBPunkte"), QStringLiteral("Punkte verwenden"), true);
   AddOption(panel, QStringLiteral("CBDosWin"), QStringLiteral("Nach Windows konvertieren"), true);
-  QList<QRadioButton*> kinds;
-  for (auto [name, caption] : {std::pair{"rbutFestPreis", "Preise als Festpreis"},
-                               std::pair{"rbutSonst", "Preise als Kalkart Sonstiges"},
-                               std::pair{"rbutWREPs", "Werkora-Einzelpreisanteile"}}) {
-    auto* b = new QRadioButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QString::fromLatin1(name));
-    panel->layout()->addWidget(b);
-    kinds << b;
-  }
-  kinds[1]->setChecked(true);
-  kinds[2]->setToolTip(QStringLiteral("Preise werden in die je nach Werkora-EP übernommen"));
-  connect(prices, &QCheckBox::toggled, this, [kinds](bool on) {
-    for (QRadioButton* b : kinds) b->setEnabled(on);
-  });
-  QCheckBox* quantity =
-      AddOption(panel, QStringLiteral("CB_Menge"), QStringLiteral("Feste Menge:"), false);
-  quantity->setToolTip(QStringLiteral("Für alle Positionen die gleiche Menge eintragen"));
-  auto* amount = new QLineEdit(QStringLiteral("0"), panel);
-  amount->setObjectName(QStringLiteral("EintragMenge"));
-  amount->setEnabled(false);
-  panel->layout()->addWidget(amount);
-  connect(quantity, &QCheckBox::toggled, amount, &QWidget::setEnabled);
+  AddPriceKinds(panel, prices);
+  panel->findChild<QRadioButton*>(QStringLiteral("rbutWREPs"))
+      ->setToolTip(QStringLiteral("Preise werden in die je nach Werkora-EP übernommen"));
+  AddFixedQuantity(panel)->setToolTip(
+      QStringLiteral("Für alle Positionen die gleiche Menge eintragen"));
   AddOption(panel, QStringLiteral("CBKiLEin"), QStringLiteral("Kurz- in Langtext übernehmen"),
             false);
   AddOption(panel, QStringLiteral("cbxLangInKurztext"),
@@ -379,23 +362,9 @@ void TGaeb2000_Form::PrepareImport(int dataKind) {
 }
 
 ReaderOptions TGaeb2000_Form::ReadOptions() const {
-  ReaderOptions o;
-  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
-  auto chosen = [this](const char* name) {
-    return findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked();
-  };
-  o.hinweistexte = ticked("CBHinweistexte");
-  o.preise = ticked("CBPreis");
-  o.punkte = ticked("CBPunkte");
-  o.dosWin = ticked("CBDosWin");
-  o.priceKind = chosen("rbutFestPreis") ? ReaderOptions::PriceKind::kFestpreis
-                : chosen("rbutWREPs")   ? ReaderOptions::PriceKind::kShares
-                                        : ReaderOptions::PriceKind::kSonstiges;
-  o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
-  o.kurzInLang = ticked("CBKiLEin");
-  o.langInKurz = ticked("cbxLangInKurztext");
-  o.nullenLeerzeichen = state_.AwardMode && ticked("cbxNullenLeerzeichen");
+  ReaderOptions o = ReadImportPanel();
+  o.nullenLeerzeichen =
+      state_.AwardMode && Option(QStringLiteral("cbxNullenLeerzeichen"))->isChecked();
   return o;
 }
 
@@ -612,15 +581,27 @@ void TGaeb2000_Form::UebergabeStartClick() {
 
 void TGaeb2000_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (const uint32_t position = ShowChainPosition(tables_, item, true)) detailRecord_ = position;
+  if (const uint32_t position = ShowChainPosition(tables_, item)) detailRecord_ = position;
 }
 
 void TGaeb2000_Form::StoreDetailFields() {
   StoreDetailRecord(tables_, opened_ ? detailRecord_ : 0);
 }
 
+void TGaeb2000_Form::SaveTreeView() {
+  if (SaveTreeFile(services_.Controll, QStringLiteral(".TRE"))) detailRecord_ = 0;
+}
+
+void TGaeb2000_Form::LoadTreeView() {
+  if (LoadTreeFile(tables_, services_.Controll)) detailRecord_ = 0;
+}
+
+void TGaeb2000_Form::NoteAsked() {
+  OpenNoteWindow(services_.Controll, false);
+}
+
 void TGaeb2000_Form::LongTextLeft() {
-  StoreLongText(tables_, detailRecord_, true);
+  StoreLongText(tables_, detailRecord_, LongTextKind::kPlainWrapped);
 }
 
 // ---- Award mode

@@ -70,6 +70,9 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void PrepareExport(int dataKind);  // TButtonExp83Click / TButtonExp84Click, 5 or 6
   void UebergabeStartClick();
   void StoreDetailFields();
+  // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
+  void SaveTreeView();
+  void LoadTreeView();
   void ShowStatus(const QString& text);
   void EnableToolbarButtons(bool on);
   void ReleaseExportLock();
@@ -91,6 +94,9 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void closeEvent(QCloseEvent* event) override;
   void TreeNodeClicked(QStandardItem* item) override;
   void LongTextLeft() override;
+  void SaveTreeAsked() override { SaveTreeView(); }
+  void LoadTreeAsked() override { LoadTreeView(); }
+  void NoteAsked() override;
 
  private:
   void BuildToolbar();

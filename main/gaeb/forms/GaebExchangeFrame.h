@@ -53,6 +53,9 @@ class TWKRichEdit;
 namespace gaeb {
 class TAwardExchange;
 struct TGaebTables;
+namespace da2000 {
+struct ReaderOptions;
+}  // namespace da2000
 namespace gaeb90 {
 struct ReaderFirm;
 struct ViewCalculation;
@@ -176,19 +179,43 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
 
   // ---- What the formats share on the review and the export panel
   // The position of a clicked node when its record belongs to the project in the project view:
-  // its details and long text shown (richFirst: the rich text, the plain one failing that),
-  // DetailEdited cleared; 0 when the node is no position.
-  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item, bool richFirst);
+  // its details and long text shown (LoadPositionText), DetailEdited cleared; 0 when the node is
+  // no position.
+  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item);
+  // The record position of a tree node: its own, or for a node of a loaded tree file its entry in
+  // TreePositions; 0 for the root and for none.
+  uint32_t NodePosition(QStandardItem* item) const;
   // With DetailEdited, the detail fields written to the position at record (0: dropped); a typed
   // unit price becomes the fixed price of level 1.
   void StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t record);
-  // The long text of the position at record stored as plain text when the user says so (wrap:
-  // re-cut to 72 columns where the editor wraps).
-  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap);
+  // How a window keeps an edited long text: plain lines as typed, plain lines re-cut to 72
+  // columns where the editor wraps, or the rich text.
+  enum class LongTextKind { kPlain, kPlainWrapped, kRich };
+  // The long text of the position at record stored when the user says so.
+  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, LongTextKind kind);
+  // ---- Tree files and notes
+  inline static const QString kTreeFilter = QStringLiteral("Baumansicht (GAEB.TRE)|*.TRE");
+  // The tree written to a file chosen in the firm's GAEB folder (extension: the dialog's default,
+  // empty for none); the review is closed after it. False when nothing was written.
+  bool SaveTreeFile(const TForm_Controll* controll, const QString& extension);
+  // A chosen tree file read into the tree; the project its root names shown from tables.fkt when
+  // it is stored. False when nothing was read.
+  bool LoadTreeFile(gaeb::TGaebTables& tables, const TForm_Controll* controll);
+  // The note window on the firm's document folder, modal; dialogStyle: as a dialog window, else
+  // with its own window style.
+  void OpenNoteWindow(const TForm_Controll* controll, bool dialogStyle);
   // The address fields from the project view's record.
   void ShowProjectHeadOf(const TVAccess& fkt);
   // The address fields from the head of award ausNr; nothing without the award or its head.
   void ShowAwardHeadOf(gaeb::TAwardExchange* award, const QString& ausNr);
+  // ---- The import panel of the DA 2000 and the XML window
+  // The price kinds rbutFestPreis, rbutSonst (chosen) and rbutWREPs, enabled while prices is
+  // ticked.
+  void AddPriceKinds(QWidget* panel, QCheckBox* prices);
+  // "Feste Menge:" (CB_Menge) with EintragMenge, which is enabled while the box is ticked.
+  QCheckBox* AddFixedQuantity(QWidget* panel);
+  // The options of the panel both windows share as they stand.
+  gaeb::da2000::ReaderOptions ReadImportPanel() const;
   // "Ausgabeebene": OBHeader1_1..3 in OBHeader1 set state_.OutputLevel.
   QWidget* AddLevelSwitch(QWidget* panel);
   // "Kupfer" with "DEL:" (CULabel) and CUEdit, which follow the box: shown, or with enableOnly

@@ -22,7 +22,6 @@
 #include "ControllKeys.h"
 #include "DurationEstimate.h"
 #include "GetFir_Para.h"
-#include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "projectdata/core/ChainRecords.h"
@@ -92,27 +91,9 @@ void TGaebXML_Form::BuildImportPanel() {
             true);
   QCheckBox* prices =
       AddOption(panel, QStringLiteral("CBPreis"), QStringLiteral("Preise übernehmen"), true);
-  QList<QRadioButton*> kinds;
-  for (auto [name, caption] : {std::pair{"rbutFestPreis", "Preise als Festpreis"},
-                               std::pair{"rbutSonst", "Preise als Kalkart Sonstiges"},
-                               std::pair{"rbutWREPs", "Werkora-Einzelpreisanteile"}}) {
-    auto* b = new QRadioButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QString::fromLatin1(name));
-    panel->layout()->addWidget(b);
-    kinds << b;
-  }
-  kinds[1]->setChecked(true);
-  connect(prices, &QCheckBox::toggled, this, [kinds](bool on) {
-    for (QRadioButton* b : kinds) b->setEnabled(on);
-  });
+  AddPriceKinds(panel, prices);
   AddOption(panel, QStringLiteral("CBPunkte"), QStringLiteral("Punkte verwenden"), true);
-  QCheckBox* quantity =
-      AddOption(panel, QStringLiteral("CB_Menge"), QStringLiteral("Feste Menge:"), false);
-  auto* amount = new QLineEdit(QStringLiteral("0"), panel);
-  amount->setObjectName(QStringLiteral("EintragMenge"));
-  amount->setEnabled(false);
-  panel->layout()->addWidget(amount);
-  connect(quantity, &QCheckBox::toggled, amount, &QWidget::setEnabled);
+  AddFixedQuantity(panel);
   AddOption(panel, QStringLiteral("cbxLangInKurztext"),
             QStringLiteral("Lang- in Kurztext übernehmen"), false);
   AddOption(panel, QStringLiteral("CBKiLEin"), QStringLiteral("Kurz- in Langtext übernehmen"),
@@ -174,6 +155,7 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
   state_.StopReading = false;
   tables_.fkt.Clear();
   ClearReview();
+  state_.TreePositions.clear();
   ShowPage(Projektinfo);
   ClearEntryFields();
   detailRecord_ = 0;
@@ -188,12 +170,7 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
   }
   state_.ProjectNo = Text(tables_.fkt, "KEY").left(10);
   state_.DataKind = uint8_t(dataKind);
-  const TVAccess& f = tables_.fkt;
-  const qint64 day = projects::fields::Whole(f, "DATUM");
-  SetAddress({Trimmed(f, "ANREDE"), Trimmed(f, "BEZEICHN"), Trimmed(f, "BRANCHE"),
-              Trimmed(f, "STRASSE"), Trimmed(f, "ORT"), Trimmed(f, "KEY"),
-              day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("dd.MM.yyyy"))
-                      : QString()});
+  ShowProjectHeadOf(tables_.fkt);
   state_.CurrentChainPos = 0;
   panel->show();
   findChild<QPushButton*>(QStringLiteral("SBUebernahme"))
@@ -203,22 +180,8 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
 
 ImportOptions TGaebXML_Form::ReadOptions() const {
   ImportOptions o;
-  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
-  auto chosen = [this](const char* name) {
-    return findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked();
-  };
-  o.hinweistexte = ticked("CBHinweistexte");
-  o.preise = ticked("CBPreis");
-  o.punkte = ticked("CBPunkte");
-  o.dosWin = ticked("CBDosWin");
-  o.priceKind = chosen("rbutFestPreis") ? ImportOptions::PriceKind::kFestpreis
-                : chosen("rbutWREPs")   ? ImportOptions::PriceKind::kShares
-                                        : ImportOptions::PriceKind::kSonstiges;
-  o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
-  o.kurzInLang = ticked("CBKiLEin");
-  o.langInKurz = ticked("cbxLangInKurztext");
-  o.rtfFormat = ticked("cbxUseRTFText");
+  static_cast<gaeb::da2000::ReaderOptions&>(o) = ReadImportPanel();
+  o.rtfFormat = Option(QStringLiteral("cbxUseRTFText"))->isChecked();
   return o;
 }
 
@@ -293,8 +256,7 @@ void TGaebXML_Form::TakeOverFile(const QString& fileName) {
 
 void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (!item || !item->parent()) return;
-  const uint32_t position = item->data(kPositionRole).toUInt();
+  const uint32_t position = NodePosition(item);
   if (position == 0) return;
   TVAccess& pos = tables_.pos;
   if (editor::chainrecords::ReadAt(pos, position) != 0) return;
@@ -315,14 +277,10 @@ void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   f.bez2 = Trimmed(pos, "POSBEZ2");
   ShowDetails(f);
   shown_ = f;
+  // The rich text keeps its formats in the editor; an edit is stored as rich text again.
   QTextDocument* doc = LongText()->document();
-  const TextStore store;
-  if (!store.LoadRTFText(tables_.ptxn, Text(pos, "KENNUNG"), Text(pos, "LOSNR"),
-                         Text(pos, "TITELNR"), Text(pos, "POSNR"), Text(pos, "KOMMNR"), *doc))
-    store.LoadPlainText(tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"), Text(pos, "TITELNR"),
-                        Text(pos, "POSNR"), Text(pos, "KOMMNR"), *doc);
+  gaeb::LoadPositionText(tables_, *doc);
   doc->setModified(false);
-  LongText()->setReadOnly(true);
   LongText()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   state_.DetailEdited = false;
 }
@@ -346,6 +304,23 @@ void TGaebXML_Form::StoreDetailFields() {
   if (f.bez2 != was.bez2) pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
   if (const int16_t status = pos.Update(); status != 0)
     Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
+}
+
+void TGaebXML_Form::LongTextLeft() {
+  StoreLongText(tables_, detailRecord_, LongTextKind::kRich);
+}
+
+void TGaebXML_Form::SaveTreeView() {
+  // This window's save dialog proposes no extension.
+  if (SaveTreeFile(services_.Controll, QString())) detailRecord_ = 0;
+}
+
+void TGaebXML_Form::LoadTreeView() {
+  if (LoadTreeFile(tables_, services_.Controll)) detailRecord_ = 0;
+}
+
+void TGaebXML_Form::NoteAsked() {
+  OpenNoteWindow(services_.Controll, false);
 }
 
 void TGaebXML_Form::closeEvent(QCloseEvent* event) {

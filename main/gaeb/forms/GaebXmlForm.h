@@ -11,7 +11,10 @@
 //   closing is refused until it has ended; the buttons are enabled again however it ends.
 // - The reader lives as long as the window; its messages go to the hint window.
 // - Entering a detail field sets DetailEdited; the edits are written to the position shown when
-//   another one is clicked, an import is prepared or the window is closed.
+//   another one is clicked, an import is prepared or the window is closed. An edited long text is
+//   stored as the position's rich text when the editor is left and the user says so.
+// - "Notiz" opens the note window on the firm's document folder; the tree menu saves and loads
+//   tree files as the other exchange windows do.
 // Main thread only.
 #pragma once
 
@@ -53,6 +56,9 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   void ShowStatus(const QString& text);
   void EnableToolbarButtons(bool on);
   void StoreDetailFields();
+  // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
+  void SaveTreeView();
+  void LoadTreeView();
 
   // ---- For tests
   gaeb::TGaebState& State() { return state_; }
@@ -64,6 +70,10 @@ class TGaebXML_Form : public TGaebExchangeFrame {
 
  protected:
   void TreeNodeClicked(QStandardItem* item) override;
+  void LongTextLeft() override;
+  void SaveTreeAsked() override { SaveTreeView(); }
+  void LoadTreeAsked() override { LoadTreeView(); }
+  void NoteAsked() override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
