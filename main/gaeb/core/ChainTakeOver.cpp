@@ -50,6 +50,33 @@ bool TChainTakeOver::CommitBatch() {
   return Fail(batch_.Commit());
 }
 
+bool TChainTakeOver::InsertProject(bool dots, const QString& mask,
+                                   const std::function<void(TVAccess&)>& levels) {
+  TVAccess& fkt = tables_.fkt;
+  fkt.SetFieldValue("AUFEBENE", int64_t(state_.OutputLevel));
+  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
+  fkt.SetFieldValue("ERSTEPOS", int64_t(0));
+  fkt.SetFieldValue("GAEB_MITPUNKT", int64_t(dots ? 0 : 1));
+  auto refused = [&](int16_t status) {
+    Fail(status);
+    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
+    return false;
+  };
+  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
+  projectCreated_ = true;
+  TVAccess& gae = tables_.gae;
+  gae.Clear();
+  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
+  Set(gae, "OZ", mask);
+  levels(gae);
+  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
+  gaeInserted_ = true;
+  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
+                               Text(fkt, "BEZEICHN"));
+  branches_ = {root_};
+  return true;
+}
+
 bool TChainTakeOver::StoreLotOrTitle(bool lot, const QString& first, const QString& rest,
                                      bool resumeAtExisting) {
   TVAccess& view = lot ? tables_.los : tables_.ttl;

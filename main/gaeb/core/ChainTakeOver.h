@@ -46,6 +46,10 @@ class TChainTakeOver {
   bool CommitBatch();
   bool Fail(int16_t status);
 
+  // The project record of state_.ProjectNo inserted from the buffer of tables_.fkt, its GAE record
+  // with the OZ mask and the levels levels fills, and the tree's root; a refused insert is
+  // reported ("Projekt konnte nicht angelegt werden (Status n).") and stops the run.
+  bool InsertProject(bool dots, const QString& mask, const std::function<void(TVAccess&)>& levels);
   // The lot (lotOz_) or title (titleOz_) with its designation, its node under the lot or the root.
   // resumeAtExisting: a lot or title met again becomes the chain's current record.
   bool StoreLotOrTitle(bool lot, const QString& first, const QString& rest, bool resumeAtExisting);

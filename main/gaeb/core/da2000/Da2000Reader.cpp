@@ -223,33 +223,16 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
 }
 
 bool TDa2000Reader::CreateProject(const LvHead& head, const VergabeHead& v) {
+  const bool inserted = InsertProject(dots_, head.mask, [&head](TVAccess& gae) {
+    for (int i = 0; i < head.elements.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      gae.SetFieldValue("Typ" + n, head.elements[i].type.toStdString());
+      gae.SetFieldValue("Bez" + n, head.elements[i].label.toStdString());
+      SetInt(gae, "len" + n, std::clamp(head.elements[i].digits, 0, 255));
+    }
+  });
+  if (!inserted) return false;
   TVAccess& fkt = tables_.fkt;
-  SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-  SetInt(fkt, "ERSTEPOS", 0);
-  SetInt(fkt, "GAEB_MITPUNKT", dots_ ? 0 : 1);
-  auto refused = [&](int16_t status) {
-    Fail(status);
-    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
-    return false;
-  };
-  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
-  projectCreated_ = true;
-  TVAccess& gae = tables_.gae;
-  gae.Clear();
-  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
-  Set(gae, "OZ", head.mask);
-  for (int i = 0; i < head.elements.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    gae.SetFieldValue("Typ" + n, head.elements[i].type.toStdString());
-    gae.SetFieldValue("Bez" + n, head.elements[i].label.toStdString());
-    SetInt(gae, "len" + n, std::clamp(head.elements[i].digits, 0, 255));
-  }
-  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
-  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
-                               Text(fkt, "BEZEICHN"));
-  branches_ = {root_};
-  gaeInserted_ = true;
   Set(fkt, "BETR1", projectLabel_);
   Set(fkt, "BETR3", projectName_);
   Set(fkt, "BTEL", v.awardNo.left(15));

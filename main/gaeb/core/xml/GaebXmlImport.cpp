@@ -356,37 +356,20 @@ bool TGaebXmlImport::PrepareTakeOver() {
 }
 
 bool TGaebXmlImport::CreateProject() {
+  const bool inserted = InsertProject(useDots_, mask_, [this](TVAccess& gae) {
+    for (int n = 1; n <= std::min(reader_.LevelCount, kMaxLevels); ++n) {
+      const Level& l = reader_.Levels[size_t(n)];
+      const std::string k = std::to_string(n);
+      gae.SetFieldValue("Typ" + k, l.Type.toStdString());
+      gae.SetFieldValue("Bez" + k, l.LblBoQBkdn.toStdString());
+      SetInt(gae, "len" + k, l.Length);
+      gae.SetFieldValue("num" + k, l.Num);
+      gae.SetFieldValue("ausrichtung" + k,
+                        l.Alignment.isNull() ? std::string() : QString(l.Alignment).toStdString());
+    }
+  });
+  if (!inserted) return false;
   TVAccess& fkt = tables_.fkt;
-  SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-  SetInt(fkt, "ERSTEPOS", 0);
-  SetInt(fkt, "GAEB_MITPUNKT", useDots_ ? 0 : 1);
-  auto refused = [&](int16_t status) {
-    Fail(status);
-    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
-    return false;
-  };
-  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
-  projectCreated_ = true;
-  TVAccess& gae = tables_.gae;
-  gae.Clear();
-  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
-  Set(gae, "OZ", mask_);
-  for (int n = 1; n <= std::min(reader_.LevelCount, kMaxLevels); ++n) {
-    const Level& l = reader_.Levels[size_t(n)];
-    const std::string k = std::to_string(n);
-    gae.SetFieldValue("Typ" + k, l.Type.toStdString());
-    gae.SetFieldValue("Bez" + k, l.LblBoQBkdn.toStdString());
-    SetInt(gae, "len" + k, l.Length);
-    gae.SetFieldValue("num" + k, l.Num);
-    gae.SetFieldValue("ausrichtung" + k,
-                      l.Alignment.isNull() ? std::string() : QString(l.Alignment).toStdString());
-  }
-  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
-  gaeInserted_ = true;
-  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
-                               Text(fkt, "BEZEICHN"));
-  branches_ = {root_};
   Set(fkt, "BETR1", projectLabel_.trimmed());
   Set(fkt, "BETR2", lvLabel_.trimmed());
   Set(fkt, "BETR3", projectName_.trimmed());
