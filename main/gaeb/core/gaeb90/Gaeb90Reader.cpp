@@ -14,6 +14,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/PositionPrices.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -517,20 +518,10 @@ void TGaeb90Reader::ReadClientInfoRecord() {
 void TGaeb90Reader::ReadCurrencyRecord() {
   const QString code = ColTrim(3, 6), name = ColTrim(9, 50);
   surface_.SetInfoText({QStringLiteral("Währung:") + code + QStringLiteral("  ") + name});
-  const QString upper = code.toUpper();
-  const bool euro = upper == QStringLiteral("EUR") || upper == QStringLiteral("EURO");
-  const QString head = QStringLiteral("Die GAEB-Daten sind im Format \"") + code +
-                       QStringLiteral("\" gespeichert!\r");
-  if (firm_.euroKonv && !euro) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in EURO umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToEuro;
-  } else if (!firm_.euroKonv && euro) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in DM umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToDm;
+  if (const CurrencyDecision currency = CurrencyOfFile(code, firm_.euroKonv);
+      !currency.notice.isEmpty()) {
+    surface_.Information(currency.notice);
+    state_.CurrencyMode = currency.mode;
   }
 }
 

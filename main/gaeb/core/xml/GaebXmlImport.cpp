@@ -189,20 +189,10 @@ void TGaebXmlImport::ProjectInfo() {
     name = firm_.euroKonv ? QStringLiteral("Euro") : QStringLiteral("D-Mark");
   }
   surface_.SetInfoText({QStringLiteral("Währung: ") + code + QStringLiteral(" [") + name + u']'});
-  const QString upper = code.trimmed().toUpper();
-  const bool euroFile = upper == u"EUR" || upper == u"EURO";
-  const QString head = QStringLiteral("Die GAEB-Daten sind im Format \"") + code +
-                       QStringLiteral("\" gespeichert!\r");
-  if (firm_.euroKonv && !euroFile) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in EURO umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToEuro;
-  } else if (!firm_.euroKonv && euroFile) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in DM umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToDm;
+  if (const CurrencyDecision currency = CurrencyOfFile(code, firm_.euroKonv);
+      !currency.notice.isEmpty()) {
+    surface_.Information(currency.notice);
+    state_.CurrencyMode = currency.mode;
   }
 }
 
