@@ -2,20 +2,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "DurationEstimate.h"
 #include "GetFir_Para.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -126,18 +121,7 @@ TGaeb2000_Form::TGaeb2000_Form(TGaebFormServices services, QWidget* parent)
   ApplyFirmExportOptions(services_.Controll);
   PricesClicked(Option(QStringLiteral("CBPreise"))->isChecked());
   TextsClicked(Option(QStringLiteral("CBMitTexten"))->isChecked());
-  status_ = new QLabel(kReady, this);
-  status_->setObjectName(QStringLiteral("labStatus"));
-  duration_ = new QLabel(this);
-  duration_->setObjectName(QStringLiteral("labDauer"));
-  duration_->hide();
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addPermanentWidget(duration_);
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(3000);
-  connect(timer1_, &QTimer::timeout, this,
-          [this] { ShowEstimatedDuration(linesDone_, linesTotal_, timer1_, start_, duration_); });
+  AddStatusLine(kReady);
   ShowPage(Projektinfo);
   setMinimumSize(585, 510);
   resize(640, 560);
@@ -288,29 +272,9 @@ void TGaeb2000_Form::EnableToolbarButtons(bool on) {
       if (QPushButton* b = Button(QString::fromLatin1(name))) b->setEnabled(false);
 }
 
-void TGaeb2000_Form::ShowStatus(const QString& text) {
-  status_->setText(text);
-  QCoreApplication::processEvents();
-}
-
-QString TGaeb2000_Form::StatusText() const {
-  return status_->text();
-}
-
 void TGaeb2000_Form::ProcessEvents() {
-  if (counting_) ++linesDone_;
+  CountStep();
   TGaebExchangeFrame::ProcessEvents();
-}
-
-void TGaeb2000_Form::StartDuration(int32_t total) {
-  StartDurationEstimate(linesDone_, start_, timer1_, duration_);
-  linesTotal_ = total;
-  counting_ = true;
-}
-
-void TGaeb2000_Form::StopDuration() {
-  counting_ = false;
-  StopDurationEstimate(linesDone_, start_, timer1_, duration_);
 }
 
 QString TGaeb2000_Form::GaebFolder() const {

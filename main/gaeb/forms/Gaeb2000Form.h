@@ -23,7 +23,6 @@
 // Main thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -33,9 +32,6 @@
 #include "gaeb/core/da2000/Da2000Reader.h"
 #include "gaeb/forms/GaebExchangeFrame.h"
 #include "gaeb/forms/GaebForm.h"
-
-class QLabel;
-class QTimer;
 
 class TGaeb2000_Form : public TGaebExchangeFrame {
   Q_OBJECT
@@ -73,17 +69,14 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
   void SaveTreeView();
   void LoadTreeView();
-  void ShowStatus(const QString& text);
   void EnableToolbarButtons(bool on);
   void ReleaseExportLock();
 
   // ---- For tests and the award module
   gaeb::TGaebState& State() { return state_; }
   gaeb::TGaebTables& Tables() { return tables_; }
-  QString StatusText() const;
   gaeb::da2000::ReaderOptions ReadOptions() const;
   gaeb::da2000::ExportOptions WriteOptions() const;
-  QTimer* Timer1() const { return timer1_; }
   uint32_t DetailRecord() const { return detailRecord_; }
   bool ExportLocked() const { return lockHeld_; }
 
@@ -108,8 +101,6 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void PricesClicked(bool on);
   void TextsClicked(bool on);
   void RtfClicked(bool on);
-  void StartDuration(int32_t total);
-  void StopDuration();
   QString GaebFolder() const;
   void RestoreFolder() const;
 
@@ -122,10 +113,4 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   bool rtfWarned_ = false;
   bool closedReported_ = false;
   uint32_t detailRecord_ = 0;  // the position the detail fields belong to; 0 none
-  QLabel* status_ = nullptr;
-  QLabel* duration_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  bool counting_ = false;
-  int32_t linesDone_ = 0, linesTotal_ = 0;
-  QDateTime start_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,12 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -36,6 +39,7 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "DurationEstimate.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
@@ -720,6 +724,44 @@ void TGaebExchangeFrame::ShowAwardHeadOf(gaeb::TAwardExchange* award, const QStr
   if (!head) return;
   SetAddress({head->name1, head->name2, head->name3, head->strasse,
               (head->plz + u' ' + head->ort).trimmed(), head->ausNr, head->datum});
+}
+
+void TGaebExchangeFrame::AddStatusLine(const QString& ready) {
+  status_ = new QLabel(ready, this);
+  status_->setObjectName(QStringLiteral("labStatus"));
+  duration_ = new QLabel(this);
+  duration_->setObjectName(QStringLiteral("labDauer"));
+  duration_->hide();
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(duration_);
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(3000);
+  connect(timer1_, &QTimer::timeout, this,
+          [this] { ShowEstimatedDuration(stepsDone_, stepsTotal_, timer1_, start_, duration_); });
+}
+
+void TGaebExchangeFrame::ShowStatus(const QString& text) {
+  if (!status_) return;
+  status_->setText(text);
+  QCoreApplication::processEvents();
+}
+
+QString TGaebExchangeFrame::StatusText() const {
+  return status_ ? status_->text() : QString();
+}
+
+void TGaebExchangeFrame::StartDuration(int32_t total) {
+  if (!timer1_) return;
+  StartDurationEstimate(stepsDone_, start_, timer1_, duration_);
+  stepsTotal_ = total;
+  counting_ = true;
+}
+
+void TGaebExchangeFrame::StopDuration() {
+  if (!timer1_) return;
+  counting_ = false;
+  StopDurationEstimate(stepsDone_, start_, timer1_, duration_);
 }
 
 void TGaebExchangeFrame::AddPriceKinds(QWidget* panel, QCheckBox* prices) {

@@ -16,6 +16,7 @@
 // Main thread only.
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -40,6 +41,7 @@ class QPushButton;
 class QSplitter;
 class QStandardItem;
 class QStandardItemModel;
+class QTimer;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
@@ -113,6 +115,22 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   // A number as the user types it: German or plain; 0 when it is none.
   static double FieldNumber(const QString& text);
   QString ChooseOpenFile(const QString& folder, const QString& filter, const QString& proposed);
+
+  // ---- The status line of the DA 2000 and the XML window
+  // labStatus showing ready, labDauer (hidden until the estimate shows it) and Timer1 (3 s, off).
+  void AddStatusLine(const QString& ready);
+  // The status text shown at once.
+  void ShowStatus(const QString& text);
+  QString StatusText() const;
+  QTimer* Timer1() const { return timer1_; }
+  // The duration estimate of a run of total steps: started, moved on by CountStep (one step) or
+  // SetStepsDone, stopped.
+  void StartDuration(int32_t total);
+  void CountStep() {
+    if (counting_) ++stepsDone_;
+  }
+  void SetStepsDone(int32_t done) { stepsDone_ = done; }
+  void StopDuration();
 
   // ---- Window operations of the formats
   void ClearEntryFields();
@@ -261,6 +279,12 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
 
   QString caption_;
   TGaebFileDialogs dialogs_;
+  QLabel* status_ = nullptr;
+  QLabel* duration_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  bool counting_ = false;
+  int32_t stepsDone_ = 0, stepsTotal_ = 0;
+  QDateTime start_;
   bool busy_ = false;
   bool activated_ = false;
   QTabWidget* pages_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
@@ -12,15 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItem>
-#include <QStatusBar>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "DurationEstimate.h"
 #include "GetFir_Para.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
@@ -65,18 +61,7 @@ TGaebXML_Form::TGaebXML_Form(TGaebFormServices services, QWidget* parent)
     close();
   });
   BuildImportPanel();
-  status_ = new QLabel(kReady, this);
-  status_->setObjectName(QStringLiteral("labStatus"));
-  duration_ = new QLabel(this);
-  duration_->setObjectName(QStringLiteral("labDauer"));
-  duration_->hide();
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addPermanentWidget(duration_);
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(3000);
-  connect(timer1_, &QTimer::timeout, this,
-          [this] { ShowEstimatedDuration(rowsDone_, rowsTotal_, timer1_, start_, duration_); });
+  AddStatusLine(kReady);
   ShowPage(Projektinfo);
   setMinimumSize(585, 525);
   resize(640, 580);
@@ -137,15 +122,6 @@ void TGaebXML_Form::EnableToolbarButtons(bool on) {
   }
   for (const char* name : kToolbar) Button(QString::fromLatin1(name))->setEnabled(false);
   Button(QStringLiteral("TButtonBeenden"))->setEnabled(false);
-}
-
-void TGaebXML_Form::ShowStatus(const QString& text) {
-  status_->setText(text);
-  QCoreApplication::processEvents();
-}
-
-QString TGaebXML_Form::StatusText() const {
-  return status_->text();
 }
 
 void TGaebXML_Form::PrepareImport(int dataKind) {
@@ -234,19 +210,19 @@ void TGaebXML_Form::TakeOverFile(const QString& fileName) {
   }
   for (const QString& m : messages) AddHintLine(m);
   ShowHints();
-  rowsTotal_ = int32_t(reader_.MD_Pos.size());
+  const int32_t rows = int32_t(reader_.MD_Pos.size());
   {
     gaeb::xml::TGaebXmlImport takeOver(state_, tables_, *this, options, firm, importServices,
                                        reader_);
     takeOver.onStatus = [this](const QString& text) { ShowStatus(text); };
     // The estimate runs while the rows are taken over, not while a question waits before.
-    takeOver.onRow = [this](int done, int) {
-      if (done == 1) StartDurationEstimate(rowsDone_, start_, timer1_, duration_);
-      rowsDone_ = done;
+    takeOver.onRow = [this, rows](int done, int) {
+      if (done == 1) StartDuration(rows);
+      SetStepsDone(done);
     };
     takeOver.TakeOver(loaded);
   }
-  StopDurationEstimate(rowsDone_, start_, timer1_, duration_);
+  StopDuration();
   // An ANSI file unticked the conversion for what follows.
   Option(QStringLiteral("CBDosWin"))->setChecked(options.dosWin);
   detailRecord_ = 0;

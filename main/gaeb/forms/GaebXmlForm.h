@@ -18,7 +18,6 @@
 // Main thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -28,9 +27,6 @@
 #include "gaeb/core/xml/GaebXmlReader.h"
 #include "gaeb/forms/GaebExchangeFrame.h"
 #include "gaeb/forms/GaebForm.h"
-
-class QLabel;
-class QTimer;
 
 class TGaebXML_Form : public TGaebExchangeFrame {
   Q_OBJECT
@@ -53,7 +49,6 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   void UebernahmeStartClick();
   // Reads and takes over a file as "Übernahme starten" does after its dialog.
   void TakeOverFile(const QString& fileName);
-  void ShowStatus(const QString& text);
   void EnableToolbarButtons(bool on);
   void StoreDetailFields();
   // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
@@ -64,9 +59,7 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   gaeb::TGaebState& State() { return state_; }
   gaeb::TGaebTables& Tables() { return tables_; }
   const gaeb::xml::TDM_XML& Reader() const { return reader_; }
-  QString StatusText() const;
   gaeb::xml::ImportOptions ReadOptions() const;
-  QTimer* Timer1() const { return timer1_; }
 
  protected:
   void TreeNodeClicked(QStandardItem* item) override;
@@ -86,9 +79,4 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   bool opened_ = false;
   uint32_t detailRecord_ = 0;
   gaeb::DetailFields shown_;  // the details as the click showed them
-  QLabel* status_ = nullptr;
-  QLabel* duration_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  int32_t rowsDone_ = 0, rowsTotal_ = 0;
-  QDateTime start_;
 };
