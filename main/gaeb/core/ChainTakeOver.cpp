@@ -5,6 +5,7 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/RecordWrites.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
 
@@ -12,14 +13,11 @@ namespace gaeb {
 
 namespace {
 
-using projects::fields::Text;
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
 
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
+using projects::fields::Text;
 
 }  // namespace
 
@@ -91,7 +89,7 @@ bool TChainTakeOver::StoreLotOrTitle(bool lot, const QString& first, const QStri
       Set(view, "L_BEZ1", first);
       if (!rest.isEmpty()) Set(view, "L_BEZ2", rest);
     } else {
-      Set(view, "TITELNR", TControllKeys::JustifyKey(oz, 10));
+      Set(view, "TITELNR", Key(oz, 10));
       Set(view, "KZ", QStringLiteral("T"));
       Set(view, "LOSNR", Left(lotOz_, 2));
       Set(view, "T_BEZ1", first);
@@ -139,7 +137,7 @@ bool TChainTakeOver::AppendTextRecord(const QString& today) {
   pos.SetFieldValue("STATDR", int64_t(1));
   Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
   Set(pos, "LOSNR", Left(state_.CurrentLotNo, 2));
-  Set(pos, "TITELNR", TControllKeys::JustifyKey(state_.CurrentTitleNo, 10));
+  Set(pos, "TITELNR", Key(state_.CurrentTitleNo, 10));
   Set(pos, "KZ", QStringLiteral("X"));
   Set(pos, "KENNUNG", QStringLiteral("T"));
   Set(pos, "ART", QStringLiteral("0"));

@@ -17,6 +17,7 @@
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/da2000/Da2000PrePasses.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -25,24 +26,14 @@ namespace gaeb::da2000 {
 
 namespace {
 
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
+
 using projects::fields::Real;
 using projects::fields::Text;
-
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
 
 // RTF source begins with "{\rtf" after blanks; told without encoding the whole text.
 bool IsRtf(const QString& text) {

@@ -15,6 +15,7 @@
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -22,6 +23,12 @@
 namespace gaeb::gaeb90 {
 
 namespace {
+
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
 
 using editor::chainrecords::ReadAt;
 using projects::fields::Flag;
@@ -32,22 +39,6 @@ using projects::fields::Trimmed;
 const QString kNotPossible =
     QStringLiteral("Übernahme nicht möglich!\rbitte GAEB - Datei überprüfen!");
 
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
 void SetBool(TVAccess& view, const std::string& field, bool value) {
   view.SetFieldValue(field, value);
 }

@@ -19,6 +19,7 @@
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/xml/LongText.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -27,26 +28,16 @@ namespace gaeb::xml {
 
 namespace {
 
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
+
 using projects::fields::Real;
 using projects::fields::Text;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
 
 // The whole text in the stored texts' face, without its style.
 void PlainFormat(QTextDocument& doc) {
