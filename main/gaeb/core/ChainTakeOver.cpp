@@ -1,6 +1,5 @@
 #include "gaeb/core/ChainTakeOver.h"
 
-#include "ControllKeys.h"
 #include "VAccess.h"
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"

@@ -1,8 +1,10 @@
-// TGaebExchangeFrame: the frame of the exchange windows (GAEB 90, and later DA 2000 and XML).
-// It holds the address panel, the pages "Projektinfo" (exchange kind, project fields, the info
-// memo, "Notiz", and the parameter panels its format adds) and "Positionen" (the tree over a
-// model of our own beside the detail fields and the long-text editor), the progress bar and the
-// toolbar "GAEB Steuerung" at the bottom, whose buttons the format adds with their actions.
+// TGaebExchangeFrame: the frame of the exchange windows (GAEB 90, DA 2000 and XML). It holds
+// the address panel, the pages "Projektinfo" (exchange kind, project fields, the info memo,
+// "Notiz", and the parameter panels its format adds) and "Positionen" (the tree over a model of
+// our own beside the detail fields and the long-text editor), the progress bar and the toolbar
+// "GAEB Steuerung" at the bottom, whose buttons the format adds with their actions. It also
+// keeps what the windows share: the review's clicks and write-backs, the tree files, the note
+// window, the import panel's common options and the status line with its duration estimate.
 //
 // What a format may rely on:
 // - The frame is the TGaebSurface of its readers and writers: tree nodes, project fields,

@@ -33,10 +33,6 @@ namespace {
 
 const char* const kToolbar[] = {"TButtonImp83", "TButtonImp86"};
 
-QString Number(double value) {
-  return QLocale(QLocale::German).toString(value, 'f', 2);
-}
-
 }  // namespace
 
 TGaebXML_Form::TGaebXML_Form(TGaebFormServices services, QWidget* parent)
@@ -247,8 +243,8 @@ void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   // A unit with a blank in front keeps three decimals of its quantity.
   f.menge = QLocale(QLocale::German)
                 .toString(Real(pos, "MENGE01"), 'f', Text(pos, "EM").startsWith(u' ') ? 3 : 2);
-  f.ep = Number(Real(pos, "PREIS1"));
-  f.gp = Number(Real(pos, "GESAMT"));
+  f.ep = Amount(Real(pos, "PREIS1"));
+  f.gp = Amount(Real(pos, "GESAMT"));
   f.bez1 = Trimmed(pos, "POSBEZ1");
   f.bez2 = Trimmed(pos, "POSBEZ2");
   ShowDetails(f);

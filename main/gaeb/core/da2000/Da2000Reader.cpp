@@ -6,7 +6,6 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "RtfReader.h"
 #include "TextCodePages.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "CommercialRound.h"
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "TextCodePages.h"
 #include "TextStore.h"

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "CommercialRound.h"
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "RtfWriter.h"
 #include "TextStore.h"
