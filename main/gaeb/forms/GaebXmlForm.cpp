@@ -57,6 +57,7 @@ TGaebXML_Form::TGaebXML_Form(TGaebFormServices services, QWidget* parent)
     close();
   });
   BuildImportPanel();
+  Button(QStringLiteral("NotizButtonDEB"))->setToolTip(QStringLiteral("Notiz aufrufen!"));
   AddStatusLine(kReady);
   ShowPage(Projektinfo);
   setMinimumSize(585, 525);
