@@ -1,6 +1,7 @@
 // What the GAEB benches share: a data directory made from the schemas below a temporary folder
-// with the exchange window's tables open, the peer's SQLite database beside it, and the result
-// line of a side against its peer in positions per second.
+// with the exchange window's tables open, the peer's SQLite database beside it, the state and
+// project buffer of a new import, a surface that stops the run at any warning or error, and the
+// result line of a side against its peer in positions per second.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,9 +17,19 @@
 #include "ShotRoot.h"
 #include "bench_common.h"
 #include "bench_sqlite.h"
+#include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/tests/core/QuietSurface.h"
 
 namespace bench {
+
+// A surface that shows nothing and fails the bench at a warning or an error.
+class BenchSurface : public gaeb_test::QuietSurface {
+ public:
+  BenchSurface() {
+    onProblem = [](const QString& text) { Fail("message: " + text.toStdString()); };
+  }
+};
 
 class GaebBenchData {
  public:
@@ -36,6 +47,17 @@ class GaebBenchData {
   GaebBenchData& operator=(const GaebBenchData&) = delete;
 
  protected:
+  // The state of an import 81/83 into the new project no, its head in the project buffer.
+  gaeb::TGaebState NewProject(const QString& no) {
+    tables_.fkt.Clear();
+    tables_.fkt.SetFieldValue("KEY", no.toStdString());
+    tables_.fkt.SetFieldValue("BEZEICHN", std::string("Benchmark"));
+    gaeb::TGaebState state;
+    state.ProjectNo = no;
+    state.DataKind = gaeb::kImport8183;
+    return state;
+  }
+
   TempDir dir_;
   QString root_;
   CurrentMessages currentMessages_;

@@ -135,15 +135,9 @@ class Fixture : public bench::GaebBenchData {
   double Read(int size) {
     const QString no =
         (size == 0 ? QStringLiteral("A") : QStringLiteral("B")) + QString::number(++runs_[size]);
-    tables_.fkt.Clear();
-    tables_.fkt.SetFieldValue("KEY", no.toStdString());
-    tables_.fkt.SetFieldValue("BEZEICHN", std::string("Benchmark"));
-    gaeb::TGaebState state;
-    state.ProjectNo = no;
-    state.DataKind = gaeb::kImport8183;
+    gaeb::TGaebState state = NewProject(no);
     gaeb::da2000::ReaderOptions options;
-    gaeb_test::QuietSurface surface;
-    surface.onProblem = [](const QString& text) { Fail("message: " + text.toStdString()); };
+    bench::BenchSurface surface;
     const Clock::time_point t0 = Clock::now();
     gaeb::da2000::TDa2000Reader reader(state, tables_, surface, options, {}, {});
     reader.Read(files_[size]);

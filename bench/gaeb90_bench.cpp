@@ -113,15 +113,9 @@ class Fixture : public bench::GaebBenchData {
 
   double Read() {
     const QString no = QStringLiteral("B%1").arg(++runs_);
-    tables_.fkt.Clear();
-    tables_.fkt.SetFieldValue("KEY", no.toStdString());
-    tables_.fkt.SetFieldValue("BEZEICHN", std::string("Benchmark"));
-    gaeb::TGaebState state;
-    state.ProjectNo = no;
-    state.DataKind = gaeb::kImport8183;
+    gaeb::TGaebState state = NewProject(no);
     gaeb::gaeb90::ReaderOptions options;
-    gaeb_test::QuietSurface surface;
-    surface.onProblem = [](const QString& text) { Fail("message: " + text.toStdString()); };
+    bench::BenchSurface surface;
     const Clock::time_point t0 = Clock::now();
     gaeb::gaeb90::TGaeb90Reader reader(state, tables_, surface, options, {}, {});
     reader.Read(bytes_);

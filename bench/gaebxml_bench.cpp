@@ -23,7 +23,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QSettings>
 #include <QXmlStreamReader>
 #include <cstdio>
 #include <cstdlib>
@@ -31,18 +30,13 @@
 #include <memory>
 #include <string>
 
-#include "Controll.h"
-#include "CurrentMessages.h"
-#include "ShotRoot.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_gaeb.h"
 #include "bench_main.h"
 #include "bench_sqlite.h"
-#include "gaeb/core/GaebState.h"
-#include "gaeb/core/GaebTables.h"
 #include "gaeb/core/xml/GaebXmlImport.h"
 #include "gaeb/core/xml/GaebXmlReader.h"
-#include "gaeb/tests/core/QuietSurface.h"
 
 namespace {
 
@@ -128,31 +122,14 @@ void ResetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-class Fixture {
+class Fixture : public bench::GaebBenchData {
  public:
-  Fixture() : dir_("werkora_gaebxml_bench") {
-    root_ = QString::fromStdString(dir_.path().string()) + u'/';
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       root_ + QStringLiteral("registry"));
-    SetUpDataRoot(controll_, root_);
-    if (!tables_.Open(controll_)) Fail("cannot open the exchange window's tables");
-    bytes_ = MakeFile(g_items);
-    if (sqlite3_open(dir_.File("peer.db").c_str(), &db_) != SQLITE_OK) Fail("cannot open SQLite");
-    bench::Exec(db_, kPeerSchema);
-  }
-  ~Fixture() { sqlite3_close(db_); }
+  Fixture() : GaebBenchData("werkora_gaebxml_bench", kPeerSchema) { bytes_ = MakeFile(g_items); }
 
   double TakeOver() {
-    const QString no = QStringLiteral("B%1").arg(++runs_);
-    tables_.fkt.Clear();
-    tables_.fkt.SetFieldValue("KEY", no.toStdString());
-    tables_.fkt.SetFieldValue("BEZEICHN", std::string("Benchmark"));
-    gaeb::TGaebState state;
-    state.ProjectNo = no;
-    state.DataKind = gaeb::kImport8183;
+    gaeb::TGaebState state = NewProject(QStringLiteral("B%1").arg(++runs_));
     gaeb::xml::ImportOptions options;
-    gaeb_test::QuietSurface surface;
-    surface.onProblem = [](const QString& text) { Fail("message: " + text.toStdString()); };
+    bench::BenchSurface surface;
     const Clock::time_point t0 = Clock::now();
     gaeb::xml::TDM_XML reader;
     const bool loaded = reader.LoadBytes(bytes_);
@@ -295,13 +272,7 @@ class Fixture {
   }
 
  private:
-  bench::TempDir dir_;
-  QString root_;
-  CurrentMessages currentMessages_;
-  TForm_Controll controll_{currentMessages_};
-  gaeb::TGaebTables tables_;
   QByteArray bytes_;
-  sqlite3* db_ = nullptr;
   int runs_ = 0, peerRuns_ = 0;
 };
 

@@ -1,7 +1,11 @@
 #include "gaeb/core/GaebTables.h"
 
+#include <QTextDocument>
+
 #include "Controll.h"
 #include "TableIds.h"
+#include "TextStore.h"
+#include "projectdata/core/FieldReads.h"
 
 namespace gaeb {
 
@@ -30,6 +34,17 @@ bool TGaebTables::Open(TForm_Controll& controll) {
     if (!view->Active() && !controll.OpenTable(id, *view)) return false;
   ttl.Clear();
   return true;
+}
+
+bool LoadPositionText(TGaebTables& tables, QTextDocument& doc) {
+  using projects::fields::Text;
+  const TVAccess& pos = tables.pos;
+  const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
+                no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
+  const TextStore store;
+  if (store.LoadRTFText(tables.ptxn, kind, los, titel, no, komm, doc)) return true;
+  store.LoadPlainText(tables.ptx, kind, los, titel, no, komm, doc);
+  return !doc.isEmpty();
 }
 
 }  // namespace gaeb

@@ -4,6 +4,8 @@
 
 #include "VAccess.h"
 
+class QTextDocument;
+
 class TForm_Controll;
 
 namespace gaeb {
@@ -28,5 +30,9 @@ struct TGaebTables {
   TVAccess dtx{"DTX_Gaeb"};    // Datanorm texts
   TVAccess gae{"GAE_GAEB"};    // GAEB data
 };
+
+// The long text of the position in tables.pos's buffer into doc: its rich text, the plain one
+// failing that (imports of rich formats store no plain text). False, doc empty, when it has none.
+bool LoadPositionText(TGaebTables& tables, QTextDocument& doc);
 
 }  // namespace gaeb

@@ -43,6 +43,19 @@ double ConvertPrice(double price, uint8_t currencyMode, double euroKurs) {
   return price;
 }
 
+CurrencyDecision CurrencyOfFile(const QString& code, bool euroFirm) {
+  const QString upper = code.trimmed().toUpper();
+  const bool euroFile = upper == u"EUR" || upper == u"EURO";
+  if (euroFirm == euroFile) return {};
+  return {uint8_t(euroFirm ? kCurrencyToEuro : kCurrencyToDm),
+          QStringLiteral("Die GAEB-Daten sind im Format \"") + code +
+              QStringLiteral("\" gespeichert!\r") +
+              (euroFirm ? QStringLiteral("Die Preise werden in EURO umgerechnet und kaufmännisch "
+                                         "gerundet!")
+                        : QStringLiteral("Die Preise werden in DM umgerechnet und kaufmännisch "
+                                         "gerundet!"))};
+}
+
 int ShareCostKind(const QString& label) {
   if (label == u"Lohn") return 1;
   if (label == u"Material") return 2;

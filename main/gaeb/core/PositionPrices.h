@@ -2,7 +2,8 @@
 // XML take-over set them: the calculation defaults of a new position, the currency conversion of
 // a price, the cost kind of a unit-price share by its label, and the net prices of the cost kinds
 // on the active calculation level. A calculation factor of 0 counts as 1 wherever one divides by
-// it; a share of wage gives no time when the project has neither wage nor overheads.
+// it; a share of wage gives no time when the project has neither wage nor overheads. Which
+// conversion an import makes follows from the currency of its file (CurrencyOfFile).
 #pragma once
 
 #include <QString>
@@ -20,6 +21,15 @@ void SetPositionDefaults(TVAccess& pos, const TVAccess& project, bool fixedPrice
 // A price by the currency mode (TGaebState::CurrencyMode), rounded commercially when converted;
 // 0 and a rate of 0 convert nothing.
 double ConvertPrice(double price, uint8_t currencyMode, double euroKurs);
+
+// How an import converts the prices of a file in currency code (EUR or EURO any case, blanks
+// around passed over, is euro) for a firm keeping euro or not: the currency mode and the notice
+// the user is shown; AsIs and no notice when both keep the same currency.
+struct CurrencyDecision {
+  uint8_t mode = 0;
+  QString notice;
+};
+CurrencyDecision CurrencyOfFile(const QString& code, bool euroFirm);
 
 // "Lohn" 1, "Material" 2, "Fremdleistung" 3, "Geräte" 4, any other 5.
 int ShareCostKind(const QString& label);

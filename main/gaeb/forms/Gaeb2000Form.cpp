@@ -2,20 +2,15 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "DurationEstimate.h"
 #include "GetFir_Para.h"
 #include "TextStore.h"
 #include "VAccess.h"
@@ -126,18 +121,7 @@ TGaeb2000_Form::TGaeb2000_Form(TGaebFormServices services, QWidget* parent)
   ApplyFirmExportOptions(services_.Controll);
   PricesClicked(Option(QStringLiteral("CBPreise"))->isChecked());
   TextsClicked(Option(QStringLiteral("CBMitTexten"))->isChecked());
-  status_ = new QLabel(kReady, this);
-  status_->setObjectName(QStringLiteral("labStatus"));
-  duration_ = new QLabel(this);
-  duration_->setObjectName(QStringLiteral("labDauer"));
-  duration_->hide();
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addPermanentWidget(duration_);
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(3000);
-  connect(timer1_, &QTimer::timeout, this,
-          [this] { ShowEstimatedDuration(linesDone_, linesTotal_, timer1_, start_, duration_); });
+  AddStatusLine(kReady);
   ShowPage(Projektinfo);
   setMinimumSize(585, 510);
   resize(640, 560);
@@ -172,28 +156,11 @@ void TGaeb2000_Form::BuildImportPanel() {
       AddOption(panel, QStringLiteral("CBPreis"), QStringLiteral("Preise übernehmen"), true);
   AddOption(panel, QStringLiteral("CBPunkte"), QStringLiteral("Punkte verwenden"), true);
   AddOption(panel, QStringLiteral("CBDosWin"), QStringLiteral("Nach Windows konvertieren"), true);
-  QList<QRadioButton*> kinds;
-  for (auto [name, caption] : {std::pair{"rbutFestPreis", "Preise als Festpreis"},
-                               std::pair{"rbutSonst", "Preise als Kalkart Sonstiges"},
-                               std::pair{"rbutWREPs", "Werkora-Einzelpreisanteile"}}) {
-    auto* b = new QRadioButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QString::fromLatin1(name));
-    panel->layout()->addWidget(b);
-    kinds << b;
-  }
-  kinds[1]->setChecked(true);
-  kinds[2]->setToolTip(QStringLiteral("Preise werden in die je nach Werkora-EP übernommen"));
-  connect(prices, &QCheckBox::toggled, this, [kinds](bool on) {
-    for (QRadioButton* b : kinds) b->setEnabled(on);
-  });
-  QCheckBox* quantity =
-      AddOption(panel, QStringLiteral("CB_Menge"), QStringLiteral("Feste Menge:"), false);
-  quantity->setToolTip(QStringLiteral("Für alle Positionen die gleiche Menge eintragen"));
-  auto* amount = new QLineEdit(QStringLiteral("0"), panel);
-  amount->setObjectName(QStringLiteral("EintragMenge"));
-  amount->setEnabled(false);
-  panel->layout()->addWidget(amount);
-  connect(quantity, &QCheckBox::toggled, amount, &QWidget::setEnabled);
+  AddPriceKinds(panel, prices);
+  panel->findChild<QRadioButton*>(QStringLiteral("rbutWREPs"))
+      ->setToolTip(QStringLiteral("Preise werden in die je nach Werkora-EP übernommen"));
+  AddFixedQuantity(panel)->setToolTip(
+      QStringLiteral("Für alle Positionen die gleiche Menge eintragen"));
   AddOption(panel, QStringLiteral("CBKiLEin"), QStringLiteral("Kurz- in Langtext übernehmen"),
             false);
   AddOption(panel, QStringLiteral("cbxLangInKurztext"),
@@ -305,29 +272,9 @@ void TGaeb2000_Form::EnableToolbarButtons(bool on) {
       if (QPushButton* b = Button(QString::fromLatin1(name))) b->setEnabled(false);
 }
 
-void TGaeb2000_Form::ShowStatus(const QString& text) {
-  status_->setText(text);
-  QCoreApplication::processEvents();
-}
-
-QString TGaeb2000_Form::StatusText() const {
-  return status_->text();
-}
-
 void TGaeb2000_Form::ProcessEvents() {
-  if (counting_) ++linesDone_;
+  CountStep();
   TGaebExchangeFrame::ProcessEvents();
-}
-
-void TGaeb2000_Form::StartDuration(int32_t total) {
-  StartDurationEstimate(linesDone_, start_, timer1_, duration_);
-  linesTotal_ = total;
-  counting_ = true;
-}
-
-void TGaeb2000_Form::StopDuration() {
-  counting_ = false;
-  StopDurationEstimate(linesDone_, start_, timer1_, duration_);
 }
 
 QString TGaeb2000_Form::GaebFolder() const {
@@ -379,23 +326,9 @@ void TGaeb2000_Form::PrepareImport(int dataKind) {
 }
 
 ReaderOptions TGaeb2000_Form::ReadOptions() const {
-  ReaderOptions o;
-  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
-  auto chosen = [this](const char* name) {
-    return findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked();
-  };
-  o.hinweistexte = ticked("CBHinweistexte");
-  o.preise = ticked("CBPreis");
-  o.punkte = ticked("CBPunkte");
-  o.dosWin = ticked("CBDosWin");
-  o.priceKind = chosen("rbutFestPreis") ? ReaderOptions::PriceKind::kFestpreis
-                : chosen("rbutWREPs")   ? ReaderOptions::PriceKind::kShares
-                                        : ReaderOptions::PriceKind::kSonstiges;
-  o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
-  o.kurzInLang = ticked("CBKiLEin");
-  o.langInKurz = ticked("cbxLangInKurztext");
-  o.nullenLeerzeichen = state_.AwardMode && ticked("cbxNullenLeerzeichen");
+  ReaderOptions o = ReadImportPanel();
+  o.nullenLeerzeichen =
+      state_.AwardMode && Option(QStringLiteral("cbxNullenLeerzeichen"))->isChecked();
   return o;
 }
 
@@ -612,15 +545,27 @@ void TGaeb2000_Form::UebergabeStartClick() {
 
 void TGaeb2000_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (const uint32_t position = ShowChainPosition(tables_, item, true)) detailRecord_ = position;
+  if (const uint32_t position = ShowChainPosition(tables_, item)) detailRecord_ = position;
 }
 
 void TGaeb2000_Form::StoreDetailFields() {
   StoreDetailRecord(tables_, opened_ ? detailRecord_ : 0);
 }
 
+void TGaeb2000_Form::SaveTreeView() {
+  if (SaveTreeFile(services_.Controll, QStringLiteral(".TRE"))) detailRecord_ = 0;
+}
+
+void TGaeb2000_Form::LoadTreeView() {
+  if (LoadTreeFile(tables_, services_.Controll)) detailRecord_ = 0;
+}
+
+void TGaeb2000_Form::NoteAsked() {
+  OpenNoteWindow(services_.Controll, false);
+}
+
 void TGaeb2000_Form::LongTextLeft() {
-  StoreLongText(tables_, detailRecord_, true);
+  StoreLongText(tables_, detailRecord_, LongTextKind::kPlainWrapped);
 }
 
 // ---- Award mode

@@ -23,7 +23,6 @@
 // Main thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -33,9 +32,6 @@
 #include "gaeb/core/da2000/Da2000Reader.h"
 #include "gaeb/forms/GaebExchangeFrame.h"
 #include "gaeb/forms/GaebForm.h"
-
-class QLabel;
-class QTimer;
 
 class TGaeb2000_Form : public TGaebExchangeFrame {
   Q_OBJECT
@@ -70,17 +66,17 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void PrepareExport(int dataKind);  // TButtonExp83Click / TButtonExp84Click, 5 or 6
   void UebergabeStartClick();
   void StoreDetailFields();
-  void ShowStatus(const QString& text);
+  // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
+  void SaveTreeView();
+  void LoadTreeView();
   void EnableToolbarButtons(bool on);
   void ReleaseExportLock();
 
   // ---- For tests and the award module
   gaeb::TGaebState& State() { return state_; }
   gaeb::TGaebTables& Tables() { return tables_; }
-  QString StatusText() const;
   gaeb::da2000::ReaderOptions ReadOptions() const;
   gaeb::da2000::ExportOptions WriteOptions() const;
-  QTimer* Timer1() const { return timer1_; }
   uint32_t DetailRecord() const { return detailRecord_; }
   bool ExportLocked() const { return lockHeld_; }
 
@@ -91,6 +87,9 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void closeEvent(QCloseEvent* event) override;
   void TreeNodeClicked(QStandardItem* item) override;
   void LongTextLeft() override;
+  void SaveTreeAsked() override { SaveTreeView(); }
+  void LoadTreeAsked() override { LoadTreeView(); }
+  void NoteAsked() override;
 
  private:
   void BuildToolbar();
@@ -102,8 +101,6 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void PricesClicked(bool on);
   void TextsClicked(bool on);
   void RtfClicked(bool on);
-  void StartDuration(int32_t total);
-  void StopDuration();
   QString GaebFolder() const;
   void RestoreFolder() const;
 
@@ -116,10 +113,4 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   bool rtfWarned_ = false;
   bool closedReported_ = false;
   uint32_t detailRecord_ = 0;  // the position the detail fields belong to; 0 none
-  QLabel* status_ = nullptr;
-  QLabel* duration_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  bool counting_ = false;
-  int32_t linesDone_ = 0, linesTotal_ = 0;
-  QDateTime start_;
 };

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,10 +26,12 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -35,9 +39,11 @@
 
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "DurationEstimate.h"
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
+#include "Notiz.h"
 #include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
@@ -45,6 +51,8 @@
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/TreeFile.h"
+#include "gaeb/core/da2000/Da2000Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "gaeb/core/gaeb90/Gaeb90Views.h"
 #include "projectdata/core/ChainRecords.h"
@@ -600,17 +608,17 @@ QString TGaebExchangeFrame::Amount(double value) {
   return QLocale(QLocale::German).toString(value, 'f', 2);
 }
 
-uint32_t TGaebExchangeFrame::ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item,
-                                               bool richFirst) {
-  using projects::fields::Real;
-  using projects::fields::Text;
-  using projects::fields::Trimmed;
+uint32_t TGaebExchangeFrame::NodePosition(QStandardItem* item) const {
   if (!item || !item->parent()) return 0;
-  uint32_t position = item->data(kPositionRole).toUInt();
-  if (position == 0) {
-    const qsizetype index = NodesInOrder().indexOf(item);
-    position = state_.TreePositions.value(index - 1).trimmed().toUInt();
-  }
+  if (const uint32_t position = item->data(kPositionRole).toUInt()) return position;
+  const qsizetype index = NodesInOrder().indexOf(item);
+  return state_.TreePositions.value(index - 1).trimmed().toUInt();
+}
+
+uint32_t TGaebExchangeFrame::ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item) {
+  using projects::fields::Real;
+  using projects::fields::Trimmed;
+  const uint32_t position = NodePosition(item);
   if (position == 0) return 0;
   TVAccess& temp = tables.temp;
   if (editor::chainrecords::ReadAt(temp, position) != 0) return 0;
@@ -631,11 +639,7 @@ uint32_t TGaebExchangeFrame::ShowChainPosition(gaeb::TGaebTables& tables, QStand
   f.bez2 = Trimmed(pos, "POSBEZ2");
   ShowDetails(f);
   QTextDocument doc;
-  const TextStore store;
-  const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
-                no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
-  if (!richFirst || !store.LoadRTFText(tables.ptxn, kind, los, titel, no, komm, doc))
-    store.LoadPlainText(tables.ptx, kind, los, titel, no, komm, doc);
+  gaeb::LoadPositionText(tables, doc);
   ShowLongText(doc.toPlainText().split(u'\n'));
   state_.DetailEdited = false;
   Field(QStringLiteral("Menge"))->setFocus();
@@ -665,7 +669,8 @@ void TGaebExchangeFrame::StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t r
     Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
 }
 
-void TGaebExchangeFrame::StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap) {
+void TGaebExchangeFrame::StoreLongText(gaeb::TGaebTables& tables, uint32_t record,
+                                       LongTextKind textKind) {
   using projects::fields::Text;
   if (!state_.PositionShown || !longText_->document()->isModified()) {
     state_.PositionShown = false;
@@ -678,8 +683,19 @@ void TGaebExchangeFrame::StoreLongText(gaeb::TGaebTables& tables, uint32_t recor
   if (editor::chainrecords::ReadAt(pos, record) != 0) return;
   const QString kind = Text(pos, "KENNUNG"), los = Text(pos, "LOSNR"), titel = Text(pos, "TITELNR"),
                 no = Text(pos, "POSNR"), komm = Text(pos, "KOMMNR");
-  const TextSaveResult result = TextStore().SavePlainText(wrap, tables.ptx, kind, los, titel, no,
-                                                          komm, *longText_->document());
+  const QTextDocument& doc = *longText_->document();
+  if (textKind == LongTextKind::kRich) {
+    // The rich text is read first: the plain one stays for whoever reads only plain texts.
+    const TextSaveResult result =
+        TextStore().SaveRTFText(tables.ptxn, kind, los, titel, no, komm, doc);
+    if (!result.Ok())
+      Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
+    else
+      longText_->document()->setModified(false);
+    return;
+  }
+  const TextSaveResult result = TextStore().SavePlainText(
+      textKind == LongTextKind::kPlainWrapped, tables.ptx, kind, los, titel, no, komm, doc);
   if (!result.Ok()) {
     Error(QStringLiteral("Langtext nicht gespeichert (Status %1).").arg(result.status));
     return;
@@ -708,6 +724,92 @@ void TGaebExchangeFrame::ShowAwardHeadOf(gaeb::TAwardExchange* award, const QStr
   if (!head) return;
   SetAddress({head->name1, head->name2, head->name3, head->strasse,
               (head->plz + u' ' + head->ort).trimmed(), head->ausNr, head->datum});
+}
+
+void TGaebExchangeFrame::AddStatusLine(const QString& ready) {
+  status_ = new QLabel(ready, this);
+  status_->setObjectName(QStringLiteral("labStatus"));
+  duration_ = new QLabel(this);
+  duration_->setObjectName(QStringLiteral("labDauer"));
+  duration_->hide();
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(duration_);
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(3000);
+  connect(timer1_, &QTimer::timeout, this,
+          [this] { ShowEstimatedDuration(stepsDone_, stepsTotal_, timer1_, start_, duration_); });
+}
+
+void TGaebExchangeFrame::ShowStatus(const QString& text) {
+  if (!status_) return;
+  status_->setText(text);
+  QCoreApplication::processEvents();
+}
+
+QString TGaebExchangeFrame::StatusText() const {
+  return status_ ? status_->text() : QString();
+}
+
+void TGaebExchangeFrame::StartDuration(int32_t total) {
+  if (!timer1_) return;
+  StartDurationEstimate(stepsDone_, start_, timer1_, duration_);
+  stepsTotal_ = total;
+  counting_ = true;
+}
+
+void TGaebExchangeFrame::StopDuration() {
+  if (!timer1_) return;
+  counting_ = false;
+  StopDurationEstimate(stepsDone_, start_, timer1_, duration_);
+}
+
+void TGaebExchangeFrame::AddPriceKinds(QWidget* panel, QCheckBox* prices) {
+  QList<QRadioButton*> kinds;
+  for (auto [name, caption] : {std::pair{"rbutFestPreis", "Preise als Festpreis"},
+                               std::pair{"rbutSonst", "Preise als Kalkart Sonstiges"},
+                               std::pair{"rbutWREPs", "Werkora-Einzelpreisanteile"}}) {
+    auto* b = new QRadioButton(QString::fromUtf8(caption), panel);
+    b->setObjectName(QString::fromLatin1(name));
+    panel->layout()->addWidget(b);
+    kinds << b;
+  }
+  kinds[1]->setChecked(true);
+  connect(prices, &QCheckBox::toggled, this, [kinds](bool on) {
+    for (QRadioButton* b : kinds) b->setEnabled(on);
+  });
+}
+
+QCheckBox* TGaebExchangeFrame::AddFixedQuantity(QWidget* panel) {
+  QCheckBox* quantity =
+      AddOption(panel, QStringLiteral("CB_Menge"), QStringLiteral("Feste Menge:"), false);
+  auto* amount = new QLineEdit(QStringLiteral("0"), panel);
+  amount->setObjectName(QStringLiteral("EintragMenge"));
+  amount->setEnabled(false);
+  panel->layout()->addWidget(amount);
+  connect(quantity, &QCheckBox::toggled, amount, &QWidget::setEnabled);
+  return quantity;
+}
+
+gaeb::da2000::ReaderOptions TGaebExchangeFrame::ReadImportPanel() const {
+  using Options = gaeb::da2000::ReaderOptions;
+  Options o;
+  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
+  auto chosen = [this](const char* name) {
+    return findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked();
+  };
+  o.hinweistexte = ticked("CBHinweistexte");
+  o.preise = ticked("CBPreis");
+  o.punkte = ticked("CBPunkte");
+  o.dosWin = ticked("CBDosWin");
+  o.priceKind = chosen("rbutFestPreis") ? Options::PriceKind::kFestpreis
+                : chosen("rbutWREPs")   ? Options::PriceKind::kShares
+                                        : Options::PriceKind::kSonstiges;
+  o.mengeEintragen = ticked("CB_Menge");
+  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
+  o.kurzInLang = ticked("CBKiLEin");
+  o.langInKurz = ticked("cbxLangInKurztext");
+  return o;
 }
 
 QWidget* TGaebExchangeFrame::AddLevelSwitch(QWidget* panel) {
@@ -806,4 +908,92 @@ bool TGaebExchangeFrame::ShowAwardForExport(gaeb::TAwardExchange* award) {
   state_.AwardFirstPos = head->erstePos;
   ShowAwardHeadOf(award, state_.AwardNumber);
   return true;
+}
+
+// ---- Tree files and notes
+
+bool TGaebExchangeFrame::SaveTreeFile(const TForm_Controll* controll, const QString& extension) {
+  if (Busy()) return false;
+  const QString file = ChooseSaveFile(GaebFolderOf(controll), kTreeFilter, extension,
+                                      state_.ProjectNo.trimmed() + QStringLiteral(".TRE"));
+  if (file.isEmpty()) {
+    RestoreRootFolder(controll);
+    return false;
+  }
+  std::vector<gaeb::TreeFileNode> nodes;
+  int step = 0;
+  for (QStandardItem* item : NodesInOrder()) {
+    int depth = 0;
+    for (QStandardItem* p = item->parent(); p; p = p->parent()) ++depth;
+    nodes.push_back({depth, item->data(kPositionRole).toUInt(), item->text()});
+    SetProgress(step = (step + 1) % 101);
+  }
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(gaeb::WriteTreeFile(nodes, state_.TreePositions)) < 0 || !out.flush()) {
+    Error(QStringLiteral("Baumansicht kann nicht gespeichert werden: ") + file);
+    SetProgress(0);
+    RestoreRootFolder(controll);
+    return false;
+  }
+  out.close();
+  ClearTree();
+  state_.TreePositions.clear();
+  longText_->clear();
+  ClearEntryFields();
+  SetProgress(0);
+  RestoreRootFolder(controll);
+  return true;
+}
+
+bool TGaebExchangeFrame::LoadTreeFile(gaeb::TGaebTables& tables, const TForm_Controll* controll) {
+  if (Busy()) return false;
+  const QString file = ChooseOpenFile(GaebFolderOf(controll), kTreeFilter,
+                                      state_.ProjectNo.trimmed() + QStringLiteral(".TRE"));
+  if (file.isEmpty()) {
+    RestoreRootFolder(controll);
+    return false;
+  }
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) {
+    Error(QStringLiteral("Baumansicht kann nicht gelesen werden: ") + file);
+    RestoreRootFolder(controll);
+    return false;
+  }
+  const gaeb::TreeFileContent content = gaeb::ReadTreeFile(in.readAll());
+  ClearTree();
+  state_.TreePositions = content.positions;
+  std::vector<gaeb::NodeId> parents;
+  for (const gaeb::TreeFileNode& node : content.nodes) {
+    if (node.depth == 0) {
+      parents = {AddRootNode(node.text)};
+      continue;
+    }
+    parents.resize(std::min<size_t>(parents.size(), size_t(node.depth)));
+    parents.push_back(AddChildNode(QString(), parents.back(), 0, node.text));
+  }
+  if (!content.nodes.empty()) {
+    const QString project = gaeb::TreeRootProject(content.nodes.front().text);
+    if (!project.isEmpty()) {
+      TVAccess& fkt = tables.fkt;
+      fkt.SetIndexNumber(6);
+      fkt.Clear();
+      fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(project, 10).toStdString());
+      if (fkt.GetEqual() == 0) {
+        state_.ProjectNo = projects::fields::Trimmed(fkt, "KEY");
+        ShowProjectHeadOf(fkt);
+      }
+    }
+  }
+  RestoreRootFolder(controll);
+  return true;
+}
+
+void TGaebExchangeFrame::OpenNoteWindow(const TForm_Controll* controll, bool dialogStyle) {
+  if (!controll) return;
+  TNotizForm note(this);
+  if (dialogStyle) note.setWindowFlags(Qt::Dialog);
+  note.SetRootDir(controll->Environment().RootDir);
+  note.ShowNote(controll->GetFirmPath(5), QString(), QStringLiteral("|Vertragsinfo(*.RTF)|*.RTF"));
+  RestoreRootFolder(controll);
 }

@@ -1,8 +1,10 @@
-// TGaebExchangeFrame: the frame of the exchange windows (GAEB 90, and later DA 2000 and XML).
-// It holds the address panel, the pages "Projektinfo" (exchange kind, project fields, the info
-// memo, "Notiz", and the parameter panels its format adds) and "Positionen" (the tree over a
-// model of our own beside the detail fields and the long-text editor), the progress bar and the
-// toolbar "GAEB Steuerung" at the bottom, whose buttons the format adds with their actions.
+// TGaebExchangeFrame: the frame of the exchange windows (GAEB 90, DA 2000 and XML). It holds
+// the address panel, the pages "Projektinfo" (exchange kind, project fields, the info memo,
+// "Notiz", and the parameter panels its format adds) and "Positionen" (the tree over a model of
+// our own beside the detail fields and the long-text editor), the progress bar and the toolbar
+// "GAEB Steuerung" at the bottom, whose buttons the format adds with their actions. It also
+// keeps what the windows share: the review's clicks and write-backs, the tree files, the note
+// window, the import panel's common options and the status line with its duration estimate.
 //
 // What a format may rely on:
 // - The frame is the TGaebSurface of its readers and writers: tree nodes, project fields,
@@ -16,6 +18,7 @@
 // Main thread only.
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
@@ -40,6 +43,7 @@ class QPushButton;
 class QSplitter;
 class QStandardItem;
 class QStandardItemModel;
+class QTimer;
 class QTabWidget;
 class QToolBar;
 class QTreeView;
@@ -53,6 +57,9 @@ class TWKRichEdit;
 namespace gaeb {
 class TAwardExchange;
 struct TGaebTables;
+namespace da2000 {
+struct ReaderOptions;
+}  // namespace da2000
 namespace gaeb90 {
 struct ReaderFirm;
 struct ViewCalculation;
@@ -110,6 +117,22 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   // A number as the user types it: German or plain; 0 when it is none.
   static double FieldNumber(const QString& text);
   QString ChooseOpenFile(const QString& folder, const QString& filter, const QString& proposed);
+
+  // ---- The status line of the DA 2000 and the XML window
+  // labStatus showing ready, labDauer (hidden until the estimate shows it) and Timer1 (3 s, off).
+  void AddStatusLine(const QString& ready);
+  // The status text shown at once.
+  void ShowStatus(const QString& text);
+  QString StatusText() const;
+  QTimer* Timer1() const { return timer1_; }
+  // The duration estimate of a run of total steps: started, moved on by CountStep (one step) or
+  // SetStepsDone, stopped.
+  void StartDuration(int32_t total);
+  void CountStep() {
+    if (counting_) ++stepsDone_;
+  }
+  void SetStepsDone(int32_t done) { stepsDone_ = done; }
+  void StopDuration();
 
   // ---- Window operations of the formats
   void ClearEntryFields();
@@ -176,19 +199,43 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
 
   // ---- What the formats share on the review and the export panel
   // The position of a clicked node when its record belongs to the project in the project view:
-  // its details and long text shown (richFirst: the rich text, the plain one failing that),
-  // DetailEdited cleared; 0 when the node is no position.
-  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item, bool richFirst);
+  // its details and long text shown (LoadPositionText), DetailEdited cleared; 0 when the node is
+  // no position.
+  uint32_t ShowChainPosition(gaeb::TGaebTables& tables, QStandardItem* item);
+  // The record position of a tree node: its own, or for a node of a loaded tree file its entry in
+  // TreePositions; 0 for the root and for none.
+  uint32_t NodePosition(QStandardItem* item) const;
   // With DetailEdited, the detail fields written to the position at record (0: dropped); a typed
   // unit price becomes the fixed price of level 1.
   void StoreDetailRecord(gaeb::TGaebTables& tables, uint32_t record);
-  // The long text of the position at record stored as plain text when the user says so (wrap:
-  // re-cut to 72 columns where the editor wraps).
-  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, bool wrap);
+  // How a window keeps an edited long text: plain lines as typed, plain lines re-cut to 72
+  // columns where the editor wraps, or the rich text.
+  enum class LongTextKind { kPlain, kPlainWrapped, kRich };
+  // The long text of the position at record stored when the user says so.
+  void StoreLongText(gaeb::TGaebTables& tables, uint32_t record, LongTextKind kind);
+  // ---- Tree files and notes
+  inline static const QString kTreeFilter = QStringLiteral("Baumansicht (GAEB.TRE)|*.TRE");
+  // The tree written to a file chosen in the firm's GAEB folder (extension: the dialog's default,
+  // empty for none); the review is closed after it. False when nothing was written.
+  bool SaveTreeFile(const TForm_Controll* controll, const QString& extension);
+  // A chosen tree file read into the tree; the project its root names shown from tables.fkt when
+  // it is stored. False when nothing was read.
+  bool LoadTreeFile(gaeb::TGaebTables& tables, const TForm_Controll* controll);
+  // The note window on the firm's document folder, modal; dialogStyle: as a dialog window, else
+  // with its own window style.
+  void OpenNoteWindow(const TForm_Controll* controll, bool dialogStyle);
   // The address fields from the project view's record.
   void ShowProjectHeadOf(const TVAccess& fkt);
   // The address fields from the head of award ausNr; nothing without the award or its head.
   void ShowAwardHeadOf(gaeb::TAwardExchange* award, const QString& ausNr);
+  // ---- The import panel of the DA 2000 and the XML window
+  // The price kinds rbutFestPreis, rbutSonst (chosen) and rbutWREPs, enabled while prices is
+  // ticked.
+  void AddPriceKinds(QWidget* panel, QCheckBox* prices);
+  // "Feste Menge:" (CB_Menge) with EintragMenge, which is enabled while the box is ticked.
+  QCheckBox* AddFixedQuantity(QWidget* panel);
+  // The options of the panel both windows share as they stand.
+  gaeb::da2000::ReaderOptions ReadImportPanel() const;
   // "Ausgabeebene": OBHeader1_1..3 in OBHeader1 set state_.OutputLevel.
   QWidget* AddLevelSwitch(QWidget* panel);
   // "Kupfer" with "DEL:" (CULabel) and CUEdit, which follow the box: shown, or with enableOnly
@@ -234,6 +281,12 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
 
   QString caption_;
   TGaebFileDialogs dialogs_;
+  QLabel* status_ = nullptr;
+  QLabel* duration_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  bool counting_ = false;
+  int32_t stepsDone_ = 0, stepsTotal_ = 0;
+  QDateTime start_;
   bool busy_ = false;
   bool activated_ = false;
   QTabWidget* pages_ = nullptr;

@@ -20,12 +20,10 @@
 #include "GetFir_Para.h"
 #include "Hinweis.h"
 #include "MessageService.h"
-#include "Notiz.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "calc/core/PosKalk.h"
 #include "gaeb/core/AwardExchange.h"
-#include "gaeb/core/TreeFile.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/ChainWalker.h"
@@ -496,7 +494,7 @@ void TGaeb_Form::ShowProjectHead() {
 
 void TGaeb_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (const uint32_t position = ShowChainPosition(tables_, item, false)) detailRecord_ = position;
+  if (const uint32_t position = ShowChainPosition(tables_, item)) detailRecord_ = position;
 }
 
 void TGaeb_Form::StoreDetailFields() {
@@ -505,7 +503,7 @@ void TGaeb_Form::StoreDetailFields() {
 }
 
 void TGaeb_Form::LongTextLeft() {
-  StoreLongText(tables_, detailRecord_, false);
+  StoreLongText(tables_, detailRecord_, LongTextKind::kPlain);
 }
 
 void TGaeb_Form::PriceCalculationAsked() {
@@ -528,92 +526,15 @@ void TGaeb_Form::PriceCalculationAsked() {
 // ---- Tree files
 
 void TGaeb_Form::SaveTreeView() {
-  if (Busy()) return;
-  const QString file = ChooseSaveFile(GaebFolder(), kTreeFilter, QStringLiteral(".TRE"),
-                                      state_.ProjectNo.trimmed() + QStringLiteral(".TRE"));
-  if (file.isEmpty()) {
-    RestoreFolder();
-    return;
-  }
-  std::vector<gaeb::TreeFileNode> nodes;
-  const QList<QStandardItem*> items = NodesInOrder();
-  int step = 0;
-  for (QStandardItem* item : items) {
-    int depth = 0;
-    for (QStandardItem* p = item->parent(); p; p = p->parent()) ++depth;
-    nodes.push_back({depth, item->data(kPositionRole).toUInt(), item->text()});
-    SetProgress(step = (step + 1) % 101);
-  }
-  QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(gaeb::WriteTreeFile(nodes, state_.TreePositions)) < 0 || !out.flush()) {
-    Error(QStringLiteral("Baumansicht kann nicht gespeichert werden: ") + file);
-    SetProgress(0);
-    RestoreFolder();
-    return;
-  }
-  out.close();
-  ClearTree();
-  state_.TreePositions.clear();
-  LongText()->clear();
-  ClearEntryFields();
-  detailRecord_ = 0;
-  SetProgress(0);
-  RestoreFolder();
+  if (SaveTreeFile(services_.Controll, QStringLiteral(".TRE"))) detailRecord_ = 0;
 }
 
 void TGaeb_Form::LoadTreeView() {
-  if (Busy()) return;
-  const QString file = ChooseOpenFile(GaebFolder(), kTreeFilter,
-                                      state_.ProjectNo.trimmed() + QStringLiteral(".TRE"));
-  if (file.isEmpty()) {
-    RestoreFolder();
-    return;
-  }
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) {
-    Error(QStringLiteral("Baumansicht kann nicht gelesen werden: ") + file);
-    RestoreFolder();
-    return;
-  }
-  const gaeb::TreeFileContent content = gaeb::ReadTreeFile(in.readAll());
-  ClearTree();
-  detailRecord_ = 0;
-  state_.TreePositions = content.positions;
-  std::vector<gaeb::NodeId> parents;
-  for (const gaeb::TreeFileNode& node : content.nodes) {
-    if (node.depth == 0) {
-      parents = {AddRootNode(node.text)};
-      continue;
-    }
-    parents.resize(std::min<size_t>(parents.size(), size_t(node.depth)));
-    const gaeb::NodeId id = AddChildNode(QString(), parents.back(), 0, node.text);
-    parents.push_back(id);
-  }
-  if (!content.nodes.empty()) {
-    const QString project = gaeb::TreeRootProject(content.nodes.front().text);
-    if (!project.isEmpty()) {
-      TVAccess& fkt = tables_.fkt;
-      fkt.SetIndexNumber(6);
-      fkt.Clear();
-      fkt.SetFieldValue("KEY", TControllKeys::LeftJustify(project, 10).toStdString());
-      if (fkt.GetEqual() == 0) {
-        state_.ProjectNo = Trimmed(fkt, "KEY");
-        ShowProjectHead();
-      }
-    }
-  }
-  RestoreFolder();
+  if (LoadTreeFile(tables_, services_.Controll)) detailRecord_ = 0;
 }
 
 void TGaeb_Form::NoteAsked() {
-  if (!services_.Controll) return;
-  TNotizForm note(this);
-  note.setWindowFlags(Qt::Dialog);
-  note.SetRootDir(services_.Controll->Environment().RootDir);
-  note.ShowNote(services_.Controll->GetFirmPath(5), QString(),
-                QStringLiteral("|Vertragsinfo(*.RTF)|*.RTF"));
-  RestoreFolder();
+  OpenNoteWindow(services_.Controll, true);
 }
 
 // ---- Award mode

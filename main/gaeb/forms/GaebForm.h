@@ -68,7 +68,6 @@ class TGaeb_Form : public TGaebExchangeFrame {
   inline static const QString kTakeOverEnded = QStringLiteral("Übernahme beendet!");
   inline static const QString kLocked =
       QStringLiteral("Datensatz wird bearbeitet!\rAusgabe nicht möglich");
-  inline static const QString kTreeFilter = QStringLiteral("Baumansicht (GAEB.TRE)|*.TRE");
 
   explicit TGaeb_Form(TGaebFormServices services, QWidget* parent = nullptr);
   ~TGaeb_Form() override;

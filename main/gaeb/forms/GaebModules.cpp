@@ -1,8 +1,8 @@
 #include "gaeb/forms/GaebModules.h"
 
 #include "gaeb/forms/Gaeb2000Form.h"
-#include "gaeb/forms/LvRtfForm.h"
 #include "gaeb/forms/GaebXmlForm.h"
+#include "gaeb/forms/LvRtfForm.h"
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"

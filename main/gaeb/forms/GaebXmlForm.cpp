@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QHBoxLayout>
@@ -12,17 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItem>
-#include <QStatusBar>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "Controll.h"
 #include "ControllKeys.h"
-#include "DurationEstimate.h"
 #include "GetFir_Para.h"
-#include "TextStore.h"
 #include "VAccess.h"
 #include "WKRichEdit.h"
 #include "projectdata/core/ChainRecords.h"
@@ -37,10 +32,6 @@ using projects::fields::Trimmed;
 namespace {
 
 const char* const kToolbar[] = {"TButtonImp83", "TButtonImp86"};
-
-QString Number(double value) {
-  return QLocale(QLocale::German).toString(value, 'f', 2);
-}
 
 }  // namespace
 
@@ -66,18 +57,8 @@ TGaebXML_Form::TGaebXML_Form(TGaebFormServices services, QWidget* parent)
     close();
   });
   BuildImportPanel();
-  status_ = new QLabel(kReady, this);
-  status_->setObjectName(QStringLiteral("labStatus"));
-  duration_ = new QLabel(this);
-  duration_->setObjectName(QStringLiteral("labDauer"));
-  duration_->hide();
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addPermanentWidget(duration_);
-  timer1_ = new QTimer(this);
-  timer1_->setObjectName(QStringLiteral("Timer1"));
-  timer1_->setInterval(3000);
-  connect(timer1_, &QTimer::timeout, this,
-          [this] { ShowEstimatedDuration(rowsDone_, rowsTotal_, timer1_, start_, duration_); });
+  Button(QStringLiteral("NotizButtonDEB"))->setToolTip(QStringLiteral("Notiz aufrufen!"));
+  AddStatusLine(kReady);
   ShowPage(Projektinfo);
   setMinimumSize(585, 525);
   resize(640, 580);
@@ -92,27 +73,9 @@ void TGaebXML_Form::BuildImportPanel() {
             true);
   QCheckBox* prices =
       AddOption(panel, QStringLiteral("CBPreis"), QStringLiteral("Preise übernehmen"), true);
-  QList<QRadioButton*> kinds;
-  for (auto [name, caption] : {std::pair{"rbutFestPreis", "Preise als Festpreis"},
-                               std::pair{"rbutSonst", "Preise als Kalkart Sonstiges"},
-                               std::pair{"rbutWREPs", "Werkora-Einzelpreisanteile"}}) {
-    auto* b = new QRadioButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QString::fromLatin1(name));
-    panel->layout()->addWidget(b);
-    kinds << b;
-  }
-  kinds[1]->setChecked(true);
-  connect(prices, &QCheckBox::toggled, this, [kinds](bool on) {
-    for (QRadioButton* b : kinds) b->setEnabled(on);
-  });
+  AddPriceKinds(panel, prices);
   AddOption(panel, QStringLiteral("CBPunkte"), QStringLiteral("Punkte verwenden"), true);
-  QCheckBox* quantity =
-      AddOption(panel, QStringLiteral("CB_Menge"), QStringLiteral("Feste Menge:"), false);
-  auto* amount = new QLineEdit(QStringLiteral("0"), panel);
-  amount->setObjectName(QStringLiteral("EintragMenge"));
-  amount->setEnabled(false);
-  panel->layout()->addWidget(amount);
-  connect(quantity, &QCheckBox::toggled, amount, &QWidget::setEnabled);
+  AddFixedQuantity(panel);
   AddOption(panel, QStringLiteral("cbxLangInKurztext"),
             QStringLiteral("Lang- in Kurztext übernehmen"), false);
   AddOption(panel, QStringLiteral("CBKiLEin"), QStringLiteral("Kurz- in Langtext übernehmen"),
@@ -158,15 +121,6 @@ void TGaebXML_Form::EnableToolbarButtons(bool on) {
   Button(QStringLiteral("TButtonBeenden"))->setEnabled(false);
 }
 
-void TGaebXML_Form::ShowStatus(const QString& text) {
-  status_->setText(text);
-  QCoreApplication::processEvents();
-}
-
-QString TGaebXML_Form::StatusText() const {
-  return status_->text();
-}
-
 void TGaebXML_Form::PrepareImport(int dataKind) {
   if (!opened_ || !services_.HeadData || Busy()) return;
   ShowStatus(QStringLiteral("Importieren gewählt"));
@@ -174,6 +128,7 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
   state_.StopReading = false;
   tables_.fkt.Clear();
   ClearReview();
+  state_.TreePositions.clear();
   ShowPage(Projektinfo);
   ClearEntryFields();
   detailRecord_ = 0;
@@ -188,12 +143,7 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
   }
   state_.ProjectNo = Text(tables_.fkt, "KEY").left(10);
   state_.DataKind = uint8_t(dataKind);
-  const TVAccess& f = tables_.fkt;
-  const qint64 day = projects::fields::Whole(f, "DATUM");
-  SetAddress({Trimmed(f, "ANREDE"), Trimmed(f, "BEZEICHN"), Trimmed(f, "BRANCHE"),
-              Trimmed(f, "STRASSE"), Trimmed(f, "ORT"), Trimmed(f, "KEY"),
-              day > 0 ? QDate(1899, 12, 30).addDays(day).toString(QStringLiteral("dd.MM.yyyy"))
-                      : QString()});
+  ShowProjectHeadOf(tables_.fkt);
   state_.CurrentChainPos = 0;
   panel->show();
   findChild<QPushButton*>(QStringLiteral("SBUebernahme"))
@@ -203,22 +153,8 @@ void TGaebXML_Form::PrepareImport(int dataKind) {
 
 ImportOptions TGaebXML_Form::ReadOptions() const {
   ImportOptions o;
-  auto ticked = [this](const char* name) { return Option(QString::fromLatin1(name))->isChecked(); };
-  auto chosen = [this](const char* name) {
-    return findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked();
-  };
-  o.hinweistexte = ticked("CBHinweistexte");
-  o.preise = ticked("CBPreis");
-  o.punkte = ticked("CBPunkte");
-  o.dosWin = ticked("CBDosWin");
-  o.priceKind = chosen("rbutFestPreis") ? ImportOptions::PriceKind::kFestpreis
-                : chosen("rbutWREPs")   ? ImportOptions::PriceKind::kShares
-                                        : ImportOptions::PriceKind::kSonstiges;
-  o.mengeEintragen = ticked("CB_Menge");
-  o.eintragMenge = FieldNumber(findChild<QLineEdit*>(QStringLiteral("EintragMenge"))->text());
-  o.kurzInLang = ticked("CBKiLEin");
-  o.langInKurz = ticked("cbxLangInKurztext");
-  o.rtfFormat = ticked("cbxUseRTFText");
+  static_cast<gaeb::da2000::ReaderOptions&>(o) = ReadImportPanel();
+  o.rtfFormat = Option(QStringLiteral("cbxUseRTFText"))->isChecked();
   return o;
 }
 
@@ -271,19 +207,19 @@ void TGaebXML_Form::TakeOverFile(const QString& fileName) {
   }
   for (const QString& m : messages) AddHintLine(m);
   ShowHints();
-  rowsTotal_ = int32_t(reader_.MD_Pos.size());
+  const int32_t rows = int32_t(reader_.MD_Pos.size());
   {
     gaeb::xml::TGaebXmlImport takeOver(state_, tables_, *this, options, firm, importServices,
                                        reader_);
     takeOver.onStatus = [this](const QString& text) { ShowStatus(text); };
     // The estimate runs while the rows are taken over, not while a question waits before.
-    takeOver.onRow = [this](int done, int) {
-      if (done == 1) StartDurationEstimate(rowsDone_, start_, timer1_, duration_);
-      rowsDone_ = done;
+    takeOver.onRow = [this, rows](int done, int) {
+      if (done == 1) StartDuration(rows);
+      SetStepsDone(done);
     };
     takeOver.TakeOver(loaded);
   }
-  StopDurationEstimate(rowsDone_, start_, timer1_, duration_);
+  StopDuration();
   // An ANSI file unticked the conversion for what follows.
   Option(QStringLiteral("CBDosWin"))->setChecked(options.dosWin);
   detailRecord_ = 0;
@@ -293,8 +229,7 @@ void TGaebXML_Form::TakeOverFile(const QString& fileName) {
 
 void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   StoreDetailFields();
-  if (!item || !item->parent()) return;
-  const uint32_t position = item->data(kPositionRole).toUInt();
+  const uint32_t position = NodePosition(item);
   if (position == 0) return;
   TVAccess& pos = tables_.pos;
   if (editor::chainrecords::ReadAt(pos, position) != 0) return;
@@ -309,20 +244,16 @@ void TGaebXML_Form::TreeNodeClicked(QStandardItem* item) {
   // A unit with a blank in front keeps three decimals of its quantity.
   f.menge = QLocale(QLocale::German)
                 .toString(Real(pos, "MENGE01"), 'f', Text(pos, "EM").startsWith(u' ') ? 3 : 2);
-  f.ep = Number(Real(pos, "PREIS1"));
-  f.gp = Number(Real(pos, "GESAMT"));
+  f.ep = Amount(Real(pos, "PREIS1"));
+  f.gp = Amount(Real(pos, "GESAMT"));
   f.bez1 = Trimmed(pos, "POSBEZ1");
   f.bez2 = Trimmed(pos, "POSBEZ2");
   ShowDetails(f);
   shown_ = f;
+  // The rich text keeps its formats in the editor; an edit is stored as rich text again.
   QTextDocument* doc = LongText()->document();
-  const TextStore store;
-  if (!store.LoadRTFText(tables_.ptxn, Text(pos, "KENNUNG"), Text(pos, "LOSNR"),
-                         Text(pos, "TITELNR"), Text(pos, "POSNR"), Text(pos, "KOMMNR"), *doc))
-    store.LoadPlainText(tables_.ptx, Text(pos, "KENNUNG"), Text(pos, "LOSNR"), Text(pos, "TITELNR"),
-                        Text(pos, "POSNR"), Text(pos, "KOMMNR"), *doc);
+  gaeb::LoadPositionText(tables_, *doc);
   doc->setModified(false);
-  LongText()->setReadOnly(true);
   LongText()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   state_.DetailEdited = false;
 }
@@ -346,6 +277,23 @@ void TGaebXML_Form::StoreDetailFields() {
   if (f.bez2 != was.bez2) pos.SetFieldValue("POSBEZ2", f.bez2.toStdString());
   if (const int16_t status = pos.Update(); status != 0)
     Error(QStringLiteral("Position %1 nicht gespeichert (Status %2).").arg(f.oz).arg(status));
+}
+
+void TGaebXML_Form::LongTextLeft() {
+  StoreLongText(tables_, detailRecord_, LongTextKind::kRich);
+}
+
+void TGaebXML_Form::SaveTreeView() {
+  // This window's save dialog proposes no extension.
+  if (SaveTreeFile(services_.Controll, QString())) detailRecord_ = 0;
+}
+
+void TGaebXML_Form::LoadTreeView() {
+  if (LoadTreeFile(tables_, services_.Controll)) detailRecord_ = 0;
+}
+
+void TGaebXML_Form::NoteAsked() {
+  OpenNoteWindow(services_.Controll, false);
 }
 
 void TGaebXML_Form::closeEvent(QCloseEvent* event) {

@@ -11,11 +11,13 @@
 //   closing is refused until it has ended; the buttons are enabled again however it ends.
 // - The reader lives as long as the window; its messages go to the hint window.
 // - Entering a detail field sets DetailEdited; the edits are written to the position shown when
-//   another one is clicked, an import is prepared or the window is closed.
+//   another one is clicked, an import is prepared or the window is closed. An edited long text is
+//   stored as the position's rich text when the editor is left and the user says so.
+// - "Notiz" opens the note window on the firm's document folder; the tree menu saves and loads
+//   tree files as the other exchange windows do.
 // Main thread only.
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -25,9 +27,6 @@
 #include "gaeb/core/xml/GaebXmlReader.h"
 #include "gaeb/forms/GaebExchangeFrame.h"
 #include "gaeb/forms/GaebForm.h"
-
-class QLabel;
-class QTimer;
 
 class TGaebXML_Form : public TGaebExchangeFrame {
   Q_OBJECT
@@ -50,20 +49,24 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   void UebernahmeStartClick();
   // Reads and takes over a file as "Übernahme starten" does after its dialog.
   void TakeOverFile(const QString& fileName);
-  void ShowStatus(const QString& text);
   void EnableToolbarButtons(bool on);
   void StoreDetailFields();
+  // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
+  void SaveTreeView();
+  void LoadTreeView();
 
   // ---- For tests
   gaeb::TGaebState& State() { return state_; }
   gaeb::TGaebTables& Tables() { return tables_; }
   const gaeb::xml::TDM_XML& Reader() const { return reader_; }
-  QString StatusText() const;
   gaeb::xml::ImportOptions ReadOptions() const;
-  QTimer* Timer1() const { return timer1_; }
 
  protected:
   void TreeNodeClicked(QStandardItem* item) override;
+  void LongTextLeft() override;
+  void SaveTreeAsked() override { SaveTreeView(); }
+  void LoadTreeAsked() override { LoadTreeView(); }
+  void NoteAsked() override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -76,9 +79,4 @@ class TGaebXML_Form : public TGaebExchangeFrame {
   bool opened_ = false;
   uint32_t detailRecord_ = 0;
   gaeb::DetailFields shown_;  // the details as the click showed them
-  QLabel* status_ = nullptr;
-  QLabel* duration_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  int32_t rowsDone_ = 0, rowsTotal_ = 0;
-  QDateTime start_;
 };

@@ -1,7 +1,7 @@
 // The GAEB 90 window on engine files: its state after opening and after each preparation, a
 // D83 read into the tree and the details, quick edits that reach the position shown and no
-// other, the toolbar during a run, the filters of its dialogs, tree files, and award mode with an
-// award exchange of the test's own.
+// other, the toolbar during a run, the filters of its dialogs, tree files, the long text shown rich
+// first, and award mode with an award exchange of the test's own.
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -13,15 +13,18 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "ControllKeys.h"
 #include "Hinweis.h"
 #include "MessageService.h"
+#include "TextStore.h"
 #include "WKRichEdit.h"
 #include "core/Gaeb90Lines.h"
 #include "core/GaebFixture.h"
@@ -319,6 +322,43 @@ TEST_F(GaebFormTest, NothingStartsOrClosesDuringARun) {
   EXPECT_EQ(headDataShown_, headDataBefore);
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.ToolBar()->isEnabled());
+}
+
+// The imports of rich formats store long texts as rich text only: the review shows the rich text
+// of a position before its plain one, and the plain one when there is no rich text.
+TEST_F(GaebFormTest, TheReviewShowsTheRichLongTextFirst) {
+  TGaeb_Form& form = Open();
+  ReadD83();
+  TVAccess& pos = tables_.pos;
+  ASSERT_EQ(editor::chainrecords::ReadAt(pos, PositionOf(QStringLiteral("01.02.0010"))), 0);
+  auto text = [&pos](const char* field) { return projects::fields::Text(pos, field); };
+  const QString kind = text("KENNUNG"), los = text("LOSNR"), titel = text("TITELNR"),
+                no = text("POSNR"), komm = text("KOMMNR");
+  struct Case {
+    const char* step;
+    std::function<void()> change;
+    QString shown;
+  };
+  const Case cases[] = {
+      {"plain only", [] {}, QStringLiteral("Boden lösen")},
+      {"rich beside plain",
+       [&] {
+         QTextDocument doc;
+         doc.setPlainText(QStringLiteral("Felsaushub"));
+         ASSERT_TRUE(TextStore().SaveRTFText(tables_.ptxn, kind, los, titel, no, komm, doc).Ok());
+       },
+       QStringLiteral("Felsaushub")},
+      {"rich only",
+       [&] { ASSERT_EQ(TextStore::DeletePlainText(tables_.ptx, kind, los, titel, no, komm), 0); },
+       QStringLiteral("Felsaushub")},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    emit form.Tree()->clicked(Node(QStringLiteral("01.02.0020"))->index());
+    emit form.Tree()->clicked(Node(QStringLiteral("01.02.0010"))->index());
+    EXPECT_TRUE(form.LongText()->toPlainText().startsWith(c.shown))
+        << c.step << ": " << form.LongText()->toPlainText().toStdString();
+  }
 }
 
 TEST_F(GaebFormTest, TreeFilesRoundTripAndClicksShowTheSameRecord) {

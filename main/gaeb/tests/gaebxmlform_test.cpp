@@ -1,7 +1,7 @@
 // The GAEB XML window on engine files: its state after opening and the option rules of the import
 // panel, the filters of both imports, a cancelled head-data dialog, an x83 taken over into the
-// tree with its status line and a position clicked (its stored long text shown), and a detail
-// edit written back.
+// tree with its status line and a position clicked (its stored long text shown), a detail edit
+// written back, an edited long text stored as rich text, and the tree files.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -12,10 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeView>
 
 #include "ControllKeys.h"
+#include "MessageService.h"
 #include "WKRichEdit.h"
 #include "core/GaebFixture.h"
 #include "core/GaebXmlFiles.h"
@@ -44,8 +47,10 @@ class GaebXmlFormTest : public gaeb_test::GaebFixture {
       filters_ << filter;
       return openFile_;
     };
-    s.Dialogs.Save = [](QWidget*, const QString&, const QString&, const QString&, const QString&) {
-      return QString();
+    s.Dialogs.Save = [this](QWidget*, const QString&, const QString&, const QString& extension,
+                            const QString&) {
+      saveExtensions_ << extension;
+      return saveFile_;
     };
     form_ = std::make_unique<TGaebXML_Form>(std::move(s));
     ASSERT_TRUE(form_->InitTables()) << AllMessages().toStdString();
@@ -60,9 +65,27 @@ class GaebXmlFormTest : public gaeb_test::GaebFixture {
     return form_->findChild<QPushButton*>(QStringLiteral("SBUebernahme"));
   }
 
+  // The x83 of a lot with one position taken over through the window.
+  void TakeOverLot() {
+    form_->Button(QStringLiteral("TButtonImp83"))->click();
+    openFile_ = Root() + QStringLiteral("GAEB/halle.x83");
+    QFile out(openFile_);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(gaeb_test::XmlFixture("lot_items.x86").replace("<DP>86</DP>", "<DP>83</DP>"));
+    out.close();
+    Start()->click();
+    ASSERT_EQ(form_->State().ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+  }
+
+  // Focus moved into a widget of the window and the events it sends delivered.
+  static void Enter(QWidget* w) {
+    w->setFocus();
+    QApplication::processEvents();
+  }
+
   std::unique_ptr<TGaebXML_Form> form_;
-  QStringList filters_;
-  QString openFile_;
+  QStringList filters_, saveExtensions_;
+  QString openFile_, saveFile_;
   bool confirm_ = true;
 };
 
@@ -116,14 +139,7 @@ TEST_F(GaebXmlFormTest, OpensWithImportsFiltersAndOptionRules) {
 
 TEST_F(GaebXmlFormTest, AnX83IsTakenOverAndShown) {
   TGaebXML_Form& f = *form_;
-  f.Button(QStringLiteral("TButtonImp83"))->click();
-  openFile_ = Root() + QStringLiteral("GAEB/halle.x83");
-  QFile out(openFile_);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(gaeb_test::XmlFixture("lot_items.x86").replace("<DP>86</DP>", "<DP>83</DP>"));
-  out.close();
-  Start()->click();
-  ASSERT_EQ(f.State().ImportResult, gaeb::kResultDone) << AllMessages().toStdString();
+  ASSERT_NO_FATAL_FAILURE(TakeOverLot());
   EXPECT_EQ(f.StatusText(), QStringLiteral("Übernahme beendet."));
   EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Quendor v1.0 [")));
   EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral(" D83 Angebotsaufforderung")));
@@ -151,6 +167,63 @@ TEST_F(GaebXmlFormTest, AnX83IsTakenOverAndShown) {
   TVAccess& pos = f.Tables().pos;
   ASSERT_EQ(editor::chainrecords::ReadAt(pos, record), 0);
   EXPECT_DOUBLE_EQ(projects::fields::Real(pos, "MENGE01"), 3.5);
+}
+
+// An edited long text keeps its formats: it is stored as the position's rich text when the user
+// says so, and a declined question stores nothing.
+TEST_F(GaebXmlFormTest, AnEditedLongTextIsStoredAsRichText) {
+  TGaebXML_Form& f = *form_;
+  ASSERT_NO_FATAL_FAILURE(TakeOverLot());
+  QStandardItem* node = f.NodesInOrder()[2];
+  QStandardItem* lot = f.NodesInOrder()[1];
+  struct Case {
+    MessageAnswer answer;
+    const char* typed;
+    QString shown;  // after clicking the position again
+  };
+  for (const Case& c :
+       {Case{MessageAnswer::Yes, "Sektionaltor ", QStringLiteral("Sektionaltor Tor")},
+        Case{MessageAnswer::No, "kein ", QStringLiteral("Sektionaltor Tor")}}) {
+    f.Tree()->clicked(node->index());
+    ASSERT_FALSE(f.LongText()->isReadOnly());
+    Enter(f.LongText());
+    QTextCursor cursor(f.LongText()->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QString::fromLatin1(c.typed), bold);
+    messages_->QueueAnswer(c.answer);
+    Enter(f.Field(QStringLiteral("OZ")));
+    f.Tree()->clicked(lot->index());
+    f.Tree()->clicked(node->index());
+    EXPECT_EQ(f.LongText()->toPlainText(), c.shown) << c.typed;
+    const QTextCursor first(f.LongText()->document());
+    QTextCursor inside(f.LongText()->document());
+    inside.setPosition(first.block().position() + 1);
+    EXPECT_EQ(inside.charFormat().fontWeight(), QFont::Bold) << "the formats are kept";
+  }
+}
+
+// Saving the tree writes a file the dialog gives no extension for and closes the review; loaded
+// again, its positions show their records.
+TEST_F(GaebXmlFormTest, TreeFilesRoundTrip) {
+  TGaebXML_Form& f = *form_;
+  ASSERT_NO_FATAL_FAILURE(TakeOverLot());
+  QStringList before;
+  for (QStandardItem* item : f.NodesInOrder()) before << item->text();
+  f.Tree()->clicked(f.NodesInOrder()[2]->index());
+  const QString oz = f.Field(QStringLiteral("OZ"))->text();
+  saveFile_ = Root() + QStringLiteral("GAEB/GX-1.TRE");
+  f.SaveTreeView();
+  ASSERT_EQ(saveExtensions_, QStringList{QString()});
+  EXPECT_TRUE(f.NodesInOrder().isEmpty()) << "saving closes the review";
+  openFile_ = saveFile_;
+  f.LoadTreeView();
+  QStringList after;
+  for (QStandardItem* item : f.NodesInOrder()) after << item->text();
+  EXPECT_EQ(after, before);
+  f.Tree()->clicked(f.NodesInOrder()[2]->index());
+  EXPECT_EQ(f.Field(QStringLiteral("OZ"))->text(), oz);
+  EXPECT_EQ(f.LongText()->toPlainText(), QStringLiteral("Tor"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gaeb/core/da2000/Da2000File.h"
 
+#include "gaeb/core/PositionPrices.h"
 #include "gaeb/core/da2000/Da2000Format.h"
 
 namespace gaeb::da2000 {
@@ -84,17 +85,9 @@ FileHead ReadFileHead(const TLineIndex& index, bool euroFirm, bool dosWin) {
     head.currency = euroFirm ? QStringLiteral("EUR") : QStringLiteral("DM");
     head.currencyName = euroFirm ? QStringLiteral("Euro") : QStringLiteral("D-Mark");
   }
-  const QString code = head.currency.toUpper();
-  const bool euroFile = code == u"EUR" || code == u"EURO";
-  if (euroFirm != euroFile) {
-    head.currencyMode = euroFirm ? 2 : 1;
-    head.currencyMessage = QStringLiteral("Die GAEB-Daten sind im Format \"") + head.currency +
-                           QStringLiteral("\" gespeichert!\r") +
-                           (euroFirm ? QStringLiteral("Die Preise werden in EURO umgerechnet und "
-                                                      "kaufmännisch gerundet!")
-                                     : QStringLiteral("Die Preise werden in DM umgerechnet und "
-                                                      "kaufmännisch gerundet!"));
-  }
+  const CurrencyDecision currency = CurrencyOfFile(head.currency, euroFirm);
+  head.currencyMode = currency.mode;
+  head.currencyMessage = currency.notice;
 
   for (int n = 1;; ++n) {
     const TextRange s = index.SectionText(u"Vergabe", whole, n);

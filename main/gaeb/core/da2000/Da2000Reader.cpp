@@ -6,8 +6,6 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "CommercialRound.h"
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "RtfReader.h"
 #include "TextCodePages.h"
@@ -17,6 +15,8 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/da2000/Da2000PrePasses.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -25,38 +25,14 @@ namespace gaeb::da2000 {
 
 namespace {
 
-using editor::chainrecords::ReadAt;
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
+
 using projects::fields::Real;
 using projects::fields::Text;
-
-const QString kAborted = QStringLiteral("Übernahme abgebrochen.");
-const QString kDone = QStringLiteral("Übernahme beendet.");
-
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
-
-// The cost kind of a unit-price share by its name.
-int ShareCostKind(const QString& name) {
-  if (name == u"Lohn") return 1;
-  if (name == u"Material") return 2;
-  if (name == u"Fremdleistung") return 3;
-  if (name == u"Geräte" || name == QStringLiteral("Ger") + QChar(245) + QStringLiteral("te"))
-    return 4;
-  return 5;
-}
 
 // RTF source begins with "{\rtf" after blanks; told without encoding the whole text.
 bool IsRtf(const QString& text) {
@@ -81,43 +57,16 @@ QString PlainText(const QString& text) {
   return doc.toPlainText();
 }
 
-double Divisor(double factor) {
-  return factor == 0 ? 1 : factor;
-}
-
 }  // namespace
 
 TDa2000Reader::TDa2000Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
                              ReaderOptions& options, ReaderFirm firm, ReaderServices services)
-    : state_(state),
-      tables_(tables),
-      surface_(surface),
+    : TChainTakeOver(state, tables, surface, services.RemoveProject),
       options_(options),
       firm_(std::move(firm)),
       services_(std::move(services)) {}
 
 TDa2000Reader::~TDa2000Reader() = default;
-
-// ---- Stores: in batches (TStoreBatch); a question to the user comes between elements
-
-void TDa2000Reader::BeginBatch() {
-  batch_.Begin();
-}
-
-bool TDa2000Reader::Fail(int16_t status) {
-  if (status == 0) return true;
-  if (failedStatus_ == 0) failedStatus_ = status;
-  return false;
-}
-
-bool TDa2000Reader::Stored(int16_t status) {
-  if (!Fail(status)) return false;
-  return batch_.Count() ? CommitBatch() : true;
-}
-
-bool TDa2000Reader::CommitBatch() {
-  return Fail(batch_.Commit());
-}
 
 // ---- The run
 
@@ -264,33 +213,16 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
 }
 
 bool TDa2000Reader::CreateProject(const LvHead& head, const VergabeHead& v) {
+  const bool inserted = InsertProject(dots_, head.mask, [&head](TVAccess& gae) {
+    for (int i = 0; i < head.elements.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      gae.SetFieldValue("Typ" + n, head.elements[i].type.toStdString());
+      gae.SetFieldValue("Bez" + n, head.elements[i].label.toStdString());
+      SetInt(gae, "len" + n, std::clamp(head.elements[i].digits, 0, 255));
+    }
+  });
+  if (!inserted) return false;
   TVAccess& fkt = tables_.fkt;
-  SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-  SetInt(fkt, "ERSTEPOS", 0);
-  SetInt(fkt, "GAEB_MITPUNKT", dots_ ? 0 : 1);
-  auto refused = [&](int16_t status) {
-    Fail(status);
-    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
-    return false;
-  };
-  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
-  projectCreated_ = true;
-  TVAccess& gae = tables_.gae;
-  gae.Clear();
-  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
-  Set(gae, "OZ", head.mask);
-  for (int i = 0; i < head.elements.size(); ++i) {
-    const std::string n = std::to_string(i + 1);
-    gae.SetFieldValue("Typ" + n, head.elements[i].type.toStdString());
-    gae.SetFieldValue("Bez" + n, head.elements[i].label.toStdString());
-    SetInt(gae, "len" + n, std::clamp(head.elements[i].digits, 0, 255));
-  }
-  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
-  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
-                               Text(fkt, "BEZEICHN"));
-  branches_ = {root_};
-  gaeInserted_ = true;
   Set(fkt, "BETR1", projectLabel_);
   Set(fkt, "BETR3", projectName_);
   Set(fkt, "BTEL", v.awardNo.left(15));
@@ -358,90 +290,15 @@ bool TDa2000Reader::StoreElement(const LvElement& e, const LvHead& head) {
 
 bool TDa2000Reader::StoreLotOrTitle(const LvElement& e) {
   const bool lot = e.kind == ElementKind::kLot;
-  TVAccess& view = lot ? tables_.los : tables_.ttl;
   if (lot) lotOz_ = e.oz;
   titleOz_ = e.oz;
-  const QString oz = e.oz.trimmed();
-  QHash<QString, uint32_t>& seen = lot ? lots_ : titles_;
-  const uint32_t existing = seen.value(oz);
   const QString first = e.label.section(QStringLiteral("\r\n"), 0, 0).trimmed();
   const QString rest = e.label.section(QStringLiteral("\r\n"), 1).left(50).trimmed();
-  auto fill = [&] {
-    Set(view, "KOMMNR", Left(state_.ProjectNo, 10));
-    if (lot) {
-      Set(view, "LOSNR", Left(e.oz, 2));
-      Set(view, "KZ", QStringLiteral("L"));
-      Set(view, "L_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "L_BEZ2", rest);
-    } else {
-      Set(view, "TITELNR", Key(e.oz, 10));
-      Set(view, "KZ", QStringLiteral("T"));
-      Set(view, "LOSNR", Left(lotOz_, 2));
-      Set(view, "T_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "T_BEZ2", rest);
-    }
-  };
-  BeginBatch();
-  if (existing != 0) {
-    int16_t status = ReadAt(view, existing);
-    if (status == 0) {
-      fill();
-      status = view.Update();
-    }
-    if (!Stored(status)) return false;
-    state_.CurrentChainPos = existing;
-  } else {
-    view.Clear();
-    fill();
-    if (!Stored(AppendChainRecord(state_, view, tables_.temp, tables_.fkt))) return false;
-    seen.insert(oz, view.Position());
-  }
-  if (lot) {
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentLotNo = Text(view, "LOSNR");
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
-                                     Text(view, "LOSNR").trimmed() + u' ' + first);
-    titleNode_ = 0;
-    branches_.push_back(lotNode_);
-  } else {
-    state_.CurrentKind = QStringLiteral("T");
-    state_.CurrentLotNo = Text(view, "LOSNR");
-    state_.CurrentTitleNo = Text(view, "TITELNR");
-    titleNode_ =
-        surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
-                              Text(view, "TITELNR").trimmed() + u' ' + first);
-    branches_.push_back(titleNode_);
-  }
-  return true;
-}
-
-void TDa2000Reader::SetPositionDefaults() {
-  TVAccess& pos = tables_.pos;
-  const TVAccess& fkt = tables_.fkt;
-  SetInt(pos, "STATDR", projects::fields::Whole(fkt, "DRSTAT"));
-  SetInt(pos, "MWST", 1);
-  SetReal(pos, "PREISEINH", 1.0);
-  const bool fest = options_.preise && options_.priceKind == ReaderOptions::PriceKind::kFestpreis;
-  for (int n = 1; n <= 3; ++n) {
-    const std::string level = std::to_string(n);
-    SetReal(pos, "STDLOHN" + level, Real(fkt, "ANGEBLOHN" + level));
-    pos.SetFieldValue("FESTON" + level, fest);
-    pos.SetFieldValue("KALKON" + level, true);
-    pos.SetFieldValue("VKON" + level, false);
-    for (int k = 1; k <= 5; ++k) {
-      const std::string f = "FAKTOR" + std::to_string(k) + level;
-      SetReal(pos, f, Real(fkt, f));
-    }
-  }
+  return TChainTakeOver::StoreLotOrTitle(lot, first, rest, true);
 }
 
 double TDa2000Reader::Convert(double price) const {
-  if (price == 0 || firm_.euroKurs == 0) return price;
-  if (state_.CurrencyMode == kCurrencyToDm) return RoundCommercial(price * firm_.euroKurs, 2);
-  if (state_.CurrencyMode == kCurrencyToEuro) return RoundCommercial(price / firm_.euroKurs, 2);
-  return price;
+  return ConvertPrice(price, state_.CurrencyMode, firm_.euroKurs);
 }
 
 bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
@@ -454,7 +311,9 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   Set(pos, "KZ", QStringLiteral("P"));
   Set(pos, "LOSNR", lotOz_.isEmpty() ? QString() : Left(lotOz_, 2));
   Set(pos, "TITELNR", titleOz_.isEmpty() ? QString(10, u' ') : Key(titleOz_, 10));
-  SetPositionDefaults();
+  SetPositionDefaults(
+      pos, tables_.fkt,
+      options_.preise && options_.priceKind == ReaderOptions::PriceKind::kFestpreis);
   double q = NumberOf(e.quantity.trimmed().isEmpty() ? QStringLiteral("0") : e.quantity);
   if (options_.mengeEintragen && options_.eintragMenge != 0) q = options_.eintragMenge;
   SetReal(pos, "MENGE01", q);
@@ -473,42 +332,19 @@ bool TDa2000Reader::StorePosition(const LvElement& e, const LvHead& head) {
   if (p == 0)
     for (const QString& s : e.shares) p += NumberOf(s);
   p = Convert(p);
-  const std::string l = std::to_string(std::clamp(firm_.calcLevel, 1, 3));
   const double menge = Real(pos, "MENGE01");
   if (options_.preise && options_.priceKind != ReaderOptions::PriceKind::kFestpreis) {
     for (int n = 1; n <= 3; ++n) pos.SetFieldValue("FESTON" + std::to_string(n), false);
-    const double f5 = Divisor(Real(pos, "FAKTOR5" + l));
+    const int level = std::clamp(firm_.calcLevel, 1, 3);
     if (options_.priceKind == ReaderOptions::PriceKind::kSonstiges) {
-      if (p != 0)
-        SetReal(pos, "NETTO5" + l, p / f5);
-      else if (menge != 0)
-        SetReal(pos, "NETTO5" + l, g / menge / f5);
+      NetPricesAsOther(pos, level, p, g, menge);
     } else if (head.ShareCount() >= 2) {
-      double r = p;
-      const TVAccess& fkt = tables_.fkt;
-      for (int i = 0; i < e.shares.size(); ++i) {
-        if (e.shares[i] == u"0") continue;
-        const double share = NumberOf(e.shares[i]);
-        const std::string k = std::to_string(ShareCostKind(shareNames_.value(i)));
-        const std::string netto = "NETTO" + k + l;
-        SetReal(pos, netto, share / Divisor(Real(pos, "FAKTOR" + k + l)) + Real(pos, netto));
-        r -= share;
-        if (shareNames_.value(i) == u"Lohn") {
-          const double lohn = Real(fkt, "ANGEBLOHN" + l);
-          const double divisor =
-              Real(fkt, "GEMKOSTEN") * lohn * 0.01 + lohn + Real(fkt, "GEMKOSTENDM");
-          // Without wage costs there is no time to derive: it stays 0.
-          if (divisor != 0)
-            SetReal(pos, "ZEIT1" + l,
-                    std::round(Real(pos, "NETTO1" + l) / divisor * 60 * 1e5) / 1e5);
-        }
-      }
-      if (r > 0)
-        SetReal(pos, "NETTO5" + l, Real(pos, "NETTO5" + l) + r);
-      else if (p == 0 && menge != 0)
-        SetReal(pos, "NETTO5" + l, g / menge / f5);
+      std::vector<PriceShare> shares;
+      for (int i = 0; i < e.shares.size(); ++i)
+        if (e.shares[i] != u"0") shares.push_back({shareNames_.value(i), NumberOf(e.shares[i])});
+      NetPricesByShares(pos, tables_.fkt, level, p, g, menge, shares);
     } else if (p > 0) {
-      SetReal(pos, "NETTO5" + l, p);
+      SetReal(pos, "NETTO5" + std::to_string(level), p);
     }
   } else if (options_.preise) {
     for (int n = 1; n <= 3; ++n) pos.SetFieldValue("FESTON" + std::to_string(n), true);
@@ -675,47 +511,13 @@ bool TDa2000Reader::StoreHintRecord(const QString& shortText, const QString& lon
                             : text + QStringLiteral("\r\n") + shortText.trimmed();
   }
   if (text.isEmpty()) return true;
-  TVAccess& pos = tables_.pos;
-  pos.Clear();
-  SetInt(pos, "STATDR", 1);
-  Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
-  Set(pos, "LOSNR", Left(state_.CurrentLotNo, 2));
-  Set(pos, "TITELNR", Key(state_.CurrentTitleNo, 10));
-  Set(pos, "KZ", QStringLiteral("X"));
-  Set(pos, "KENNUNG", QStringLiteral("T"));
-  Set(pos, "ART", QStringLiteral("0"));
-  bool dayNumber = false;
-  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  state_.CurrentKind = QStringLiteral("X");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  return StoreLongText(pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), text);
+  if (!AppendTextRecord(firm_.today)) return false;
+  return StoreLongText(tables_.pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '),
+                       text);
 }
 
 void TDa2000Reader::Finish(bool done) {
-  TVAccess& fkt = tables_.fkt;
-  if (done && projectCreated_) {
-    SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-    Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-    BeginBatch();
-    done = Stored(fkt.Update());
-  }
-  if (!CommitBatch()) done = false;
-  surface_.ShowHints();
-  if (done) {
-    state_.ImportResult = kResultDone;
-    status_ = kDone;
-    surface_.Information(kDone);
-    return;
-  }
-  batch_.Abort();
-  // The GAE record is not the project's deletion's: removed here.
-  if (gaeInserted_) tables_.gae.Delete();
-  if (projectCreated_ && services_.RemoveProject) services_.RemoveProject(state_.ProjectNo);
-  projectCreated_ = gaeInserted_ = false;
-  state_.ImportResult = kResultFailed;
-  status_ = kAborted;
+  if (FinishStores(done)) surface_.Information(kDone);
 }
 
 }  // namespace gaeb::da2000

@@ -21,14 +21,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <vector>
 
+#include "gaeb/core/ChainTakeOver.h"
 #include "gaeb/core/GaebSurface.h"
-#include "gaeb/core/StoreBatch.h"
 #include "gaeb/core/da2000/Da2000Elements.h"
 #include "gaeb/core/da2000/Da2000File.h"
 #include "gaeb/core/gaeb90/Gaeb90Reader.h"
@@ -59,7 +57,7 @@ struct ReaderOptions {
 using ReaderFirm = gaeb90::ReaderFirm;
 using ReaderServices = gaeb90::ReaderServices;
 
-class TDa2000Reader {
+class TDa2000Reader : private TChainTakeOver {
  public:
   TDa2000Reader(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
                 ReaderOptions& options, ReaderFirm firm, ReaderServices services);
@@ -68,9 +66,9 @@ class TDa2000Reader {
   void Read(const QByteArray& file);
 
   // The status line at the end: "Übernahme beendet." or "Übernahme abgebrochen.".
-  const QString& Status() const { return status_; }
+  using TChainTakeOver::Status;
   // The status of the store that stopped the import; 0 when none did.
-  int16_t FailedStatus() const { return failedStatus_; }
+  using TChainTakeOver::FailedStatus;
 
  private:
   bool ReadLv(const VergabeHead& vergabe, const TLineIndex& index, const QString& infoText);
@@ -83,35 +81,18 @@ class TDa2000Reader {
   bool StoreHintRecord(const QString& shortText, const QString& longText);
   bool StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
                      const QString& titelNr, const QString& text);
-  void SetPositionDefaults();
   double Convert(double price) const;
 
-  void BeginBatch();
-  bool Stored(int16_t status);
-  bool CommitBatch();
-  bool Fail(int16_t status);
   void Finish(bool done);
 
-  TGaebState& state_;
-  TGaebTables& tables_;
-  TGaebSurface& surface_;
   ReaderOptions& options_;
   ReaderFirm firm_;
   ReaderServices services_;
 
-  TStoreBatch batch_;
-
-  QString status_;
-  int16_t failedStatus_ = 0;
-  bool projectCreated_ = false, gaeInserted_ = false;
   QString projectName_, projectLabel_;
   bool dots_ = true;
   QChar textKind_;
   QStringList shareNames_;
-  QString lotOz_, titleOz_;
-  NodeId root_ = 0, lotNode_ = 0, titleNode_ = 0;
-  std::vector<NodeId> branches_;            // the root, lot and title nodes, expanded at the end
-  QHash<QString, uint32_t> lots_, titles_;  // records of the OZ read, by trimmed OZ
 };
 
 }  // namespace da2000

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "CommercialRound.h"
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "TextCodePages.h"
 #include "TextStore.h"
@@ -14,6 +13,8 @@
 #include "gaeb/core/ChainInsertion.h"
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
+#include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/gaeb90/Gaeb90Format.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -21,6 +22,12 @@
 namespace gaeb::gaeb90 {
 
 namespace {
+
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
 
 using editor::chainrecords::ReadAt;
 using projects::fields::Flag;
@@ -31,22 +38,6 @@ using projects::fields::Trimmed;
 const QString kNotPossible =
     QStringLiteral("Übernahme nicht möglich!\rbitte GAEB - Datei überprüfen!");
 
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
 void SetBool(TVAccess& view, const std::string& field, bool value) {
   view.SetFieldValue(field, value);
 }
@@ -517,20 +508,10 @@ void TGaeb90Reader::ReadClientInfoRecord() {
 void TGaeb90Reader::ReadCurrencyRecord() {
   const QString code = ColTrim(3, 6), name = ColTrim(9, 50);
   surface_.SetInfoText({QStringLiteral("Währung:") + code + QStringLiteral("  ") + name});
-  const QString upper = code.toUpper();
-  const bool euro = upper == QStringLiteral("EUR") || upper == QStringLiteral("EURO");
-  const QString head = QStringLiteral("Die GAEB-Daten sind im Format \"") + code +
-                       QStringLiteral("\" gespeichert!\r");
-  if (firm_.euroKonv && !euro) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in EURO umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToEuro;
-  } else if (!firm_.euroKonv && euro) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in DM umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToDm;
+  if (const CurrencyDecision currency = CurrencyOfFile(code, firm_.euroKonv);
+      !currency.notice.isEmpty()) {
+    surface_.Information(currency.notice);
+    state_.CurrencyMode = currency.mode;
   }
 }
 

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "CommercialRound.h"
-#include "ControllKeys.h"
 #include "ControllText.h"
 #include "RtfWriter.h"
 #include "TextStore.h"
@@ -19,6 +18,7 @@
 #include "gaeb/core/GaebState.h"
 #include "gaeb/core/GaebTables.h"
 #include "gaeb/core/PositionPrices.h"
+#include "gaeb/core/RecordWrites.h"
 #include "gaeb/core/xml/LongText.h"
 #include "projectdata/core/ChainRecords.h"
 #include "projectdata/core/FieldReads.h"
@@ -27,29 +27,16 @@ namespace gaeb::xml {
 
 namespace {
 
-using editor::chainrecords::ReadAt;
+using gaeb::records::Key;
+using gaeb::records::Left;
+using gaeb::records::Set;
+using gaeb::records::SetInt;
+using gaeb::records::SetReal;
+
 using projects::fields::Real;
 using projects::fields::Text;
 
-const QString kAborted = QStringLiteral("Übernahme abgebrochen.");
-const QString kDone = QStringLiteral("Übernahme beendet.");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString Left(const QString& s, int n) {
-  return TControllKeys::LeftJustify(s, n);
-}
-QString Key(const QString& s, int n) {
-  return TControllKeys::JustifyKey(s, n);
-}
-void Set(TVAccess& view, const char* field, const QString& value) {
-  view.SetFieldValue(field, value.toStdString());
-}
-void SetInt(TVAccess& view, const std::string& field, int64_t value) {
-  view.SetFieldValue(field, value);
-}
-void SetReal(TVAccess& view, const std::string& field, double value) {
-  view.SetFieldValue(field, value);
-}
 
 // The whole text in the stored texts' face, without its style.
 void PlainFormat(QTextDocument& doc) {
@@ -104,9 +91,7 @@ void TGaebXmlImport::WrapShortText(const QString& text, int n, QString& first, Q
 TGaebXmlImport::TGaebXmlImport(TGaebState& state, TGaebTables& tables, TGaebSurface& surface,
                                ImportOptions& options, ImportFirm firm, ImportServices services,
                                const TDM_XML& reader)
-    : state_(state),
-      tables_(tables),
-      surface_(surface),
+    : TChainTakeOver(state, tables, surface, services.RemoveProject),
       options_(options),
       firm_(std::move(firm)),
       services_(std::move(services)),
@@ -116,27 +101,6 @@ TGaebXmlImport::~TGaebXmlImport() = default;
 
 void TGaebXmlImport::ShowStatus(const QString& text) {
   if (onStatus) onStatus(text);
-}
-
-// ---- Stores: in batches; a question to the user comes between rows
-
-void TGaebXmlImport::BeginBatch() {
-  batch_.Begin();
-}
-
-bool TGaebXmlImport::Fail(int16_t status) {
-  if (status == 0) return true;
-  if (failedStatus_ == 0) failedStatus_ = status;
-  return false;
-}
-
-bool TGaebXmlImport::Stored(int16_t status) {
-  if (!Fail(status)) return false;
-  return batch_.Count() ? CommitBatch() : true;
-}
-
-bool TGaebXmlImport::CommitBatch() {
-  return Fail(batch_.Commit());
 }
 
 // ---- The run
@@ -215,20 +179,10 @@ void TGaebXmlImport::ProjectInfo() {
     name = firm_.euroKonv ? QStringLiteral("Euro") : QStringLiteral("D-Mark");
   }
   surface_.SetInfoText({QStringLiteral("Währung: ") + code + QStringLiteral(" [") + name + u']'});
-  const QString upper = code.trimmed().toUpper();
-  const bool euroFile = upper == u"EUR" || upper == u"EURO";
-  const QString head = QStringLiteral("Die GAEB-Daten sind im Format \"") + code +
-                       QStringLiteral("\" gespeichert!\r");
-  if (firm_.euroKonv && !euroFile) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in EURO umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToEuro;
-  } else if (!firm_.euroKonv && euroFile) {
-    surface_.Information(head +
-                         QStringLiteral("Die Preise werden in DM umgerechnet und kaufmännisch "
-                                        "gerundet!"));
-    state_.CurrencyMode = kCurrencyToDm;
+  if (const CurrencyDecision currency = CurrencyOfFile(code, firm_.euroKonv);
+      !currency.notice.isEmpty()) {
+    surface_.Information(currency.notice);
+    state_.CurrencyMode = currency.mode;
   }
 }
 
@@ -382,37 +336,20 @@ bool TGaebXmlImport::PrepareTakeOver() {
 }
 
 bool TGaebXmlImport::CreateProject() {
+  const bool inserted = InsertProject(useDots_, mask_, [this](TVAccess& gae) {
+    for (int n = 1; n <= std::min(reader_.LevelCount, kMaxLevels); ++n) {
+      const Level& l = reader_.Levels[size_t(n)];
+      const std::string k = std::to_string(n);
+      gae.SetFieldValue("Typ" + k, l.Type.toStdString());
+      gae.SetFieldValue("Bez" + k, l.LblBoQBkdn.toStdString());
+      SetInt(gae, "len" + k, l.Length);
+      gae.SetFieldValue("num" + k, l.Num);
+      gae.SetFieldValue("ausrichtung" + k,
+                        l.Alignment.isNull() ? std::string() : QString(l.Alignment).toStdString());
+    }
+  });
+  if (!inserted) return false;
   TVAccess& fkt = tables_.fkt;
-  SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-  Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-  SetInt(fkt, "ERSTEPOS", 0);
-  SetInt(fkt, "GAEB_MITPUNKT", useDots_ ? 0 : 1);
-  auto refused = [&](int16_t status) {
-    Fail(status);
-    surface_.Error(QStringLiteral("Projekt konnte nicht angelegt werden (Status %1).").arg(status));
-    return false;
-  };
-  if (const int16_t status = fkt.Insert(); status != 0) return refused(status);
-  projectCreated_ = true;
-  TVAccess& gae = tables_.gae;
-  gae.Clear();
-  Set(gae, "KommNr", Left(state_.ProjectNo, 10));
-  Set(gae, "OZ", mask_);
-  for (int n = 1; n <= std::min(reader_.LevelCount, kMaxLevels); ++n) {
-    const Level& l = reader_.Levels[size_t(n)];
-    const std::string k = std::to_string(n);
-    gae.SetFieldValue("Typ" + k, l.Type.toStdString());
-    gae.SetFieldValue("Bez" + k, l.LblBoQBkdn.toStdString());
-    SetInt(gae, "len" + k, l.Length);
-    gae.SetFieldValue("num" + k, l.Num);
-    gae.SetFieldValue("ausrichtung" + k,
-                      l.Alignment.isNull() ? std::string() : QString(l.Alignment).toStdString());
-  }
-  if (const int16_t status = gae.Insert(); status != 0) return refused(status);
-  gaeInserted_ = true;
-  root_ = surface_.AddRootNode(Left(state_.ProjectNo, 10) + QStringLiteral(" | ") +
-                               Text(fkt, "BEZEICHN"));
-  branches_ = {root_};
   Set(fkt, "BETR1", projectLabel_.trimmed());
   Set(fkt, "BETR2", lvLabel_.trimmed());
   Set(fkt, "BETR3", projectName_.trimmed());
@@ -539,58 +476,8 @@ bool TGaebXmlImport::ContractText(size_t& i) {
 }
 
 bool TGaebXmlImport::StoreLotOrTitle(const PosRow& row, bool lot) {
-  TVAccess& view = lot ? tables_.los : tables_.ttl;
-  const QString& oz = lot ? lotOz_ : titleOz_;
-  QHash<QString, uint32_t>& seen = lot ? lots_ : titles_;
-  const uint32_t existing = seen.value(oz.trimmed());
   const auto [first, rest] = Designation(row.KText);
-  auto fill = [&] {
-    Set(view, "KOMMNR", Left(state_.ProjectNo, 10));
-    if (lot) {
-      Set(view, "LOSNR", Left(oz, 2));
-      Set(view, "KZ", QStringLiteral("L"));
-      Set(view, "L_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "L_BEZ2", rest);
-    } else {
-      Set(view, "KZ", QStringLiteral("T"));
-      Set(view, "LOSNR", Left(lotOz_, 2));
-      Set(view, "TITELNR", Key(oz, 10));
-      Set(view, "T_BEZ1", first);
-      if (!rest.isEmpty()) Set(view, "T_BEZ2", rest);
-    }
-  };
-  BeginBatch();
-  if (existing != 0) {
-    int16_t status = ReadAt(view, existing);
-    if (status == 0) {
-      fill();
-      status = view.Update();
-    }
-    if (!Stored(status)) return false;
-  } else {
-    view.Clear();
-    fill();
-    if (!Stored(AppendChainRecord(state_, view, tables_.temp, tables_.fkt))) return false;
-    seen.insert(oz.trimmed(), view.Position());
-  }
-  state_.CurrentLotNo = Text(view, "LOSNR");
-  if (lot) {
-    state_.CurrentKind = QStringLiteral("L");
-    state_.CurrentTitleNo.clear();
-    state_.CurrentPosNo.clear();
-    lotNode_ = surface_.AddChildNode(QStringLiteral("L"), root_, view.Position(),
-                                     Text(view, "LOSNR").trimmed() + u' ' + first);
-    titleNode_ = 0;
-    branches_.push_back(lotNode_);
-  } else {
-    state_.CurrentKind = QStringLiteral("T");
-    state_.CurrentTitleNo = Text(view, "TITELNR");
-    titleNode_ =
-        surface_.AddChildNode(QStringLiteral("T"), lotNode_ ? lotNode_ : root_, view.Position(),
-                              Text(view, "TITELNR").trimmed() + u' ' + first);
-    branches_.push_back(titleNode_);
-  }
-  return true;
+  return TChainTakeOver::StoreLotOrTitle(lot, first, rest, false);
 }
 
 double TGaebXmlImport::Convert(double price) const {
@@ -713,48 +600,16 @@ bool TGaebXmlImport::StoreRtf(TVAccess& view, const QString& kind, const QString
 }
 
 bool TGaebXmlImport::StoreTextRecord(QTextDocument& doc) {
-  TVAccess& pos = tables_.pos;
-  pos.Clear();
-  SetInt(pos, "STATDR", 1);
-  Set(pos, "KOMMNR", Left(state_.ProjectNo, 10));
-  Set(pos, "LOSNR", Left(state_.CurrentLotNo, 2));
-  Set(pos, "TITELNR", Key(state_.CurrentTitleNo, 10));
-  Set(pos, "KZ", QStringLiteral("X"));
-  Set(pos, "KENNUNG", QStringLiteral("T"));
-  Set(pos, "ART", QStringLiteral("0"));
-  bool dayNumber = false;
-  if (const qint64 day = firm_.today.toLongLong(&dayNumber); dayNumber) SetInt(pos, "TDATUM", day);
-  BeginBatch();
-  if (!Stored(AppendChainRecord(state_, pos, tables_.temp, tables_.fkt))) return false;
-  state_.CurrentKind = QStringLiteral("X");
-  state_.CurrentPosNo = Text(pos, "POSNR");
-  return StoreRtf(pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), doc);
+  if (!AppendTextRecord(firm_.today)) return false;
+  return StoreRtf(tables_.pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), doc);
 }
 
 void TGaebXmlImport::Finish(bool done) {
-  TVAccess& fkt = tables_.fkt;
-  if (done && projectCreated_) {
-    SetInt(fkt, "AUFEBENE", state_.OutputLevel);
-    Set(fkt, "KEY", Left(state_.ProjectNo, 10));
-    BeginBatch();
-    done = Stored(fkt.Update());
-  }
-  if (!CommitBatch()) done = false;
-  surface_.ShowHints();
-  if (done) {
-    state_.ImportResult = kResultDone;
-    status_ = kDone;
+  if (FinishStores(done)) {
     ShowStatus(kDone);
     surface_.Information(kDone);
     return;
   }
-  batch_.Abort();
-  // The GAE record is not the project's deletion's: removed here.
-  if (gaeInserted_) tables_.gae.Delete();
-  if (projectCreated_ && services_.RemoveProject) services_.RemoveProject(state_.ProjectNo);
-  projectCreated_ = gaeInserted_ = false;
-  state_.ImportResult = kResultFailed;
-  status_ = kAborted;
   ShowStatus(kAborted);
   if (!versionRefused_) surface_.Error(QStringLiteral("Übernahme nicht erfolgreich."));
 }

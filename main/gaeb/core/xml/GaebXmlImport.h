@@ -16,7 +16,6 @@
 // Main thread only; surface.ProcessEvents() runs after every row.
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -24,8 +23,8 @@
 #include <functional>
 #include <vector>
 
+#include "gaeb/core/ChainTakeOver.h"
 #include "gaeb/core/GaebSurface.h"
-#include "gaeb/core/StoreBatch.h"
 #include "gaeb/core/da2000/Da2000Reader.h"
 #include "gaeb/core/xml/GaebXmlReader.h"
 
@@ -48,7 +47,7 @@ struct ImportOptions : da2000::ReaderOptions {
 using ImportFirm = gaeb90::ReaderFirm;
 using ImportServices = gaeb90::ReaderServices;
 
-class TGaebXmlImport {
+class TGaebXmlImport : private TChainTakeOver {
  public:
   inline static const QString kWrongFormat =
       QStringLiteral("Falsches Format.\rBitte GAEBXML-Datei überprüfen.");
@@ -66,8 +65,8 @@ class TGaebXmlImport {
   // Runs the take-over after the reader's LoadFile; loaded: what LoadFile answered.
   void TakeOver(bool loaded);
 
-  const QString& Status() const { return status_; }
-  int16_t FailedStatus() const { return failedStatus_; }
+  using TChainTakeOver::FailedStatus;
+  using TChainTakeOver::Status;
 
   // Splits a short text into a first part of at most n characters and the rest.
   static void WrapShortText(const QString& text, int n, QString& first, QString& rest);
@@ -89,24 +88,14 @@ class TGaebXmlImport {
                 QTextDocument& doc);
   double Convert(double price) const;
 
-  void BeginBatch();
-  bool Stored(int16_t status);
-  bool CommitBatch();
-  bool Fail(int16_t status);
   void Finish(bool done);
 
-  TGaebState& state_;
-  TGaebTables& tables_;
-  TGaebSurface& surface_;
   ImportOptions& options_;
   ImportFirm firm_;
   ImportServices services_;
   const TDM_XML& reader_;
-  TStoreBatch batch_;
 
-  QString status_;
-  int16_t failedStatus_ = 0;
-  bool projectCreated_ = false, gaeInserted_ = false, importDone_ = false;
+  bool importDone_ = false;
   bool versionRefused_ = false;
 
   int textKind_ = 0;
@@ -119,11 +108,6 @@ class TGaebXmlImport {
   int levelCountXml_ = 0;
   std::array<QString, 6> upCompLabels_;
   int upCompCount_ = 0;
-
-  QString lotOz_, titleOz_;
-  NodeId root_ = 0, lotNode_ = 0, titleNode_ = 0;
-  std::vector<NodeId> branches_;
-  QHash<QString, uint32_t> lots_, titles_;
 };
 
 }  // namespace xml
