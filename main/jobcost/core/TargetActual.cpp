@@ -111,6 +111,18 @@ double TValueSet::SalesSum() const {
 double TValueSet::CostSum() const {
   return std::accumulate(cost.begin(), cost.end(), 0.0);
 }
+void TValueSet::Add(const TValueSet& other) {
+  for (size_t k = 0; k < size_t(kCostKinds); ++k) {
+    sales[k] += other.sales[k];
+    cost[k] += other.cost[k];
+  }
+  hours += other.hours;
+  fixedSales += other.fixedSales;
+  percentSales += other.percentSales;
+  fixedCost += other.fixedCost;
+  percentCost += other.percentCost;
+}
+
 double TBookedValues::Sum() const {
   return std::accumulate(amount.begin(), amount.end(), 0.0);
 }
@@ -205,12 +217,10 @@ TRunProject RunProjectOf(const TVAccess& project, bool mitCU, bool kupferinkl, b
   return run;
 }
 
-TRunResult RunTargetActual(const TRunViews& views, TPos_Kalk& engine,
-                           const TControllFirmSettings& firm, const TRunProject& project,
-                           const std::atomic<bool>* cancel) {
+TRunResult WalkTargetActual(const TRunViews& views, TPos_Kalk& engine,
+                            const TControllFirmSettings& firm, const TRunProject& project,
+                            const std::atomic<bool>* cancel, const PositionVisit& each) {
   TRunResult result;
-  TValueSet& off = result.offered;
-  TValueSet& inv = result.invoiced;
   TVAccess& chain = views.chain;
   const int e = project.level;
   const RunColumns c(chain, e);
@@ -226,64 +236,72 @@ TRunResult RunTargetActual(const TRunViews& views, TPos_Kalk& engine,
       }
       if (!walker.Next()) break;
       if (walker.Current().head.kz != 'P') continue;
-      if (!IsCountedStatus(int64_t(RealAt(chain, c.statDr))) || TrueAt(chain, c.nachtrag)) continue;
+      const uint32_t at = walker.Current().position;
+      if (!IsCountedStatus(int64_t(RealAt(chain, c.statDr))) || TrueAt(chain, c.nachtrag)) {
+        if (each) each(at, nullptr);
+        continue;
+      }
+      TPositionValues v;
+      TValueSet& off = v.offered;
+      TValueSet& inv = v.invoiced;
       const double q1 = quantities.Menge(1);
       const double q2 = project.trechnr < 2 ? 0
                                             : calc::PartialQuantity(quantities, project.trechnr,
                                                                     project.cumulative);
+      v.q1 = q1;
+      v.q2 = q2;
       engine.CalcPosTotal(views.project, chain, e);
       const double total = engine.ErgGesamt;
       const bool fixed = TrueAt(chain, c.festOn);
       const QString kennung = TrimmedAt(chain, c.kennung);
-      double ownOffered = 0, ownInvoiced = 0;
       for (int k = 1; k <= kCostKinds; ++k) {
         const size_t i = size_t(k - 1);
         if (!fixed) {
-          off.sales[i] += R2(engine.ErgWert[k] * q1);
-          inv.sales[i] += R2(engine.ErgWert[k] * q2);
+          off.sales[i] = R2(engine.ErgWert[k] * q1);
+          inv.sales[i] = R2(engine.ErgWert[k] * q2);
           if (k == 2 && project.copper && (kennung == u"M" || kennung == u"X")) {
             double surcharge = 0, weight = 0;
             calc::PositionCopperValue(firm, chain, views.material, views.parts, e,
                                       project.copperQuote, surcharge, weight);
-            if (R2(surcharge * q1) != 0) off.sales[i] = R2(off.sales[i] + R2(surcharge * q1));
-            if (R2(surcharge * q2) != 0) inv.sales[i] = R2(inv.sales[i] + R2(surcharge * q2));
+            off.sales[i] = R2(off.sales[i] + R2(surcharge * q1));
+            inv.sales[i] = R2(inv.sales[i] + R2(surcharge * q2));
           }
         }
-        const double co = R2(engine.ErgNetto[k] * q1), ci = R2(engine.ErgNetto[k] * q2);
-        off.cost[i] += co;
-        inv.cost[i] += ci;
-        ownOffered += co;
-        ownInvoiced += ci;
+        off.cost[i] = R2(engine.ErgNetto[k] * q1);
+        inv.cost[i] = R2(engine.ErgNetto[k] * q2);
       }
       const double t = RealAt(chain, c.zeit);
       if (t > 0) {
-        off.hours += R2(t * q1 / 60);
-        inv.hours += R2(t * q2 / 60);
+        off.hours = R2(t * q1 / 60);
+        inv.hours = R2(t * q2 / 60);
       }
       const QString unit = QString::fromStdString(chain.FieldText(c.em));
       if (unit == u"%") {
         engine.CalcPercentPosition(views.project, chain, e, false);
         engine.CalcPosTotal(views.project, chain, e);
-        off.percentSales += RealAt(chain, c.gesamt);
-        off.percentCost += ownOffered;
+        off.percentSales = RealAt(chain, c.gesamt);
+        off.percentCost = off.CostSum();
         if (q2 != 0) {
           chain.SetFieldValue(menge01, q2);
           engine.CalcPercentPosition(views.project, chain, e, true);
           chain.SetFieldValue(menge01, q2);
           engine.CalcPosTotal(views.project, chain, e);
-          inv.percentSales += RealAt(chain, c.gesamt);
-          inv.percentCost += ownInvoiced;
+          inv.percentSales = RealAt(chain, c.gesamt);
+          inv.percentCost = inv.CostSum();
         }
       } else if (fixed) {
-        off.fixedSales += total;
-        off.fixedCost += ownOffered;
+        off.fixedSales = total;
+        off.fixedCost = off.CostSum();
         if (q2 != 0) {
           chain.SetFieldValue(menge01, q2);
           engine.CalcPosTotal(views.project, chain, e);
-          inv.fixedSales += RealAt(chain, c.gesamt);
-          inv.fixedCost += ownInvoiced;
+          inv.fixedSales = RealAt(chain, c.gesamt);
+          inv.fixedCost = inv.CostSum();
         }
       }
+      result.offered.Add(off);
+      result.invoiced.Add(inv);
+      if (each) each(at, &v);
     }
   } catch (const std::exception& ex) {
     result.error = QString::fromUtf8(ex.what());
@@ -292,6 +310,12 @@ TRunResult RunTargetActual(const TRunViews& views, TPos_Kalk& engine,
       walker.Outcome() == projects::ChainOutcome::kSelfLink)
     result.error = kBrokenChain;
   return result;
+}
+
+TRunResult RunTargetActual(const TRunViews& views, TPos_Kalk& engine,
+                           const TControllFirmSettings& firm, const TRunProject& project,
+                           const std::atomic<bool>* cancel) {
+  return WalkTargetActual(views, engine, firm, project, cancel, {});
 }
 
 TSummary Summarize(const TValueSet& basis, const TBookedValues& booked) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TPos_Kalk;
@@ -45,6 +46,7 @@ struct TValueSet {
 
   double SalesSum() const;
   double CostSum() const;
+  void Add(const TValueSet& other);
   bool operator==(const TValueSet&) const = default;
 };
 
@@ -123,6 +125,18 @@ struct TRunResult {
 TRunResult RunTargetActual(const TRunViews& views, TPos_Kalk& engine,
                            const TControllFirmSettings& firm, const TRunProject& project,
                            const std::atomic<bool>* cancel = nullptr);
+
+// The values of one counted position; its cost sums are the position's own cost.
+struct TPositionValues {
+  TValueSet offered, invoiced;
+  double q1 = 0, q2 = 0;
+};
+// The same run, visiting each record of kind "P" with the chain view standing on it: values is
+// null for a position that does not count.
+using PositionVisit = std::function<void(uint32_t position, const TPositionValues* values)>;
+TRunResult WalkTargetActual(const TRunViews& views, TPos_Kalk& engine,
+                            const TControllFirmSettings& firm, const TRunProject& project,
+                            const std::atomic<bool>* cancel, const PositionVisit& each);
 
 // The summary panel on the offered or the invoiced basis.
 struct TSummary {

@@ -11,6 +11,7 @@
 #include "JobcostFiles.h"
 #include "calc/core/PosKalk.h"
 #include "jobcost/core/Disposition.h"
+#include "jobcost/core/EvaluationPrint.h"
 #include "jobcost/core/ProjectStatistics.h"
 #include "jobcost/core/TargetActual.h"
 #include "masterdata/core/CostRecord.h"
@@ -378,6 +379,133 @@ TEST_F(TargetActualTest, AllPaymentLinesAreSummed) {
 TEST_F(TargetActualTest, DiscountOfTheProject) {
   Project(0, false, chain_[0], 3);
   EXPECT_DOUBLE_EQ(ProjectDiscount(*fkt_), 3);
+}
+
+// The target/actual list's values by the layout's names, per printed position and in the summary.
+TEST_F(TargetActualTest, TargetActualListValuesByName) {
+  Book("L", "P100", "1", 400, 8);
+  Book("M", "P100", "1", 50);
+  Book("F", "P100", "", 30);
+  Book("S", "P100", "2", 20, 2);
+  Project(4, false, chain_[0]);
+  const TBookingLoad load = LoadProjectBookings(*bel_, QStringLiteral("P100"));
+  TPos_Kalk engine{calc::KalkSettings{}};
+  const TRunProject p = RunProjectOf(*fkt_, false, false, false, false);
+  const TTargetActualList list = BuildTargetActualList(
+      {*fkt_, *pos_, *mat_, *pma_}, engine, firm_, p, load.index, Summarize(kOffered, load.booked));
+  EXPECT_TRUE(list.error.isEmpty());
+  ASSERT_EQ(list.lines.size(), 6u);
+  struct Want {
+    size_t line;
+    const char* name;
+    double value;
+  } const wants[] = {
+      {0, "BelSIAngLohn", 75},
+      {0, "BelSIAngMat", 120},
+      {0, "BelSIAngGes", 195},
+      {0, "BelSIAngLohnNetto", 50},
+      {0, "BelSIAngGesNetto", 150},
+      {0, "BelSIAngMatRoh", 20},
+      {0, "BelSIRechLohn", 45},
+      {0, "BelSIRechGes", 117},
+      {0, "BelSIRechZeit", 1.5},
+      {0, "BelSIGebLohn", 400},
+      {0, "BelSIGebGes", 450},
+      {0, "BelSIGebZeit", 8},
+      {0, "BelSIDiffLohn", -325},
+      {0, "BelSIDiffFrm", 0},
+      {0, "BelSIDiffGes", -255},
+      {0, "BelSIAngZeit", 2.5},
+      {0, "BelSIDiffZeit", -5.5},
+      // The fixed price: no sales per kind, its total as the sum; an "S" booking adds no hours.
+      {1, "BelSIAngFrm", 0},
+      {1, "BelSIAngGes", 200},
+      {1, "BelSIAngFrmNetto", 80},
+      {1, "BelSIRechGes", 100},
+      {1, "BelSIGebSon", 20},
+      {1, "BelSIGebZeit", 0},
+      {1, "BelSIDiffSon", -20},
+      // The percentage position: 10 % of 195.
+      {2, "BelSIAngGes", 19.5},
+      {2, "BelSIRechGes", 11.7},
+      // The alternative position prints without values.
+      {3, "BelSIAngLohn", 0},
+      {3, "BelSIAngLohnNetto", 0},
+  };
+  for (const Want& w : wants) {
+    const std::optional<double> v = list.lines[w.line].Value(QString::fromLatin1(w.name));
+    ASSERT_TRUE(v) << w.name;
+    EXPECT_MONEY(*v, w.value) << w.line << " " << w.name;
+  }
+  EXPECT_FALSE(list.lines[3].counted);
+  EXPECT_FALSE(list.lines[0].Value(QStringLiteral("BelSIGesamt")));
+
+  const Want sums[] = {
+      {0, "BelSISumAngLohn", 75},
+      {0, "BelSISumAngGes", 414.5},
+      {0, "BelSISumRechGes", 228.7},
+      {0, "BelSISumGebGes", 470},
+      {0, "BelSISumGebFrmNP", 30},
+      {0, "BelSISumGebGesNP", 30},
+      {0, "BelSISumDiffLohn", -325},
+      {0, "BelSISumDiffFrm", -30},
+      {0, "BelSISumDiffGes", -325 + 70 - 30 - 20},
+  };
+  for (const Want& w : sums) {
+    const std::optional<double> v = list.totals.Value(QString::fromLatin1(w.name));
+    ASSERT_TRUE(v) << w.name;
+    EXPECT_MONEY(*v, w.value) << w.name;
+  }
+}
+
+TEST_F(TargetActualTest, TargetActualListWithoutPositions) {
+  Book("F", "P100", "", 30);
+  Project(4, false, 0);
+  const TBookingLoad load = LoadProjectBookings(*bel_, QStringLiteral("P100"));
+  TPos_Kalk engine{calc::KalkSettings{}};
+  const TTargetActualList list = BuildTargetActualList(
+      {*fkt_, *pos_, *mat_, *pma_}, engine, firm_, RunProjectOf(*fkt_, false, false, false, false),
+      load.index, Summarize({}, load.booked));
+  EXPECT_TRUE(list.lines.empty());
+  EXPECT_EQ(list.totals.Value(QStringLiteral("BelSISumAngGes")), 0.0);
+  EXPECT_EQ(list.totals.Value(QStringLiteral("BelSISumGebFrmNP")), 30.0);
+}
+
+TEST(EvaluationPrint, PageHeaderNames) {
+  TPrintAddress a;
+  a.lines = {"P100 D1", "Firma", "Muster GmbH", "Bau", "PF 1", "Weg 2", "Ort"};
+  a.subjects = {"B1", "", "B3", "", ""};
+  EXPECT_EQ(a.Value("BelProjNr"), "P100 D1");
+  EXPECT_EQ(a.Value("BelKdnName2"), "Bau");
+  EXPECT_EQ(a.Value("BelKdnOrt"), "Ort");
+  EXPECT_EQ(a.Value("BelBtr3"), "B3");
+  EXPECT_FALSE(a.Value("BelBtr6"));
+}
+
+TEST(EvaluationPrint, GroupedJournalClosesEachAccount) {
+  EXPECT_EQ(GroupedJournalBands({"A", "A ", "B"}),
+            (QStringList{"Detail", "Detail", "ZwSummary", "Detail", "ZwSummary"}));
+  EXPECT_TRUE(GroupedJournalBands({}).isEmpty());
+}
+
+TEST(EvaluationPrint, DispositionRowsByListKind) {
+  const std::vector<TDispoRow> rows = {
+      {"M", "M0", "", "", "", 0, 0, 0, 1, ""}, {"F", "F0", "", "", "", 0, 0, 0, 1, ""},
+      {"F", "F5", "", "", "", 5, 0, 0, 2, ""}, {"G", "G1", "", "", "", 1, 0, 0, 1, ""},
+      {"M", "", "", "", "", 1, 0, 0, 1, ""},   {"M", "M9", "", "", "", 1, 0, 0, 1, ""},
+  };
+  const auto accounts = [&](TListKind kind, bool withoutZero) {
+    QStringList out;
+    for (const TDispoRow* r : DispositionPrintRows(rows, kind, withoutZero)) out << r->account;
+    return out;
+  };
+  // The row without account ends the list; devices never print.
+  EXPECT_EQ(accounts(TListKind::kDispoMat, true), QStringList{"M0"});
+  EXPECT_EQ(accounts(TListKind::kMatDispo, false), QStringList{"M0"});
+  EXPECT_EQ(accounts(TListKind::kDispoFrm, false), (QStringList{"F0", "F5"}));
+  EXPECT_EQ(accounts(TListKind::kDispoFrm, true), QStringList{"F5"});
+  EXPECT_EQ(DispoNumber(rows[2], "BelDPGPreis"), 10.0);
+  EXPECT_EQ(DispoNumber(rows[2], "BelDPVPreis"), 0.0);
 }
 
 }  // namespace
