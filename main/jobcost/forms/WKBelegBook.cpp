@@ -37,6 +37,7 @@
 #include "jobcost/core/Conversions.h"
 #include "jobcost/core/Frame.h"
 #include "jobcost/core/Stock.h"
+#include "jobcost/forms/EvaluationPages.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
@@ -51,6 +52,8 @@ const QString kCaption = QStringLiteral("Nachkalkulation");
 const QString kBookings = QStringLiteral("Buchungen");
 const QString kTable = QStringLiteral("Tabelle");
 const QString kLists = QStringLiteral("Listen");
+const QString kProject = QStringLiteral("Projekt");
+const QString kStatistics = QStringLiteral("Statistik");
 const QString kPersonal = QStringLiteral("Personal");
 const QString kLohnart = QStringLiteral("Lohnart");
 const QString kSuchen = QStringLiteral("Suchen");
@@ -113,10 +116,10 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
         {"Tabelle", true, QStyle::SP_FileDialogDetailedView},
         {"Fibuübergabe", false, QStyle::SP_DriveNetIcon}}},
       {"Auswertung",
-       {{"Projekt", false, QStyle::SP_DirIcon},
+       {{"Projekt", true, QStyle::SP_DirIcon},
         {"Kosten", false, QStyle::SP_FileDialogContentsView},
         {"Listen", true, QStyle::SP_FileIcon},
-        {"Statistik", false, QStyle::SP_FileDialogInfoView}}},
+        {"Statistik", true, QStyle::SP_FileDialogInfoView}}},
   };
   TOutBarImages pictures{QSize(16, 16), {}};
   for (const auto& [group, items] : groups) {
@@ -144,7 +147,7 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   closeTimer_ = new QTimer(this);
   closeTimer_->setInterval(500);
   connect(closeTimer_, &QTimer::timeout, this, [this] {
-    if (busy_) return;  // the workers end after their current record
+    if (Busy()) return;  // the workers end after their current record
     closeTimer_->stop();
     close();
   });
@@ -664,7 +667,8 @@ void TWKBelegBook::FirstShow() {
 }
 
 void TWKBelegBook::closeEvent(QCloseEvent* event) {
-  if (busy_) {
+  if (Busy()) {
+    if (evaluation_) evaluation_->Cancel();
     event->ignore();
     closeTimer_->start();
     return;
@@ -1349,6 +1353,7 @@ void TWKBelegBook::Book(bool repeat) {
   repeatButton_->setEnabled(false);
   if (!(kind_ == kMaterialPanel && RememberedCommand(kind_) == kDispoliste)) dispoTable_->hide();
   changed_ = true;
+  if (evaluation_) evaluation_->MarkChanged();
 }
 
 void TWKBelegBook::ClearPanel() {
@@ -1379,7 +1384,28 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     pages_->setCurrentIndex(0);
   } else if (caption == kLists) {
     pages_->setCurrentIndex(2);
+  } else if (caption == kProject || caption == kStatistics) {
+    ShowEvaluation(caption == kStatistics);
   }
+}
+
+bool TWKBelegBook::Busy() const {
+  return busy_ || (evaluation_ && evaluation_->Busy());
+}
+
+void TWKBelegBook::ShowEvaluation(bool statistics) {
+  if (!evaluation_) {
+    // Built on first use: its views and worker cost nothing until an evaluation is asked for.
+    evaluation_ = new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, this);
+    pages_->addWidget(evaluation_->ProjectPage());
+    pages_->addWidget(evaluation_->StatisticsPage());
+  }
+  pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
+  if (projectPosition_ == 0) return;
+  fkt_->SetPosition(projectPosition_);
+  if (fkt_->GetDirect() != 0) return;
+  if (evaluation_->Busy()) return;
+  evaluation_->Activate();
 }
 
 void TWKBelegBook::LoadMonth() {

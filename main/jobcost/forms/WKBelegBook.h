@@ -2,9 +2,9 @@
 // function keys, project and position choice, booking date and range, cost centre) and the
 // booking page with its five entry panels over the core's amount rules; the shared search list
 // over projects, staff, wage kinds, articles, suppliers and devices; the panels' menus; the month
-// journal "Tabelle" read-only; the printer settings of the print page "Listen". The evaluation
-// pages, the transfer to accounting and the journal's editing come later: their side-bar items
-// stay disabled.
+// journal "Tabelle" read-only; the printer settings of the print page "Listen"; the evaluation
+// pages "Projekt" and "Statistik" (EvaluationPages.h). The cost page, the transfer to accounting
+// and the journal's editing come later: their side-bar items stay disabled.
 #pragma once
 
 #include <QDate>
@@ -38,6 +38,9 @@ class TBTR_ListBox;
 class TCustomOutBar;
 class TForm_Controll;
 class TVAccess;
+namespace jobcost {
+class TEvaluationPages;
+}  // namespace jobcost
 
 struct TWKBelegBookServices {
   TForm_Controll* Controll = nullptr;
@@ -113,6 +116,10 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherKindField() const { return vBuchArt_; }
   QDoubleSpinBox* GrossField() const { return vBrutto_; }
   QStackedWidget* Pages() const { return pages_; }
+  // The pages "Projekt" and "Statistik"; null until one was first chosen.
+  jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
+  // A booking or an evaluation worker is running.
+  bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
 
  protected:
@@ -158,6 +165,7 @@ class TWKBelegBook : public QWidget {
   void TakeSupplier(QLineEdit* owner);
   void Recalc();
   void LoadMonth();
+  void ShowEvaluation(bool statistics);
   void BuildTree();
   void FillDispo();
   jobcost::TBookingCommon Common() const;
@@ -192,6 +200,7 @@ class TWKBelegBook : public QWidget {
   bool busy_ = false;
   bool pageLock_ = false;
   QTimer* closeTimer_ = nullptr;
+  jobcost::TEvaluationPages* evaluation_ = nullptr;
 
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;

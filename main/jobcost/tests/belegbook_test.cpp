@@ -5,16 +5,23 @@
 // article search, the constant supplier, "Zoomen", the side bar and the print page's printers.
 #include <gtest/gtest.h>
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -23,7 +30,9 @@
 #include "BTR_ListBox.h"
 #include "EventWait.h"
 #include "core/JobcostFiles.h"
+#include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/WKBelegBook.h"
+#include "masterdata/core/CostRecord.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
 #include "report/core/PrinterCapabilities.h"
@@ -109,6 +118,25 @@ class BelegBookTest : public JobcostFiles {
   void TearDown() override {
     window_.reset();
     JobcostFiles::TearDown();
+  }
+  void BookDirect(const char* kennung, double amount, double hours) {
+    masterdata::TCostRecord r;
+    r.Datum = kToday;
+    r.Kennung = QString::fromLatin1(kennung);
+    r.ProjektNr = QStringLiteral("P100");
+    r.PositionsNr = QStringLiteral("1");
+    r.GesamtPreis = amount;
+    r.Zeit = hours;
+    ASSERT_EQ(masterdata::WriteCostRecord(*bel_, r), 0);
+  }
+  // Opens an evaluation page for the project and waits for the worker's end.
+  jobcost::TEvaluationPages* Evaluate(const char* page) {
+    EXPECT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+    window_->ShowPage(QString::fromUtf8(page));
+    jobcost::TEvaluationPages* pages = window_->Evaluation();
+    EXPECT_TRUE(pages);
+    EXPECT_TRUE(ServeEventsUntil([pages] { return pages && !pages->Busy(); }, 5000, 10));
+    return pages;
   }
   int Bookings() {
     return ForEachBooking([](TVAccess&) {});
@@ -429,6 +457,64 @@ TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   ASSERT_EQ(panel->Schacht1Box()->count(), 2);
   EXPECT_EQ(panel->Schacht1Box()->currentText(), QStringLiteral("Oben"));
   EXPECT_EQ(panel->Schacht2Box()->count(), 2);
+}
+
+// "Projekt": the summary panel after the worker's run, a loss in red; the booked values of the
+// project only.
+TEST_F(BelegBookTest, ProjectPageShowsTheRunsValues) {
+  BookDirect("L", 100, 8);
+  BookDirect("M", 25, 0);
+  jobcost::TEvaluationPages* pages = Evaluate("Projekt");
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(window_->Pages()->currentWidget(), pages->ProjectPage());
+  EXPECT_EQ(pages->PanelField("PALohnGeb")->text(), QStringLiteral("100,00"));
+  EXPECT_EQ(pages->PanelField("PAZeitGeb")->text(), QStringLiteral("8,00"));
+  EXPECT_EQ(pages->PanelField("PAGesGeb")->text(), QStringLiteral("125,00"));
+  EXPECT_EQ(pages->PanelField("PALohnDiff")->text(), QStringLiteral("-100,00"));
+  EXPECT_TRUE(pages->PanelField("PALohnDiff")->styleSheet().contains("255,0,0"));
+  EXPECT_TRUE(pages->PanelField("PAFRMDiff")->styleSheet().contains("white"));
+}
+
+// "Statistik": the grid's rows, "Chefinfo" and the project chart from the same values.
+TEST_F(BelegBookTest, StatisticsPagesAndCharts) {
+  BookDirect("L", 100, 8);
+  jobcost::TEvaluationPages* pages = Evaluate("Statistik");
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(window_->Pages()->currentWidget(), pages->StatisticsPage());
+  jobcost::TStatisticsModel* model = pages->StatisticsModel();
+  ASSERT_EQ(model->rowCount(), 18);
+  EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("100,00"));
+  EXPECT_EQ(model->index(2, 3).data().toString(), QString());  // "Lohn Verkauf": no booked cell
+  EXPECT_EQ(model->index(15, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(211, 211, 211));
+  auto* bars = qobject_cast<QBarSeries*>(pages->ProjectChart()->chart()->series().value(0));
+  ASSERT_TRUE(bars);
+  ASSERT_EQ(bars->count(), 3);
+  EXPECT_EQ(bars->barSets()[2]->label(), QStringLiteral("Gebucht"));
+  EXPECT_DOUBLE_EQ(bars->barSets()[2]->at(0), 100);
+  const QList<QAbstractSeries*> lines = pages->ChefChart()->chart()->series();
+  ASSERT_EQ(lines.size(), 3);
+  auto* gebucht = qobject_cast<QLineSeries*>(lines[2]);
+  ASSERT_TRUE(gebucht);
+  EXPECT_EQ(gebucht->count(), 5);
+  EXPECT_DOUBLE_EQ(gebucht->at(0).y(), -100);  // offered wage cost 0 less the booked 100
+  auto* op = pages->StatisticsPage()->findChild<QLabel*>(QStringLiteral("NKCIOP"));
+  ASSERT_TRUE(op);
+  EXPECT_EQ(op->text(), QStringLiteral("0,00"));
+}
+
+// A close while the worker runs waits for its end and then closes without another request.
+TEST_F(BelegBookTest, CloseWaitsForTheEvaluationRun) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  window_->ShowPage(QStringLiteral("Projekt"));
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages && pages->Busy());
+  QElapsedTimer ended;
+  QObject::connect(pages, &jobcost::TEvaluationPages::RunEnded, [&ended] { ended.start(); });
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_TRUE(ServeEventsUntil([this] { return !window_->isVisible(); }, 5000, 10));
+  ASSERT_TRUE(ended.isValid());
+  EXPECT_LT(ended.elapsed(), 800);
 }
 
 }  // namespace
