@@ -271,7 +271,11 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   auto* cg = new QGridLayout(chef);
   const char* const chefHeads[] = {"angeboten", "Diff. gemessen", "%", "Diff. gebucht", "%"};
   cg->addWidget(new QLabel(QStringLiteral("Einstandswerte")), 0, 0);
-  for (int c = 0; c < 5; ++c) cg->addWidget(new QLabel(QString::fromUtf8(chefHeads[c])), 0, c + 1);
+  for (int c = 0; c < 5; ++c) {
+    auto* headLabel = new QLabel(QString::fromUtf8(chefHeads[c]));
+    headLabel->setAlignment(Qt::AlignRight);
+    cg->addWidget(headLabel, 0, c + 1);
+  }
   const char* const chefRows[] = {"Lohnkosten:",   "Materialeinsatz:", "Fremdleistung:",
                                   "Gerätekosten:", "Sonstige Kosten:", "Gesamt:"};
   const char* const chefKinds[] = {"Zeit", "Mat", "Frm", "Ger", "Son", "Ges"};
@@ -289,8 +293,11 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
     }
   }
   const char* const invoiceHeads[] = {"", "Kosten", "%", "Ertrag", "%"};
-  for (int c = 0; c < 5; ++c)
-    cg->addWidget(new QLabel(QString::fromUtf8(invoiceHeads[c])), 8, c + 1);
+  for (int c = 0; c < 5; ++c) {
+    auto* headLabel = new QLabel(QString::fromUtf8(invoiceHeads[c]));
+    headLabel->setAlignment(Qt::AlignRight);
+    cg->addWidget(headLabel, 8, c + 1);
+  }
   const std::pair<const char*, std::vector<const char*>> invoiceRows[] = {
       {"Rechnungen:", {"NKCIRechnung", "NKCIKosten", "NKCIKostenP", "NKCIErtrag", "NKCIErtragP"}},
       {"gezahlt:", {"NKCIZahlung", "", "", "NKCIZErtrag", "NKCIZErtragP"}},
@@ -336,8 +343,14 @@ void TEvaluationPages::ShowProject() {
       QStringList{t("KEY") + u' ' + t("KONTO"), t("ANREDE"), t("BEZEICHN"), t("STRASSE"), t("ORT")}
           .join(u'\n'));
   nkProjekt_->setText(t("KEY"));
-  nkName_->setText(t("ANREDE") + u' ' + t("BEZEICHN"));
-  nkStrasse_->setText(t("STRASSE") + QStringLiteral(", ") + t("ORT"));
+  const auto joined = [](const QStringList& parts, const QString& separator) {
+    QStringList filled;
+    for (const QString& part : parts)
+      if (!part.isEmpty()) filled << part;
+    return filled.join(separator);
+  };
+  nkName_->setText(joined({t("ANREDE"), t("BEZEICHN")}, QStringLiteral(" ")));
+  nkStrasse_->setText(joined({t("STRASSE"), t("ORT")}, QStringLiteral(", ")));
   statInfo_->setText(fields::Flag(fkt_, "VOB_RECHN")
                          ? QStringLiteral("Kumulierte Abrechnung aktiv.")
                          : QStringLiteral("Keine kumulierte Abrechnung."));

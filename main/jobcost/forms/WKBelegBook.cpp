@@ -53,6 +53,8 @@ const QString kBookings = QStringLiteral("Buchungen");
 const QString kTable = QStringLiteral("Tabelle");
 const QString kLists = QStringLiteral("Listen");
 const QString kProject = QStringLiteral("Projekt");
+const QString kProjectAreaHighlight =
+    QStringLiteral("QTreeWidget { background: rgb(255,255,220) }");
 const QString kStatistics = QStringLiteral("Statistik");
 const QString kPersonal = QStringLiteral("Personal");
 const QString kLohnart = QStringLiteral("Lohnart");
@@ -710,6 +712,18 @@ bool TWKBelegBook::eventFilter(QObject* watched, QEvent* event) {
       listOwner_->setFocus();
       return true;
     }
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+      if (QWidget* next = ExitTarget(watched)) {
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+    // Del clears the cost centre chosen.
+    if (key->key() == Qt::Key_Delete &&
+        (watched == costCentre_ || watched->parent() == costCentre_)) {
+      costCentre_->setCurrentIndex(0);
+      return true;
+    }
     if (HandleKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -725,6 +739,18 @@ void TWKBelegBook::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+QWidget* TWKBelegBook::ExitTarget(QObject* field) const {
+  // Leaving these fields goes on to the field the booking needs next.
+  const std::pair<QWidget*, QWidget*> exits[] = {
+      {perGesamt_, perBelegNr_}, {perKtoNr_, perZeit_},     {matKtoNr_, matMenge_},
+      {frmKtoNr_, frmMenge_},    {gerGesamt_, gerBelegNr_}, {gerKtoNr_, gerStunden_},
+      {vKtoNr_, vBrutto_},       {lhaName_, perZeit_},
+  };
+  for (const auto& [from, to] : exits)
+    if (field == from || (field && field->parent() == from)) return to;
+  return nullptr;
 }
 
 QPushButton* TWKBelegBook::FunctionButton(int key) const {
@@ -751,12 +777,15 @@ bool TWKBelegBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
   QPushButton* button = FunctionButton(key);
   if (!button) return false;
   if (!button->isEnabled()) return true;
+  if (key != Qt::Key_F3) tree_->setStyleSheet(QString());
   switch (key) {
     case Qt::Key_F2:
       ShowProjectSearch();
       break;
     case Qt::Key_F3:
       CloseSearch();
+      // The project area stands out while the position is chosen.
+      tree_->setStyleSheet(kProjectAreaHighlight);
       tree_->setFocus();
       break;
     case Qt::Key_F4:

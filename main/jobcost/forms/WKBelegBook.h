@@ -116,6 +116,8 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherKindField() const { return vBuchArt_; }
   QDoubleSpinBox* GrossField() const { return vBrutto_; }
   QStackedWidget* Pages() const { return pages_; }
+  QComboBox* CostCentreList() const { return costCentre_; }
+  QLineEdit* VoucherAccountField() const { return vKtoNr_; }
   // The pages "Projekt" and "Statistik"; null until one was first chosen.
   jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
   // A booking or an evaluation worker is running.
@@ -166,6 +168,8 @@ class TWKBelegBook : public QWidget {
   void Recalc();
   void LoadMonth();
   void ShowEvaluation(bool statistics);
+  // The field a Tab out of field goes to, when it is one of the fields that lead on.
+  QWidget* ExitTarget(QObject* field) const;
   void BuildTree();
   void FillDispo();
   jobcost::TBookingCommon Common() const;

@@ -5,6 +5,7 @@
 // article search, the constant supplier, "Zoomen", the side bar and the print page's printers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -515,6 +516,32 @@ TEST_F(BelegBookTest, CloseWaitsForTheEvaluationRun) {
   ASSERT_TRUE(ServeEventsUntil([this] { return !window_->isVisible(); }, 5000, 10));
   ASSERT_TRUE(ended.isValid());
   EXPECT_LT(ended.elapsed(), 800);
+}
+
+// F3 marks the project area until another function key; Tab out of the voucher's account goes
+// to the gross amount; Del empties the cost centre chosen.
+TEST_F(BelegBookTest, ProjectAreaFieldExitsAndCostCentreDel) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_->StaffField(), Qt::Key_F3);
+  EXPECT_FALSE(window_->Tree()->styleSheet().isEmpty());
+  EXPECT_TRUE(window_->Tree()->hasFocus());
+  QTest::keyClick(window_->Tree(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_TRUE(window_->Tree()->styleSheet().isEmpty());
+
+  window_->VoucherAccountField()->setFocus();
+  QTest::keyClick(window_->VoucherAccountField(), Qt::Key_Tab);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == window_->GrossField() ||
+              (focus && focus->parent() == window_->GrossField()));
+
+  QComboBox* centres = window_->CostCentreList();
+  centres->addItem(QStringLiteral("K1"));
+  centres->setCurrentIndex(centres->count() - 1);
+  QTest::keyClick(centres, Qt::Key_Delete);
+  EXPECT_EQ(centres->currentIndex(), 0);
+  EXPECT_TRUE(centres->currentText().isEmpty());
 }
 
 }  // namespace
