@@ -54,13 +54,13 @@ std::optional<double> BookedValue(const TBookedValues& b, QStringView name) {
 
 const std::vector<TListKindInfo>& ListKinds() {
   static const std::vector<TListKindInfo> kinds = {
-      {TListKind::kJournal, "Journaltabelle", "Belege", 'J', "Jour*.FRB"},
-      {TListKind::kProject, "Projekttabelle", "Belege", 'R', "Proj*.FRB"},
-      {TListKind::kCost, "Kostentabelle", "Belege", 'O', "Kost*.FRB"},
-      {TListKind::kTargetActual, "Soll-Ist-Liste", "Positionen", 'V', "SollIst*.FRB"},
-      {TListKind::kDispoMat, "Dispoliste Mat.", "Belege", 'I', "Dispo*.FRB"},
-      {TListKind::kDispoFrm, "Dispoliste Frm.", "Belege", 'F', "FRMDispo*.FRB"},
-      {TListKind::kMatDispo, "Material Soll-Ist", "Belege", 'M', "MatDispo*.FRB"},
+      {TListKind::kJournal, "Journaltabelle", "Belege", 'J'},
+      {TListKind::kProject, "Projekttabelle", "Belege", 'R'},
+      {TListKind::kCost, "Kostentabelle", "Belege", 'O'},
+      {TListKind::kTargetActual, "Soll-Ist-Liste", "Positionen", 'V'},
+      {TListKind::kDispoMat, "Dispoliste Mat.", "Belege", 'I'},
+      {TListKind::kDispoFrm, "Dispoliste Frm.", "Belege", 'F'},
+      {TListKind::kMatDispo, "Material Soll-Ist", "Belege", 'M'},
   };
   return kinds;
 }

@@ -28,8 +28,7 @@ struct TListKindInfo {
   TListKind kind;
   const char* caption;
   const char* dataArea;  // the layout chooser's data area
-  char select;           // its selection character
-  const char* mask;      // the layout files it lists
+  char select;           // its selection character (the chooser makes the file mask of both)
 };
 const std::vector<TListKindInfo>& ListKinds();
 const TListKindInfo& ListKindInfo(TListKind kind);

@@ -61,4 +61,9 @@ TDefaultLayoutSet PriceEnquiryLayouts();
 // "Langtext", "PageHeader" and "2.PageHeader" and the address labels "AdrName1" to "AdrName4".
 TDefaultLayoutSet SiteDeliveryLayouts();
 
+// Areas "Belege", "Positionen" (*.FRB) and "Nachkalk" (*.FRN): the post-calculation's journal,
+// project and cost tables, the target/actual list, the three disposition lists and the cost
+// evaluation, with the variable and band names their prints fill.
+TDefaultLayoutSet JobcostLayouts();
+
 }  // namespace print

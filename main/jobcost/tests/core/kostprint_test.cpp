@@ -3,7 +3,12 @@
 // summing labels, "!" and "@" formulas, and the address block closed up over missing lines.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "jobcost/core/KostPrint.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/LayoutCodec.h"
+#include "report/core/WKLabel.h"
 
 namespace jobcost_test {
 namespace {
@@ -147,6 +152,45 @@ TEST(KostPrint, AddressClosedUpOverMissingLines) {
   CompactAddress(taken, a, height2);
   EXPECT_EQ(taken[8].top, 86);
   EXPECT_EQ(height2, 120);
+}
+
+// The default layouts of the post-calculation, each with the band roles and variable names its
+// print fills.
+TEST(KostPrint, DefaultLayoutsCarryTheNamesThePrintsFill) {
+  QTemporaryDir dir;
+  const print::TDefaultLayoutsResult written = print::WriteDefaultLayouts(dir.path());
+  ASSERT_TRUE(written.Ok()) << written.error.toStdString();
+  struct Want {
+    const char* file;
+    QStringList roles;
+    QStringList names;
+  } const wants[] = {
+      {"Jour.FRB", {"Detail"}, {"BelProjNr", "BelBtr5", "BelDatum", "BelLohn", "BelZeit"}},
+      {"Kost.FRB", {"Detail", "ZwSummary"}, {"BelKdnOrt", "BelSon"}},
+      {"SollIst.FRB", {"Detail"}, {"BelSIAngGes", "BelSIGebZeit", "BelSISumDiffGes"}},
+      {"MatDispo.FRB", {"Detail"}, {"BelDPArtikelNr", "BelDPMengeBuc", "BelDPGPreis"}},
+      {"Nachkalk.FRN",
+       {"PageHeader", "2.PageHeader", "Gruppenkopf", "NachkalkPos", "NachkalkSumme"},
+       {"AdrName1", "AdrBetreff5", "SummeGesamt", "GesamtSumme"}},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.file);
+    print::TWKLayoutForm form;
+    QString error;
+    ASSERT_TRUE(print::ReadLayoutFile(dir.filePath(QString::fromLatin1(w.file)), form, &error))
+        << error.toStdString();
+    ASSERT_TRUE(form.Report());
+    QStringList roles, names;
+    for (const print::TQRBand* band : form.Report()->Bands()) {
+      roles << band->Hint;
+      for (const print::TQRPrintable* e : band->Elements()) {
+        if (const auto* l = dynamic_cast<const print::TWKDBLabel*>(e)) names << l->VarName;
+        if (const auto* x = dynamic_cast<const print::TWKCustomExpr*>(e)) names << x->VarName;
+      }
+    }
+    for (const QString& role : w.roles) EXPECT_TRUE(roles.contains(role)) << role.toStdString();
+    for (const QString& name : w.names) EXPECT_TRUE(names.contains(name)) << name.toStdString();
+  }
 }
 
 }  // namespace
