@@ -13,6 +13,7 @@
 #include "calc/core/PercentBase.h"
 #include "calc/core/PosKalk.h"
 #include "jobcost/core/Disposition.h"
+#include "jobcost/core/FieldAt.h"
 #include "jobcost/core/Journal.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
@@ -25,18 +26,6 @@ namespace {
 
 double R2(double value) {
   return TControllKeys::Round2(value);
-}
-
-double RealAt(const TVAccess& view, int field) {
-  if (field < 0) return 0;
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
-QString TrimmedAt(const TVAccess& view, int field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
 }
 
 bool TrueAt(const TVAccess& view, int field) {
@@ -59,9 +48,7 @@ struct RunColumns {
         gesamt(chain.FieldIndex("GESAMT")),
         festOn(chain.FieldIndex("FESTON" + std::to_string(level))),
         zeit(chain.FieldIndex("ZEIT1" + std::to_string(level))) {
-    for (int n = 1; n <= 41; ++n)
-      quantity[size_t(n)] =
-          chain.FieldIndex(QStringLiteral("MENGE%1").arg(n, 2, 10, QLatin1Char('0')).toStdString());
+    for (int n = 1; n <= 41; ++n) quantity[size_t(n)] = chain.FieldIndex(QuantityField(n));
   }
   int statDr, nachtrag, kennung, em, gesamt, festOn, zeit;
   std::array<int, 42> quantity{};

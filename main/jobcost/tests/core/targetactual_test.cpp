@@ -101,16 +101,6 @@ class TargetActualTest : public JobcostFiles {
     EXPECT_EQ(pos_->Insert(), 0);
     return pos_->Position();
   }
-  void Link(const std::vector<uint32_t>& at, uint32_t lastNext = 0) {
-    for (size_t i = 0; i < at.size(); ++i) {
-      pos_->SetPosition(at[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-      pos_->SetFieldValue("SELBST", int64_t(at[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : lastNext));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-  }
   void Project(int trechnr, bool cumulative, uint32_t first, double discount = 0) {
     fkt_->Clear();
     fkt_->SetFieldValue("KEY", std::string("P100"));
