@@ -153,7 +153,9 @@ TEvaluationPages::TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAc
 }
 
 TEvaluationPages::~TEvaluationPages() {
+  // The run ends at its next record; its end must not fill pages that are going away.
   cancel_ = true;
+  worker_->OnTerminating = {};
   worker_.reset();
 }
 
