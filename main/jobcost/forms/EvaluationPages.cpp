@@ -283,7 +283,9 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   const char* const chefKinds[] = {"Zeit", "Mat", "Frm", "Ger", "Son", "Ges"};
   const char* const chefColumns[] = {"Ang", "Gem", "GemP", "Geb", "GebP"};
   for (int r = 0; r < 6; ++r) {
-    cg->addWidget(new QLabel(QString::fromUtf8(chefRows[r])), r + 1, 0);
+    // "Gesamt:" stands under the fixed prices and surcharges.
+    const int row = r < 5 ? r + 1 : 8;
+    cg->addWidget(new QLabel(QString::fromUtf8(chefRows[r])), row, 0);
     for (int c = 0; c < 5; ++c) {
       auto* field = new QLabel;
       field->setObjectName(
@@ -291,21 +293,35 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
               .arg(QString::fromLatin1(chefColumns[c]), QString::fromLatin1(chefKinds[r])));
       field->setAlignment(Qt::AlignRight);
       chefFields_.push_back(field);
-      cg->addWidget(field, r + 1, c + 1);
+      cg->addWidget(field, row, c + 1);
+    }
+  }
+  // Fixed prices and surcharges carry no cost differences.
+  const std::pair<const char*, const char*> zeroRows[] = {{"Festpreise:", "Fest"},
+                                                          {"Zuschläge:", "Zus"}};
+  for (int z = 0; z < 2; ++z) {
+    cg->addWidget(new QLabel(QString::fromUtf8(zeroRows[z].first)), 6 + z, 0);
+    for (int c = 0; c < 3; ++c) {
+      auto* field = new QLabel(Amount(0));
+      field->setObjectName(
+          QStringLiteral("NKCI%1%2")
+              .arg(QString::fromLatin1(chefColumns[c]), QString::fromLatin1(zeroRows[z].second)));
+      field->setAlignment(Qt::AlignRight);
+      cg->addWidget(field, 6 + z, c + 1);
     }
   }
   const char* const invoiceHeads[] = {"", "Kosten", "%", "Ertrag", "%"};
   for (int c = 0; c < 5; ++c) {
     auto* headLabel = new QLabel(QString::fromUtf8(invoiceHeads[c]));
     headLabel->setAlignment(Qt::AlignRight);
-    cg->addWidget(headLabel, 8, c + 1);
+    cg->addWidget(headLabel, 9, c + 1);
   }
   const std::pair<const char*, std::vector<const char*>> invoiceRows[] = {
       {"Rechnungen:", {"NKCIRechnung", "NKCIKosten", "NKCIKostenP", "NKCIErtrag", "NKCIErtragP"}},
       {"gezahlt:", {"NKCIZahlung", "", "", "NKCIZErtrag", "NKCIZErtragP"}},
       {"Offene Posten:", {"NKCIOP", "NKCIOPP"}},
   };
-  int r = 9;
+  int r = 10;
   for (const auto& [caption, names] : invoiceRows) {
     cg->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
     for (size_t c = 0; c < names.size(); ++c) {
