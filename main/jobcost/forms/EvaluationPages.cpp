@@ -29,6 +29,8 @@
 #include "VAccess.h"
 #include "calc/core/PosKalk.h"
 #include "projectdata/core/FieldReads.h"
+#include "report/core/GridReport.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost {
 
@@ -127,8 +129,8 @@ QVariant TStatisticsModel::data(const QModelIndex& index, int role) const {
 // ---------------------------------------------------------------- TEvaluationPages
 
 TEvaluationPages::TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAccess& bel,
-                                   QWidget* parent)
-    : QWidget(parent), controll_(controll), fkt_(fkt), bel_(bel) {
+                                   print::TReportOutput* output, QWidget* parent)
+    : QWidget(parent), controll_(controll), fkt_(fkt), bel_(bel), output_(output) {
   hide();
   const std::pair<std::unique_ptr<TVAccess>*, std::pair<TableId, const char*>> views[] = {
       {&runFkt_, {kTableProject, "FKT_Table"}},    {&runPos_, {kTablePosition, "POS_Table"}},
@@ -267,7 +269,23 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   grid_->verticalHeader()->hide();
   grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tabs_->addTab(grid_, QStringLiteral("Detail"));
+  auto* detail = new QWidget;
+  auto* dv = new QVBoxLayout(detail);
+  dv->addWidget(grid_, 1);
+  auto* gridButtons = new QHBoxLayout;
+  gridButtons->addStretch(1);
+  auto* printGrid = new QPushButton(QStringLiteral("Drucken"));
+  printGrid->setObjectName(QStringLiteral("Button3"));
+  auto* previewGrid = new QPushButton(QStringLiteral("Vorschau"));
+  previewGrid->setObjectName(QStringLiteral("Button2"));
+  for (QPushButton* b : {printGrid, previewGrid}) {
+    b->setEnabled(output_ != nullptr);
+    gridButtons->addWidget(b);
+  }
+  connect(printGrid, &QPushButton::clicked, this, &TEvaluationPages::PrintGrid);
+  connect(previewGrid, &QPushButton::clicked, this, &TEvaluationPages::PreviewGrid);
+  dv->addLayout(gridButtons);
+  tabs_->addTab(detail, QStringLiteral("Detail"));
 
   auto* chef = new QWidget;
   auto* cg = new QGridLayout(chef);
@@ -345,6 +363,28 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   tabs_->addTab(projectChart_, QStringLiteral("Grafische Darstellung"));
   v->addWidget(tabs_, 1);
   return page;
+}
+
+print::TReportPages TEvaluationPages::GridReport() const {
+  std::vector<print::TGridPrintColumn> columns;
+  for (int c = 0; c < model_->columnCount(); ++c)
+    columns.push_back(
+        {c, grid_->columnWidth(c) > 0 ? grid_->columnWidth(c) : 80,
+         model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
+         c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter});
+  const print::TGridPrintSource source = print::ModelPrintSource(*model_, columns, {});
+  print::GridReportOptions options;
+  options.title = QStringLiteral("Statistik für Projekt ") + nkProjekt_->text();
+  options.headerLeft = QStringList{nkName_->text(), nkStrasse_->text()}.join(u'\n');
+  return print::BuildGridReport(source, options);
+}
+
+void TEvaluationPages::PreviewGrid() {
+  if (output_) output_->Preview(GridReport(), print::TPreviewOptions{});
+}
+
+void TEvaluationPages::PrintGrid() {
+  if (output_) output_->Print(GridReport());
 }
 
 void TEvaluationPages::Activate() {

@@ -25,6 +25,10 @@ class TForm_Controll;
 class TPos_Kalk;
 class TThreadComp;
 class TVAccess;
+namespace print {
+class TReportOutput;
+struct TReportPages;
+}  // namespace print
 
 namespace jobcost {
 
@@ -52,9 +56,10 @@ class TEvaluationPages : public QWidget {
   Q_OBJECT
 
  public:
-  // fkt: the window's project view; the pages read the project standing in it.
+  // fkt: the window's project view; the pages read the project standing in it. output: the
+  // statistics grid's preview and printer (null: its buttons stay disabled).
   TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAccess& bel,
-                   QWidget* parent = nullptr);
+                   print::TReportOutput* output, QWidget* parent = nullptr);
   ~TEvaluationPages() override;
 
   QWidget* ProjectPage() const { return projectPage_; }
@@ -79,6 +84,11 @@ class TEvaluationPages : public QWidget {
   QChartView* ChefChart() const { return chefChart_; }
   QTabWidget* StatisticsTabs() const { return tabs_; }
   QCheckBox* CopperBox() const { return mitKupfer_; }
+  // The statistics grid as a report: "Statistik für Projekt " and the project number.
+  print::TReportPages GridReport() const;
+  // "Vorschau" and "Drucken" of the statistics grid.
+  void PreviewGrid();
+  void PrintGrid();
 
  signals:
   void RunEnded();
@@ -96,6 +106,7 @@ class TEvaluationPages : public QWidget {
   TForm_Controll& controll_;
   TVAccess& fkt_;
   TVAccess& bel_;
+  print::TReportOutput* output_;
   std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_;
   std::unique_ptr<TPos_Kalk> engine_;
   std::unique_ptr<TThreadComp> worker_;

@@ -1425,7 +1425,8 @@ bool TWKBelegBook::Busy() const {
 void TWKBelegBook::ShowEvaluation(bool statistics) {
   if (!evaluation_) {
     // Built on first use: its views and worker cost nothing until an evaluation is asked for.
-    evaluation_ = new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, this);
+    evaluation_ =
+        new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
     pages_->addWidget(evaluation_->ProjectPage());
     pages_->addWidget(evaluation_->StatisticsPage());
   }

@@ -41,6 +41,9 @@ class TVAccess;
 namespace jobcost {
 class TEvaluationPages;
 }  // namespace jobcost
+namespace print {
+class TReportOutput;
+}  // namespace print
 
 struct TWKBelegBookServices {
   TForm_Controll* Controll = nullptr;
@@ -55,6 +58,9 @@ struct TWKBelegBookServices {
   std::function<std::optional<uint32_t>(QWidget* parent)> PickMaterial;
   // The print page's printers, papers and trays.
   print::TPrintSettingsServices PrintPanel;
+  // Preview and printer of the statistics grid; absent: its "Drucken" and "Vorschau" stay
+  // disabled.
+  print::TReportOutput* Output = nullptr;
   std::function<void()> Beep;
   std::function<QDate()> Today;
 };

@@ -37,6 +37,7 @@
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
 #include "report/core/PrinterCapabilities.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost_test {
 namespace {
@@ -52,6 +53,16 @@ class TwoTrayPrinter : public masterdata::TPrinterCapabilities {
     if (printer != QLatin1String("Laser")) return {};
     return {{1, 9}, 9, {{1, QStringLiteral("Oben")}, {2, QStringLiteral("Unten")}}};
   }
+};
+
+// Keeps the reports it is handed.
+class KeptOutput : public print::TReportOutput {
+ public:
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    previews.push_back(pages);
+  }
+  void Print(const print::TReportPages& pages) override { prints.push_back(pages); }
+  std::vector<print::TReportPages> previews, prints;
 };
 
 class BelegBookTest : public JobcostFiles {
@@ -112,6 +123,7 @@ class BelegBookTest : public JobcostFiles {
       return pick_;
     };
     services.PrintPanel.capabilities = &printers_;
+    services.Output = &output_;
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
     messages_->Clear();
@@ -159,6 +171,7 @@ class BelegBookTest : public JobcostFiles {
   }
 
   TwoTrayPrinter printers_;
+  KeptOutput output_;
   std::unique_ptr<TWKBelegBook> window_;
   int beeps_ = 0;
   int picks_ = 0;
@@ -501,6 +514,17 @@ TEST_F(BelegBookTest, StatisticsPagesAndCharts) {
   auto* op = pages->StatisticsPage()->findChild<QLabel*>(QStringLiteral("NKCIOP"));
   ASSERT_TRUE(op);
   EXPECT_EQ(op->text(), QStringLiteral("0,00"));
+
+  // "Vorschau" and "Drucken" hand the grid as a report to the output.
+  for (const char* button : {"Button2", "Button3"}) {
+    auto* b = pages->StatisticsPage()->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(b && b->isEnabled()) << button;
+    b->click();
+  }
+  ASSERT_EQ(output_.previews.size(), 1u);
+  ASSERT_EQ(output_.prints.size(), 1u);
+  EXPECT_EQ(output_.previews[0].title, QStringLiteral("Statistik für Projekt P100"));
+  EXPECT_FALSE(output_.previews[0].pages.empty());
 }
 
 // A close while the worker runs waits for its end and then closes without another request.
