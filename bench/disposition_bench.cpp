@@ -24,6 +24,7 @@
 #include "MessageService.h"
 #include "VAccess.h"
 #include "bench_common.h"
+#include "bench_datadir.h"
 #include "bench_project.h"
 #include "bench_sqlite.h"
 #include "jobcost/core/Disposition.h"
@@ -61,20 +62,12 @@ struct Result {
 class Files {
  public:
   Files() : dir_("werkora_disposition_bench") {
-    const QString root = QString::fromStdString(dir_.path().string()) + u'/';
-    const QString data = root + QStringLiteral("DATA/BASE/");
-    controll_.Firm().DDF.DataPath = data;
-    controll_.Firm().DDF.NewDataFormat = true;
-    controll_.Firm().FirmNo = QStringLiteral("1");
-    TControllEnvironment environment;
-    environment.RootDir = root;
-    controll_.SetEnvironment(environment);
-    controll_test::WriteTestDictionary(data);
-    Open(fkt_, kTableProject, "FKT_Table");
-    Open(pos_, kTablePosition, "POS_Table");
-    Open(pma_, kTablePositionParts, "PMA_Table");
-    Open(lma_, kTableServiceParts, "LMA_Table");
-    Open(bel_, kTableCostBooking, "BEL_Table");
+    bench::UseDataDir(controll_, QString::fromStdString(dir_.path().string()) + u'/');
+    fkt_ = bench::OpenedView(controll_, kTableProject, "FKT_Table");
+    pos_ = bench::OpenedView(controll_, kTablePosition, "POS_Table");
+    pma_ = bench::OpenedView(controll_, kTablePositionParts, "PMA_Table");
+    lma_ = bench::OpenedView(controll_, kTableServiceParts, "LMA_Table");
+    bel_ = bench::OpenedView(controll_, kTableCostBooking, "BEL_Table");
     Write();
   }
 
@@ -92,12 +85,6 @@ class Files {
   sqlite3* db = nullptr;
 
  private:
-  void Open(std::unique_ptr<TVAccess>& view, TableId table, const char* name) {
-    view = std::make_unique<TVAccess>(std::string("BENCH_") + name);
-    view->SetTableName(name);
-    if (!controll_.OpenTable(table, *view)) Fail("cannot open a table");
-  }
-
   void Write() {
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) Fail("cannot open SQLite");
     bench::Exec(db,

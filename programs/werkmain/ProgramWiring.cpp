@@ -1774,7 +1774,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The post-calculation window on the firm's wage defaults, units and first VAT rate, with the
-  // catalogue search for articles and the program's printers.
+  // catalogue search for articles, the program's printers and the report output.
   RegisterJobcostModules(mainForm.Modules(), [&mainForm, shared] {
     TWKBelegBookServices services;
     TForm_Controll& controll = mainForm.Controll();
@@ -1791,6 +1791,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     };
     services.PrintPanel.printers = &shared->printers;
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
+    services.Output = shared->Output();
     services.Beep = [] { QApplication::beep(); };
     return services;
   });

@@ -5,6 +5,7 @@
 
 #include "VAccess.h"
 #include "btrieve_api.h"
+#include "jobcost/core/FieldAt.h"
 #include "jobcost/core/Journal.h"
 #include "projectdata/core/ChainWalker.h"
 #include "projectdata/core/FieldReads.h"
@@ -15,31 +16,6 @@ namespace st = btrieve::status;
 namespace fields = projects::fields;
 
 namespace {
-
-// Fields read by their index, resolved once per build: the walk reads them for every position
-// and part.
-double RealAt(const TVAccess& view, int field) {
-  if (field < 0) return 0;
-  const TFieldValue value = view.FieldValue(field);
-  if (const double* d = std::get_if<double>(&value)) return *d;
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
-  return 0;
-}
-
-int64_t WholeAt(const TVAccess& view, int field) {
-  const TFieldValue value = view.FieldValue(field);
-  if (const int64_t* i = std::get_if<int64_t>(&value)) return *i;
-  if (const double* d = std::get_if<double>(&value)) return int64_t(*d);
-  return 0;
-}
-
-QString TrimmedAt(const TVAccess& view, int field) {
-  return QString::fromStdString(view.FieldText(field)).trimmed();
-}
-
-std::string QuantityField(int n) {
-  return QStringLiteral("MENGE%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
-}
 
 // The chain's fields the list reads.
 struct ChainColumns {

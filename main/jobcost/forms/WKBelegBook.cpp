@@ -37,6 +37,7 @@
 #include "jobcost/core/Conversions.h"
 #include "jobcost/core/Frame.h"
 #include "jobcost/core/Stock.h"
+#include "jobcost/forms/EvaluationPages.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
@@ -51,6 +52,10 @@ const QString kCaption = QStringLiteral("Nachkalkulation");
 const QString kBookings = QStringLiteral("Buchungen");
 const QString kTable = QStringLiteral("Tabelle");
 const QString kLists = QStringLiteral("Listen");
+const QString kProject = QStringLiteral("Projekt");
+const QString kProjectAreaHighlight =
+    QStringLiteral("QTreeWidget { background: rgb(255,255,220) }");
+const QString kStatistics = QStringLiteral("Statistik");
 const QString kPersonal = QStringLiteral("Personal");
 const QString kLohnart = QStringLiteral("Lohnart");
 const QString kSuchen = QStringLiteral("Suchen");
@@ -113,10 +118,10 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
         {"Tabelle", true, QStyle::SP_FileDialogDetailedView},
         {"Fibuübergabe", false, QStyle::SP_DriveNetIcon}}},
       {"Auswertung",
-       {{"Projekt", false, QStyle::SP_DirIcon},
+       {{"Projekt", true, QStyle::SP_DirIcon},
         {"Kosten", false, QStyle::SP_FileDialogContentsView},
         {"Listen", true, QStyle::SP_FileIcon},
-        {"Statistik", false, QStyle::SP_FileDialogInfoView}}},
+        {"Statistik", true, QStyle::SP_FileDialogInfoView}}},
   };
   TOutBarImages pictures{QSize(16, 16), {}};
   for (const auto& [group, items] : groups) {
@@ -144,7 +149,7 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   closeTimer_ = new QTimer(this);
   closeTimer_->setInterval(500);
   connect(closeTimer_, &QTimer::timeout, this, [this] {
-    if (busy_) return;  // the workers end after their current record
+    if (Busy()) return;  // the workers end after their current record
     closeTimer_->stop();
     close();
   });
@@ -664,7 +669,8 @@ void TWKBelegBook::FirstShow() {
 }
 
 void TWKBelegBook::closeEvent(QCloseEvent* event) {
-  if (busy_) {
+  if (Busy()) {
+    if (evaluation_) evaluation_->Cancel();
     event->ignore();
     closeTimer_->start();
     return;
@@ -706,6 +712,18 @@ bool TWKBelegBook::eventFilter(QObject* watched, QEvent* event) {
       listOwner_->setFocus();
       return true;
     }
+    if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+      if (QWidget* next = ExitTarget(watched)) {
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+    // Del clears the cost centre chosen.
+    if (key->key() == Qt::Key_Delete &&
+        (watched == costCentre_ || watched->parent() == costCentre_)) {
+      costCentre_->setCurrentIndex(0);
+      return true;
+    }
     if (HandleKey(key->key(), key->modifiers())) return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -721,6 +739,18 @@ void TWKBelegBook::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+QWidget* TWKBelegBook::ExitTarget(QObject* field) const {
+  // Leaving these fields goes on to the field the booking needs next.
+  const std::pair<QWidget*, QWidget*> exits[] = {
+      {perGesamt_, perBelegNr_}, {perKtoNr_, perZeit_},     {matKtoNr_, matMenge_},
+      {frmKtoNr_, frmMenge_},    {gerGesamt_, gerBelegNr_}, {gerKtoNr_, gerStunden_},
+      {vKtoNr_, vBrutto_},       {lhaName_, perZeit_},
+  };
+  for (const auto& [from, to] : exits)
+    if (field == from || (field && field->parent() == from)) return to;
+  return nullptr;
 }
 
 QPushButton* TWKBelegBook::FunctionButton(int key) const {
@@ -747,12 +777,15 @@ bool TWKBelegBook::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
   QPushButton* button = FunctionButton(key);
   if (!button) return false;
   if (!button->isEnabled()) return true;
+  if (key != Qt::Key_F3) tree_->setStyleSheet(QString());
   switch (key) {
     case Qt::Key_F2:
       ShowProjectSearch();
       break;
     case Qt::Key_F3:
       CloseSearch();
+      // The project area stands out while the position is chosen.
+      tree_->setStyleSheet(kProjectAreaHighlight);
       tree_->setFocus();
       break;
     case Qt::Key_F4:
@@ -1349,6 +1382,7 @@ void TWKBelegBook::Book(bool repeat) {
   repeatButton_->setEnabled(false);
   if (!(kind_ == kMaterialPanel && RememberedCommand(kind_) == kDispoliste)) dispoTable_->hide();
   changed_ = true;
+  if (evaluation_) evaluation_->MarkChanged();
 }
 
 void TWKBelegBook::ClearPanel() {
@@ -1379,7 +1413,29 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     pages_->setCurrentIndex(0);
   } else if (caption == kLists) {
     pages_->setCurrentIndex(2);
+  } else if (caption == kProject || caption == kStatistics) {
+    ShowEvaluation(caption == kStatistics);
   }
+}
+
+bool TWKBelegBook::Busy() const {
+  return busy_ || (evaluation_ && evaluation_->Busy());
+}
+
+void TWKBelegBook::ShowEvaluation(bool statistics) {
+  if (!evaluation_) {
+    // Built on first use: its views and worker cost nothing until an evaluation is asked for.
+    evaluation_ =
+        new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
+    pages_->addWidget(evaluation_->ProjectPage());
+    pages_->addWidget(evaluation_->StatisticsPage());
+  }
+  pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
+  if (projectPosition_ == 0) return;
+  fkt_->SetPosition(projectPosition_);
+  if (fkt_->GetDirect() != 0) return;
+  if (evaluation_->Busy()) return;
+  evaluation_->Activate();
 }
 
 void TWKBelegBook::LoadMonth() {

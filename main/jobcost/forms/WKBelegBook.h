@@ -2,9 +2,9 @@
 // function keys, project and position choice, booking date and range, cost centre) and the
 // booking page with its five entry panels over the core's amount rules; the shared search list
 // over projects, staff, wage kinds, articles, suppliers and devices; the panels' menus; the month
-// journal "Tabelle" read-only; the printer settings of the print page "Listen". The evaluation
-// pages, the transfer to accounting and the journal's editing come later: their side-bar items
-// stay disabled.
+// journal "Tabelle" read-only; the printer settings of the print page "Listen"; the evaluation
+// pages "Projekt" and "Statistik" (EvaluationPages.h). The cost page, the transfer to accounting
+// and the journal's editing come later: their side-bar items stay disabled.
 #pragma once
 
 #include <QDate>
@@ -38,6 +38,12 @@ class TBTR_ListBox;
 class TCustomOutBar;
 class TForm_Controll;
 class TVAccess;
+namespace jobcost {
+class TEvaluationPages;
+}  // namespace jobcost
+namespace print {
+class TReportOutput;
+}  // namespace print
 
 struct TWKBelegBookServices {
   TForm_Controll* Controll = nullptr;
@@ -52,6 +58,9 @@ struct TWKBelegBookServices {
   std::function<std::optional<uint32_t>(QWidget* parent)> PickMaterial;
   // The print page's printers, papers and trays.
   print::TPrintSettingsServices PrintPanel;
+  // Preview and printer of the statistics grid; absent: its "Drucken" and "Vorschau" stay
+  // disabled.
+  print::TReportOutput* Output = nullptr;
   std::function<void()> Beep;
   std::function<QDate()> Today;
 };
@@ -113,6 +122,12 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherKindField() const { return vBuchArt_; }
   QDoubleSpinBox* GrossField() const { return vBrutto_; }
   QStackedWidget* Pages() const { return pages_; }
+  QComboBox* CostCentreList() const { return costCentre_; }
+  QLineEdit* VoucherAccountField() const { return vKtoNr_; }
+  // The pages "Projekt" and "Statistik"; null until one was first chosen.
+  jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
+  // A booking or an evaluation worker is running.
+  bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
 
  protected:
@@ -158,6 +173,9 @@ class TWKBelegBook : public QWidget {
   void TakeSupplier(QLineEdit* owner);
   void Recalc();
   void LoadMonth();
+  void ShowEvaluation(bool statistics);
+  // The field a Tab out of field goes to, when it is one of the fields that lead on.
+  QWidget* ExitTarget(QObject* field) const;
   void BuildTree();
   void FillDispo();
   jobcost::TBookingCommon Common() const;
@@ -192,6 +210,7 @@ class TWKBelegBook : public QWidget {
   bool busy_ = false;
   bool pageLock_ = false;
   QTimer* closeTimer_ = nullptr;
+  jobcost::TEvaluationPages* evaluation_ = nullptr;
 
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;

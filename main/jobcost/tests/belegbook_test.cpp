@@ -5,16 +5,24 @@
 // article search, the constant supplier, "Zoomen", the side bar and the print page's printers.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -23,10 +31,13 @@
 #include "BTR_ListBox.h"
 #include "EventWait.h"
 #include "core/JobcostFiles.h"
+#include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/WKBelegBook.h"
+#include "masterdata/core/CostRecord.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
 #include "report/core/PrinterCapabilities.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost_test {
 namespace {
@@ -42,6 +53,16 @@ class TwoTrayPrinter : public masterdata::TPrinterCapabilities {
     if (printer != QLatin1String("Laser")) return {};
     return {{1, 9}, 9, {{1, QStringLiteral("Oben")}, {2, QStringLiteral("Unten")}}};
   }
+};
+
+// Keeps the reports it is handed.
+class KeptOutput : public print::TReportOutput {
+ public:
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    previews.push_back(pages);
+  }
+  void Print(const print::TReportPages& pages) override { prints.push_back(pages); }
+  std::vector<print::TReportPages> previews, prints;
 };
 
 class BelegBookTest : public JobcostFiles {
@@ -102,6 +123,7 @@ class BelegBookTest : public JobcostFiles {
       return pick_;
     };
     services.PrintPanel.capabilities = &printers_;
+    services.Output = &output_;
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
     messages_->Clear();
@@ -109,6 +131,25 @@ class BelegBookTest : public JobcostFiles {
   void TearDown() override {
     window_.reset();
     JobcostFiles::TearDown();
+  }
+  void BookDirect(const char* kennung, double amount, double hours) {
+    masterdata::TCostRecord r;
+    r.Datum = kToday;
+    r.Kennung = QString::fromLatin1(kennung);
+    r.ProjektNr = QStringLiteral("P100");
+    r.PositionsNr = QStringLiteral("1");
+    r.GesamtPreis = amount;
+    r.Zeit = hours;
+    ASSERT_EQ(masterdata::WriteCostRecord(*bel_, r), 0);
+  }
+  // Opens an evaluation page for the project and waits for the worker's end.
+  jobcost::TEvaluationPages* Evaluate(const char* page) {
+    EXPECT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+    window_->ShowPage(QString::fromUtf8(page));
+    jobcost::TEvaluationPages* pages = window_->Evaluation();
+    EXPECT_TRUE(pages);
+    EXPECT_TRUE(ServeEventsUntil([pages] { return pages && !pages->Busy(); }, 5000, 10));
+    return pages;
   }
   int Bookings() {
     return ForEachBooking([](TVAccess&) {});
@@ -130,6 +171,7 @@ class BelegBookTest : public JobcostFiles {
   }
 
   TwoTrayPrinter printers_;
+  KeptOutput output_;
   std::unique_ptr<TWKBelegBook> window_;
   int beeps_ = 0;
   int picks_ = 0;
@@ -429,6 +471,101 @@ TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   ASSERT_EQ(panel->Schacht1Box()->count(), 2);
   EXPECT_EQ(panel->Schacht1Box()->currentText(), QStringLiteral("Oben"));
   EXPECT_EQ(panel->Schacht2Box()->count(), 2);
+}
+
+// "Projekt": the summary panel after the worker's run, a loss in red; the booked values of the
+// project only.
+TEST_F(BelegBookTest, ProjectPageShowsTheRunsValues) {
+  BookDirect("L", 100, 8);
+  BookDirect("M", 25, 0);
+  jobcost::TEvaluationPages* pages = Evaluate("Projekt");
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(window_->Pages()->currentWidget(), pages->ProjectPage());
+  EXPECT_EQ(pages->PanelField("PALohnGeb")->text(), QStringLiteral("100,00"));
+  EXPECT_EQ(pages->PanelField("PAZeitGeb")->text(), QStringLiteral("8,00"));
+  EXPECT_EQ(pages->PanelField("PAGesGeb")->text(), QStringLiteral("125,00"));
+  EXPECT_EQ(pages->PanelField("PALohnDiff")->text(), QStringLiteral("-100,00"));
+  EXPECT_TRUE(pages->PanelField("PALohnDiff")->styleSheet().contains("255,0,0"));
+  EXPECT_TRUE(pages->PanelField("PAFRMDiff")->styleSheet().contains("white"));
+}
+
+// "Statistik": the grid's rows, "Chefinfo" and the project chart from the same values.
+TEST_F(BelegBookTest, StatisticsPagesAndCharts) {
+  BookDirect("L", 100, 8);
+  jobcost::TEvaluationPages* pages = Evaluate("Statistik");
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(window_->Pages()->currentWidget(), pages->StatisticsPage());
+  jobcost::TStatisticsModel* model = pages->StatisticsModel();
+  ASSERT_EQ(model->rowCount(), 18);
+  EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("100,00"));
+  EXPECT_EQ(model->index(2, 3).data().toString(), QString());  // "Lohn Verkauf": no booked cell
+  EXPECT_EQ(model->index(15, 2).data(Qt::BackgroundRole).value<QColor>(), QColor(211, 211, 211));
+  auto* bars = qobject_cast<QBarSeries*>(pages->ProjectChart()->chart()->series().value(0));
+  ASSERT_TRUE(bars);
+  ASSERT_EQ(bars->count(), 3);
+  EXPECT_EQ(bars->barSets()[2]->label(), QStringLiteral("Gebucht"));
+  EXPECT_DOUBLE_EQ(bars->barSets()[2]->at(0), 100);
+  const QList<QAbstractSeries*> lines = pages->ChefChart()->chart()->series();
+  ASSERT_EQ(lines.size(), 3);
+  auto* gebucht = qobject_cast<QLineSeries*>(lines[2]);
+  ASSERT_TRUE(gebucht);
+  EXPECT_EQ(gebucht->count(), 5);
+  EXPECT_DOUBLE_EQ(gebucht->at(0).y(), -100);  // offered wage cost 0 less the booked 100
+  auto* op = pages->StatisticsPage()->findChild<QLabel*>(QStringLiteral("NKCIOP"));
+  ASSERT_TRUE(op);
+  EXPECT_EQ(op->text(), QStringLiteral("0,00"));
+
+  // "Vorschau" and "Drucken" hand the grid as a report to the output.
+  for (const char* button : {"Button2", "Button3"}) {
+    auto* b = pages->StatisticsPage()->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_TRUE(b && b->isEnabled()) << button;
+    b->click();
+  }
+  ASSERT_EQ(output_.previews.size(), 1u);
+  ASSERT_EQ(output_.prints.size(), 1u);
+  EXPECT_EQ(output_.previews[0].title, QStringLiteral("Statistik für Projekt P100"));
+  EXPECT_FALSE(output_.previews[0].pages.empty());
+}
+
+// A close while the worker runs waits for its end and then closes without another request.
+TEST_F(BelegBookTest, CloseWaitsForTheEvaluationRun) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  window_->ShowPage(QStringLiteral("Projekt"));
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages && pages->Busy());
+  QElapsedTimer ended;
+  QObject::connect(pages, &jobcost::TEvaluationPages::RunEnded, [&ended] { ended.start(); });
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_TRUE(ServeEventsUntil([this] { return !window_->isVisible(); }, 5000, 10));
+  ASSERT_TRUE(ended.isValid());
+  EXPECT_LT(ended.elapsed(), 800);
+}
+
+// F3 marks the project area until another function key; Tab out of the voucher's account goes
+// to the gross amount; Del empties the cost centre chosen.
+TEST_F(BelegBookTest, ProjectAreaFieldExitsAndCostCentreDel) {
+  ASSERT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_->StaffField(), Qt::Key_F3);
+  EXPECT_FALSE(window_->Tree()->styleSheet().isEmpty());
+  EXPECT_TRUE(window_->Tree()->hasFocus());
+  QTest::keyClick(window_->Tree(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_TRUE(window_->Tree()->styleSheet().isEmpty());
+
+  window_->VoucherAccountField()->setFocus();
+  QTest::keyClick(window_->VoucherAccountField(), Qt::Key_Tab);
+  QWidget* focus = QApplication::focusWidget();
+  EXPECT_TRUE(focus == window_->GrossField() ||
+              (focus && focus->parent() == window_->GrossField()));
+
+  QComboBox* centres = window_->CostCentreList();
+  centres->addItem(QStringLiteral("K1"));
+  centres->setCurrentIndex(centres->count() - 1);
+  QTest::keyClick(centres, Qt::Key_Delete);
+  EXPECT_EQ(centres->currentIndex(), 0);
+  EXPECT_TRUE(centres->currentText().isEmpty());
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Draws the post-calculation window on a fresh data directory with a project, staff, a wage kind,
 // articles, a supplier and a device: the booking page with the search list over the staff, the
-// material panel with its menu open, and the print page with its printer. Saves
-// belegbook-searchlist.png, belegbook-menu.png and belegbook-print.png into the folder given as
-// the first argument (for looking at them). The menu is drawn from the screen, so run it on a
+// material panel with its menu open, the print page with its printer, the page "Projekt" and the
+// three statistics pages over a calculated position and a few bookings. Saves
+// belegbook-searchlist.png, belegbook-menu.png, belegbook-print.png, belegbook-project.png and
+// belegbook-statistics-{detail,chefinfo,charts}.png into the folder given as the first argument
+// (for looking at them). The menu is drawn from the screen, so run it on a
 // display (Xvfb) rather than offscreen.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,7 +20,9 @@
 #include "Shots.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/WKBelegBook.h"
+#include "masterdata/core/CostRecord.h"
 #include "search/tests/ShotDataDir.h"
 
 namespace {
@@ -65,12 +70,34 @@ void WriteSamples(TForm_Controll& c) {
                                {"POSBEZ1", S("Leitung verlegen")},
                                {"Kennung", S("M")},
                                {"POS_Konto", S("100200")},
-                               {"MENGE01", 120.0}});
+                               {"MENGE01", 120.0},
+                               {"MENGE02", 80.0},
+                               {"STATDR", int64_t(0)},
+                               {"FESTON1", S("False")},
+                               {"NETTO11", 2.4},
+                               {"FAKTOR11", 1.5},
+                               {"NETTO21", 1.1},
+                               {"FAKTOR21", 1.3},
+                               {"ZEIT11", 4.0}});
+  for (const auto& [kind, amount, hours] :
+       {std::tuple{"L", 240.0, 6.0}, {"M", 118.0, 0.0}, {"G", 55.0, 0.0}}) {
+    masterdata::TCostRecord r;
+    r.Datum = QDate(2026, 3, 2);
+    r.Kennung = QString::fromLatin1(kind);
+    r.ProjektNr = QStringLiteral("4711");
+    r.PositionsNr = QStringLiteral("1");
+    r.GesamtPreis = amount;
+    r.Zeit = hours;
+    TVAccess bel;
+    bel.SetTableName(TControllTables::TableDef(kTableCostBooking)->DdfTable);
+    if (c.OpenTable(kTableCostBooking, bel)) masterdata::WriteCostRecord(bel, r);
+  }
   Insert(c, kTableProject,
          {{"KEY", TControllKeys::LeftJustify(QStringLiteral("4711"), 10).toStdString()},
           {"KONTO", S("10001")},
           {"BEZEICHN", S("Neubau Lindenstraße")},
           {"BAUSTELLE", S("Lindenstraße 4")},
+          {"TRECHNR", int64_t(2)},
           {"ERSTEPOS", int64_t(pos)}});
 }
 
@@ -123,5 +150,21 @@ int main(int argc, char** argv) {
 
   window.ShowPage(QStringLiteral("Listen"));
   ok = SaveShot(window, out + QStringLiteral("belegbook-print.png")) && ok;
+
+  window.ShowPage(QStringLiteral("Projekt"));
+  jobcost::TEvaluationPages* pages = window.Evaluation();
+  ServeEventsUntil([pages] { return pages && !pages->Busy(); }, 10000, 10);
+  ok = pages && SaveShot(window, out + QStringLiteral("belegbook-project.png")) && ok;
+  window.ShowPage(QStringLiteral("Statistik"));
+  ServeEventsUntil([pages] { return !pages->Busy(); }, 10000, 10);
+  const char* const tabs[] = {"detail", "chefinfo", "charts"};
+  for (int i = 0; i < 3; ++i) {
+    pages->StatisticsTabs()->setCurrentIndex(i);
+    ok = SaveShot(
+             window,
+             out +
+                 QStringLiteral("belegbook-statistics-%1.png").arg(QString::fromLatin1(tabs[i]))) &&
+         ok;
+  }
   return ok ? 0 : 1;
 }

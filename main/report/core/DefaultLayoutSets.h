@@ -66,4 +66,9 @@ TDefaultLayoutSet SiteDeliveryLayouts();
 // role band the tender print puts in use.
 TDefaultLayoutSet TenderLayouts();
 
+// Areas "Belege", "Positionen" (*.FRB) and "Nachkalk" (*.FRN): the post-calculation's journal,
+// project and cost tables, the target/actual list, the three disposition lists and the cost
+// evaluation, with the variable and band names their prints fill.
+TDefaultLayoutSet JobcostLayouts();
+
 }  // namespace print

@@ -783,7 +783,7 @@ std::vector<TDefaultLayoutSet> SubsystemSets() {
       PositionLayouts(),     MetalLayouts(),          ProjectListLayouts(), MeasurementLayouts(),
       OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
       CashBookListLayouts(), StatisticsListLayouts(), StockListLayouts(),   PurchaseOrderLayouts(),
-      PriceEnquiryLayouts(), SiteDeliveryLayouts(),   TenderLayouts(),
+      PriceEnquiryLayouts(), SiteDeliveryLayouts(),   TenderLayouts(),      JobcostLayouts(),
   };
 }
 

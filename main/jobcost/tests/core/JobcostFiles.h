@@ -44,6 +44,18 @@ class JobcostFiles : public controll_test::DataFilesTest {
     return view;
   }
 
+  // Links the chain records at these positions in this order; the last one's NAECHST is lastNext.
+  void Link(const std::vector<uint32_t>& at, uint32_t lastNext = 0) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      pos_->SetPosition(at[i]);
+      ASSERT_EQ(pos_->GetDirect(), 0);
+      pos_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
+      pos_->SetFieldValue("SELBST", int64_t(at[i]));
+      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : lastNext));
+      ASSERT_EQ(pos_->Update(), 0);
+    }
+  }
+
   // The journal's record at position, as its bytes.
   std::vector<uint8_t> Image(uint32_t position) {
     bel_->SetPosition(position);

@@ -69,16 +69,6 @@ class DispositionTest : public JobcostFiles {
     Link(at);
     return at;
   }
-  void Link(const std::vector<uint32_t>& at, uint32_t lastNext = 0) {
-    for (size_t i = 0; i < at.size(); ++i) {
-      pos_->SetPosition(at[i]);
-      ASSERT_EQ(pos_->GetDirect(), 0);
-      pos_->SetFieldValue("VOR", int64_t(i == 0 ? 0 : at[i - 1]));
-      pos_->SetFieldValue("SELBST", int64_t(at[i]));
-      pos_->SetFieldValue("NAECHST", int64_t(i + 1 < at.size() ? at[i + 1] : lastNext));
-      ASSERT_EQ(pos_->Update(), 0);
-    }
-  }
   void AddPart(const char* posNr, int next, const char* art, const char* konto, double menge,
                double price) {
     pma_->Clear();

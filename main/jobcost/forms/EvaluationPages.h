@@ -1,0 +1,143 @@
+// The evaluation pages of the post-calculation window: "Projekt" (the summary panel of target and
+// actual) and "Statistik" (the statistics grid, "Chefinfo" and the charts). One project at a time:
+// its bookings are read on the main thread, the offered and invoiced values are computed by a
+// worker on views of its own and reach the pages in the worker's end handler on the main thread.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "jobcost/core/ProjectStatistics.h"
+#include "jobcost/core/TargetActual.h"
+
+class QChartView;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class TForm_Controll;
+class TPos_Kalk;
+class TThreadComp;
+class TVAccess;
+namespace print {
+class TReportOutput;
+struct TReportPages;
+}  // namespace print
+
+namespace jobcost {
+
+// The statistics rows as a grid: value cells formatted "#,##0.00", empty where they do not
+// apply; the rows' colours and fonts as the screen and the print show them.
+class TStatisticsModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void SetRows(std::vector<TStatRow> rows, bool discount);
+  const std::vector<TStatRow>& Rows() const { return rows_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<TStatRow> rows_;
+  bool discount_ = false;
+};
+
+class TEvaluationPages : public QWidget {
+  Q_OBJECT
+
+ public:
+  // fkt: the window's project view; the pages read the project standing in it. output: the
+  // statistics grid's preview and printer (null: its buttons stay disabled).
+  TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAccess& bel,
+                   print::TReportOutput* output, QWidget* parent = nullptr);
+  ~TEvaluationPages() override;
+
+  QWidget* ProjectPage() const { return projectPage_; }
+  QWidget* StatisticsPage() const { return statisticsPage_; }
+
+  // The project standing in the project view: shown, its bookings read and a run started.
+  void Activate();
+  bool Busy() const { return busy_; }
+  // The run ends at its next record; its end handler still runs.
+  void Cancel() { cancel_ = true; }
+  // The next statistics request computes again (a booking was made).
+  void MarkChanged() { changed_ = true; }
+
+  // What the tests look at.
+  const TValueSet& Offered() const { return offered_; }
+  const TValueSet& Invoiced() const { return invoiced_; }
+  const TBookedValues& Booked() const { return load_.booked; }
+  const TBookingIndex& Index() const { return load_.index; }
+  QLineEdit* PanelField(const char* name) const;
+  TStatisticsModel* StatisticsModel() const { return model_; }
+  QChartView* ProjectChart() const { return projectChart_; }
+  QChartView* ChefChart() const { return chefChart_; }
+  QTabWidget* StatisticsTabs() const { return tabs_; }
+  QCheckBox* CopperBox() const { return mitKupfer_; }
+  // The statistics grid as a report: "Statistik für Projekt " and the project number.
+  print::TReportPages GridReport() const;
+  // "Vorschau" and "Drucken" of the statistics grid.
+  void PreviewGrid();
+  void PrintGrid();
+
+ signals:
+  void RunEnded();
+
+ private:
+  QWidget* BuildProjectPage();
+  QWidget* BuildStatisticsPage();
+  void ShowProject();
+  void StartRun();
+  void RunEnd();
+  void FillPanel(bool invoiced);
+  void FillStatistics();
+  void FillCharts();
+
+  TForm_Controll& controll_;
+  TVAccess& fkt_;
+  TVAccess& bel_;
+  print::TReportOutput* output_;
+  std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_;
+  std::unique_ptr<TPos_Kalk> engine_;
+  std::unique_ptr<TThreadComp> worker_;
+  TRunProject runProject_;
+  TRunResult result_;
+  std::atomic<bool> cancel_{false};
+  bool busy_ = false;
+  bool changed_ = true;
+  uint32_t project_ = 0;
+  QString projectKey_;
+  double discount_ = 0;
+
+  TValueSet offered_, invoiced_;
+  TBookingLoad load_;
+
+  QWidget* projectPage_ = nullptr;
+  QWidget* statisticsPage_ = nullptr;
+  QLabel* address_ = nullptr;
+  QLabel* hint_ = nullptr;
+  QLabel* runState_ = nullptr;
+  QToolButton *offeredBasis_ = nullptr, *invoicedBasis_ = nullptr;
+  std::array<std::array<QLineEdit*, 7>, 4> panel_{};  // rows angeboten..Differenz, columns
+  QLineEdit *festpreise_ = nullptr, *gesamt_ = nullptr;
+  QLabel *nkProjekt_ = nullptr, *nkName_ = nullptr, *nkStrasse_ = nullptr, *statInfo_ = nullptr;
+  QCheckBox* mitKupfer_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QTableView* grid_ = nullptr;
+  TStatisticsModel* model_ = nullptr;
+  std::vector<QLabel*> chefFields_;
+  QChartView* chefChart_ = nullptr;
+  QChartView* projectChart_ = nullptr;
+};
+
+}  // namespace jobcost
