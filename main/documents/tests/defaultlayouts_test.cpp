@@ -121,6 +121,14 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "Lieferpreisanfrage.FDP"
            << "Baustellenlieferschein.FLB"
            << "Angebot Ausschreibung.FVG" << QString::fromUtf8("Bestätigung Ausschreibung.FVG");
+  expected << "Jour.FRB"
+           << "Proj.FRB"
+           << "Kost.FRB"
+           << "SollIst.FRB"
+           << "Dispo.FRB"
+           << "FRMDispo.FRB"
+           << "MatDispo.FRB"
+           << "Nachkalk.FRN";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();
@@ -442,14 +450,20 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     // Prints that choose a role band per row have no plain detail line.
     if (FindBand(r, "Position", TQRBandType::rbDetail) ||
         FindBand(r, "OPPosition", TQRBandType::rbDetail) ||
-        FindBand(r, "Vortext", TQRBandType::rbDetail))
+        FindBand(r, "Vortext", TQRBandType::rbDetail) ||
+        FindBand(r, "NachkalkPos", TQRBandType::rbDetail))
       continue;
     // Forms print once, from their title band, without records.
     if (FindBand(r, "Formular", TQRBandType::rbTitle)) continue;
-    EXPECT_TRUE(r.hasTitle && r.hasColumnHeader && r.hasDetail && r.hasPageFooter);
-    const TQRBand* title = FindBand(r, {}, TQRBandType::rbTitle);
+    // The title stands in the title band, or on every page in the page header (the evaluation
+    // lists with the project's address).
+    EXPECT_TRUE((r.hasTitle || r.hasPageHeader) && r.hasColumnHeader && r.hasDetail &&
+                r.hasPageFooter);
+    const TQRBand* title = r.hasTitle ? FindBand(r, {}, TQRBandType::rbTitle)
+                                      : FindBand(r, {}, TQRBandType::rbPageHeader);
     const TQRBand* head = FindBand(r, {}, TQRBandType::rbColumnHeader);
     const TQRBand* detail = FindBand(r, {}, TQRBandType::rbDetail);
+    if (!detail) detail = FindBand(r, "Detail", TQRBandType::rbDetail);  // switched by its print
     const TQRBand* footer = FindBand(r, {}, TQRBandType::rbPageFooter);
     ASSERT_TRUE(title && head && detail && footer);
     size_t heads = 0, fields = 0;
@@ -458,7 +472,8 @@ TEST(DefaultLayoutsTest, ListsHaveTitleColumnHeadsDetailLineAndPageNumber) {
     for (const TQRPrintable* e : detail->Elements())
       if (const auto* l = dynamic_cast<const TWKDBLabel*>(e)) {
         ++fields;
-        EXPECT_FALSE(l->VAFieldName.isEmpty());
+        // Read from the record source, or filled by its print by name.
+        EXPECT_FALSE(l->VAFieldName.isEmpty() && l->VarName.isEmpty());
       }
     EXPECT_GE(fields, 3u);
     EXPECT_EQ(heads, fields);

@@ -79,6 +79,8 @@ void Sums(TLayoutBuilder& b, TQRBand& band, std::span<const char* const> names, 
 void BuildTable(TWKLayoutForm& form, const char* title, bool accountSubtotal) {
   TLayoutBuilder b(form);
   TWKQuickRep& report = b.Report(QStringLiteral("Belege"), false);
+  report.hasPageHeader = report.hasColumnHeader = report.hasDetail = report.hasSummary =
+      report.hasPageFooter = true;
   report.reportTitle = S(title);
   AddressHeader(b, S(title));
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
@@ -111,6 +113,8 @@ void BuildTable(TWKLayoutForm& form, const char* title, bool accountSubtotal) {
 void BuildTargetActual(TWKLayoutForm& form) {
   TLayoutBuilder b(form);
   TWKQuickRep& report = b.Report(QStringLiteral("Positionen"), false);
+  report.hasPageHeader = report.hasColumnHeader = report.hasDetail = report.hasSummary =
+      report.hasPageFooter = true;
   report.reportTitle = QStringLiteral("Soll-Ist-Vergleich");
   AddressHeader(b, QStringLiteral("Soll-Ist-Vergleich"));
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
@@ -141,6 +145,8 @@ void BuildTargetActual(TWKLayoutForm& form) {
 void BuildDisposition(TWKLayoutForm& form, const char* title) {
   TLayoutBuilder b(form);
   TWKQuickRep& report = b.Report(QStringLiteral("Belege"), false);
+  report.hasPageHeader = report.hasColumnHeader = report.hasDetail = report.hasSummary =
+      report.hasPageFooter = true;
   report.reportTitle = S(title);
   AddressHeader(b, S(title));
   TQRBand& head = b.Band(TQRBandType::rbColumnHeader, {}, 7);
@@ -164,6 +170,7 @@ void BuildDisposition(TWKLayoutForm& form, const char* title) {
 void BuildCostEvaluation(TWKLayoutForm& form) {
   TLayoutBuilder b(form);
   TWKQuickRep& report = b.Report(QStringLiteral("Nachkalk"), false);
+  report.hasPageHeader = report.hasDetail = report.hasSummary = report.hasPageFooter = true;
   report.reportTitle = QStringLiteral("Nachkalkulation");
   for (const char* role : {"PageHeader", "2.PageHeader"}) {
     TQRBand& header = b.Band(TQRBandType::rbPageHeader, S(role), role[0] == 'P' ? 44 : 12);
