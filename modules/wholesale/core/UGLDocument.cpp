@@ -98,6 +98,28 @@ bool TUGL3::AddPositionRecords(const POA_set& poa, const POT_set* pot, const POZ
   return AddPosition(pos);
 }
 
+int TUGL3::FillFromOrderLines(const std::vector<T_MAT_Data>& lines) {
+  for (const T_MAT_Data& m : lines) {
+    POA_set poa;
+    poa.Text1 = m.Text1.left(40);
+    poa.Text2 = m.Text2.left(40);
+    poa.ArtikelNr = m.ArtBestellNr.left(15);
+    poa.Menge = m.Menge;
+    poa.PosNr = QString::number(m.Zaehler);
+    poa.Gesamtpreis = m.Gesamt;
+    poa.Preis = m.PreisJePE;
+    bool ok = false;
+    QString rabatt = m.Rabatt.trimmed();
+    rabatt.replace(u',', u'.');
+    poa.Rabatt1 = rabatt.toDouble(&ok);
+    if (!ok) poa.Rabatt1 = 0;
+    poa.PE = QString::number(m.PE).left(1);
+    poa.Einheit = m.Einheit.left(3);
+    AddPositionRecords(poa, nullptr, nullptr);
+  }
+  return Positionen.Count();
+}
+
 int TUGL3::KindNumber(const QString& code) {
   static const char* const codes[] = {"TB", "AN", "BE", "PA", "AB"};
   if (code.isEmpty()) return 0;

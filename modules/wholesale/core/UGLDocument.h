@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "wholesale/core/OrderData.h"
 #include "wholesale/core/UGLRecords.h"
 
 namespace wholesale {
@@ -70,6 +71,9 @@ class TUGL3 {
   // A position from its records; a POA that fails SetPOA is not appended (false). The POT is
   // taken only with a POA, the POZ only with both.
   bool AddPositionRecords(const POA_set& poa, const POT_set* pot, const POZ_set* poz);
+  // One position per ordered line (texts, article and unit cut to their fields); lines whose POA
+  // fails SetPOA are passed over. The document's position count afterwards.
+  int FillFromOrderLines(const std::vector<T_MAT_Data>& lines);
   // "" 0, TB 1, AN 2, BE 3, PA 4, AB 5, others 255.
   static int KindNumber(const QString& code);
 
