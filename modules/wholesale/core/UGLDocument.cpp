@@ -176,7 +176,12 @@ bool TUGL3::LoadFromFile(const QString& path) {
   const QString source = FindExistingPath(path);
   QFile file(source);
   if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly)) return false;
-  const QStringList lines = SplitLines(libframe::FromOemText(file.readAll()));
+  LoadFromBytes(file.readAll(), path);
+  return true;
+}
+
+void TUGL3::LoadFromBytes(const QByteArray& oem, const QString& path) {
+  const QStringList lines = SplitLines(libframe::FromOemText(oem));
 
   // Built aside: a faulty record raises and leaves this document as it was.
   TUGL3 doc;
@@ -220,7 +225,6 @@ bool TUGL3::LoadFromFile(const QString& path) {
   }
   doc.DateiName = path;
   *this = doc;
-  return true;
 }
 
 namespace {
@@ -418,32 +422,36 @@ std::optional<FileData_set> FileData_set::FromFile(const QString& path,
 
   // Only the first two lines count: the header, or the invoice record and then the header.
   QFile file(path);
-  QString first, second;
-  if (file.open(QIODevice::ReadOnly)) {
-    const QStringList lines = SplitLines(QString::fromLatin1(file.read(1024)));
-    if (!lines.isEmpty()) first = lines[0].trimmed();
-    if (lines.size() > 1) second = lines[1].trimmed();
-  }
+  if (file.open(QIODevice::ReadOnly)) d.ReadHeader(file.read(1024));
+  return d;
+}
+
+void FileData_set::ReadHeader(const QByteArray& head) {
+  const QStringList lines = SplitLines(QString::fromLatin1(head));
+  const QString first = lines.isEmpty() ? QString() : lines[0].trimmed();
+  const QString second = lines.size() > 1 ? lines[1].trimmed() : QString();
+  Art.clear();
+  AnfrageNr.clear();
+  VorgangsNr.clear();
   try {
     if (IsRecord(first, "KOP")) {
       const KOP_set k = KOP_set::Parse(first);
-      d.Art = k.Auftragsart;
-      d.AnfrageNr = k.AnfrageNr;
-      d.VorgangsNr = k.VorgangsNr;
+      Art = k.Auftragsart;
+      AnfrageNr = k.AnfrageNr;
+      VorgangsNr = k.VorgangsNr;
     } else if (IsRecord(first, "RGD")) {
-      d.Art = RGD_set::Parse(first).Belegart;
+      Art = RGD_set::Parse(first).Belegart;
       if (IsRecord(second, "KOP")) {
         const KOP_set k = KOP_set::Parse(second);
-        d.AnfrageNr = k.AnfrageNr;
-        d.VorgangsNr = k.VorgangsNr;
+        AnfrageNr = k.AnfrageNr;
+        VorgangsNr = k.VorgangsNr;
       }
     }
   } catch (const EConvertError&) {
-    d.AnfrageNr.clear();
-    d.VorgangsNr.clear();
+    AnfrageNr.clear();
+    VorgangsNr.clear();
   }
-  d.Art = KindLabel(d.Art);
-  return d;
+  Art = KindLabel(Art);
 }
 
 int TUGLFileList::Add(const FileData_set& entry) {

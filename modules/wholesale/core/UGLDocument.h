@@ -6,6 +6,7 @@
 // replaced atomically. Every record handed in is copied.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -85,6 +86,8 @@ class TUGL3 {
   // False for a missing file (document unchanged). A number field that holds no number raises
   // EConvertError and leaves the document as it was.
   bool LoadFromFile(const QString& path);
+  // The same from the file's bytes; DateiName becomes path.
+  void LoadFromBytes(const QByteArray& oem, const QString& path);
   QString Error() const { return error_; }
 
  private:
@@ -118,6 +121,9 @@ struct FileData_set {
   // nullopt unless the name has twelve characters and begins with "A" or "B".
   static std::optional<FileData_set> FromFile(const QString& path,
                                               const TTransferHistory& history = {});
+  // Kind, request and transaction number from the file's first bytes (header, or invoice record
+  // and header); a faulty header leaves the numbers empty.
+  void ReadHeader(const QByteArray& head);
 };
 
 class TUGLFileList {

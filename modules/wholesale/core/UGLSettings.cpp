@@ -68,6 +68,9 @@ QString UndecipherableError(const QString& fileName) {
   return QStringLiteral("Die Datei %1 kann nicht entschlüsselt werden!").arg(fileName);
 }
 
+bool DecodeLines(const QByteArray& bytes, const QString& fileName, const QString& passPhrase,
+                 QStringList& lines, QString& error);
+
 // The file's lines; false with error when it cannot be read or does not decipher.
 bool LoadLines(const QString& fileName, const QString& passPhrase, QStringList& lines,
                QString& error) {
@@ -76,7 +79,11 @@ bool LoadLines(const QString& fileName, const QString& passPhrase, QStringList& 
     error = QStringLiteral("Die Datei %1 existiert nicht!").arg(fileName);
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  return DecodeLines(file.readAll(), fileName, passPhrase, lines, error);
+}
+
+bool DecodeLines(const QByteArray& bytes, const QString& fileName, const QString& passPhrase,
+                 QStringList& lines, QString& error) {
   QString text = QString::fromStdString(
       DecodeCodePage(TCodePageTable::cp1252, std::string_view(bytes.data(), bytes.size())));
   if (!passPhrase.isEmpty() && !text.trimmed().isEmpty()) {
@@ -116,6 +123,14 @@ Tloader::Tloader(const QString& name, const QString& passPhrase) {
   if (!QFileInfo::exists(fileName)) return;
   usable_ = LoadLines(fileName, passPhrase, lines_, error_);
   if (!usable_) lines_.clear();
+}
+
+Tloader Tloader::FromBytes(const QByteArray& bytes, const QString& passPhrase,
+                           const QString& fileName) {
+  Tloader loader;
+  loader.usable_ = DecodeLines(bytes, fileName, passPhrase, loader.lines_, loader.error_);
+  if (!loader.usable_) loader.lines_.clear();
+  return loader;
 }
 
 QString Tloader::GetValue(const QString& key) const {

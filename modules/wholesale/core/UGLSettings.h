@@ -11,6 +11,7 @@
 // the caller shows them. The pass phrase is never part of a message.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -23,7 +24,11 @@ void SetUGLPassPhrase(const QString& phrase);
 
 class Tloader {
  public:
+  Tloader() = default;
   Tloader(const QString& fileName, const QString& passPhrase);
+  // A reader over a file's bytes (named fileName in messages).
+  static Tloader FromBytes(const QByteArray& bytes, const QString& passPhrase,
+                           const QString& fileName);
 
   bool Usable() const { return usable_; }
   QString Error() const { return error_; }

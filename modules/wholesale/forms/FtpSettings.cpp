@@ -111,6 +111,7 @@ TFTP_set::TFTP_set(QWidget* owner, const QString& uglFolder, const QString& pass
                    const QString& helpFile)
     : QDialog(owner), uglFolder_(uglFolder), passPhrase_(passPhrase), helpFile_(helpFile) {
   setWindowTitle(QStringLiteral("FTP-Einstellungen"));
+  setMinimumWidth(480);
   setProperty("HelpFile", helpFile_);
   CheckBox_Active = NamedBox(this, "CheckBox_Active", QStringLiteral("FTP aktivieren"));
   Edit_Host = NamedEdit(this, "Edit_Host");
