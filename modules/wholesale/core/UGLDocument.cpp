@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -21,10 +20,19 @@ namespace {
 
 const QString kNotDeliverable = QStringLiteral("NICHT LIEFERBAR");
 
+// Lines ended by CR LF, LF or CR.
 QStringList SplitLines(const QString& text) {
-  static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = text.split(ends);
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    lines << text.mid(start, i - start);
+    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines << text.mid(start);
   return lines;
 }
 
@@ -46,6 +54,11 @@ bool TPOS::SetPOZ(const POZ_set& poz) {
 
 int TPosList::Add(const TPOS& pos) {
   items_.push_back(pos);
+  return Count() - 1;
+}
+
+int TPosList::Add(TPOS&& pos) {
+  items_.push_back(std::move(pos));
   return Count() - 1;
 }
 
@@ -85,6 +98,11 @@ bool TUGL3::SetHeader(const KOP_set& header) {
 
 bool TUGL3::AddPosition(const TPOS& pos) {
   Positionen.Add(pos);
+  return true;
+}
+
+bool TUGL3::AddPosition(TPOS&& pos) {
+  Positionen.Add(std::move(pos));
   return true;
 }
 
@@ -186,6 +204,7 @@ void TUGL3::LoadFromBytes(const QByteArray& oem, const QString& path) {
   // Built aside: a faulty record raises and leaves this document as it was.
   TUGL3 doc;
   const int n = static_cast<int>(lines.size());
+  doc.Positionen.Reserve(n);
   auto kindAt = [&](int i, const char* kind) { return i < n && IsRecord(lines[i], kind); };
   for (int i = 0; i < n; ++i) {
     const QString& l = lines[i];
@@ -208,7 +227,7 @@ void TUGL3::LoadFromBytes(const QByteArray& oem, const QString& path) {
         pos.POZ = POZ_set::Parse(lines[at + 1]);
         ++at;
       }
-      doc.AddPosition(pos);
+      doc.AddPosition(std::move(pos));
       i = at;
     } else if (IsRecord(l, "END")) {
       doc.SetEnd(END_set::Parse(l));
@@ -224,7 +243,7 @@ void TUGL3::LoadFromBytes(const QByteArray& oem, const QString& path) {
     doc.Rechnung = view.Rechnung;
   }
   doc.DateiName = path;
-  *this = doc;
+  *this = std::move(doc);
 }
 
 namespace {

@@ -35,6 +35,8 @@ struct TPOS {
 class TPosList {
  public:
   int Add(const TPOS& pos);
+  int Add(TPOS&& pos);
+  void Reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
   void Clear() { items_.clear(); }
   int Count() const { return static_cast<int>(items_.size()); }
   void Delete(int index);
@@ -69,6 +71,7 @@ class TUGL3 {
   void SetAddress(const ADR_set& address) { Adresse = address; }
   void SetEnd(const END_set& end) { Ende = end; }
   bool AddPosition(const TPOS& pos);
+  bool AddPosition(TPOS&& pos);
   // A position from its records; a POA that fails SetPOA is not appended (false). The POT is
   // taken only with a POA, the POZ only with both.
   bool AddPositionRecords(const POA_set& poa, const POT_set* pot, const POZ_set* poz);

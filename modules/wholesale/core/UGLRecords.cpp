@@ -1,6 +1,5 @@
 #include "wholesale/core/UGLRecords.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +14,9 @@ using libframe::PadRight;
 using libframe::PadZeroLeft;
 
 bool IsRecord(const QString& line, const char* kind) {
-  return line.trimmed().startsWith(QLatin1String(kind), Qt::CaseInsensitive);
+  qsizetype i = 0;
+  while (i < line.size() && line[i].isSpace()) ++i;
+  return QStringView(line).mid(i).startsWith(QLatin1String(kind), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -32,9 +33,18 @@ class LineBuilder {
     Put(field, PadZeroLeft(value, width), width);
   }
   void Amount(const char* field, double value, int decimals, int width) {
-    QString digits = FormatDecimal(decimals, value);
-    digits.remove(u',');
-    digits.remove(u'.');
+    // The value rounded half to even with its decimals, separators left out.
+    const double scaled = std::nearbyint(value * std::pow(10.0, decimals));
+    QString digits;
+    if (std::fabs(scaled) < 1e15) {
+      const qint64 whole = static_cast<qint64>(scaled);
+      digits = PadZeroLeft(QString::number(whole < 0 ? -whole : whole), decimals + 1);
+      if (whole < 0) digits.prepend(u'-');
+    } else {
+      digits = FormatDecimal(decimals, value);
+      digits.remove(u',');
+      digits.remove(u'.');
+    }
     Put(field, PadZeroLeft(digits, width), width);
   }
   void Integer(const char* field, int value, int width) {
@@ -78,16 +88,28 @@ QString KeyField(const QString& line, int from, int to) {
 
 // A whole number as written: digits, a minus sign standing after the padding zeros allowed.
 qint64 WholeNumber(const QString& text, bool emptyIsZero) {
-  static const QRegularExpression form(QStringLiteral("^0*(-?[0-9]+)$"));
   if (text.isEmpty()) {
     if (emptyIsZero) return 0;
     throw EConvertError("'' ist kein gültiger Integerwert");
   }
-  const QRegularExpressionMatch m = form.match(text);
-  bool ok = false;
-  const qint64 n = m.hasMatch() ? m.captured(1).toLongLong(&ok) : 0;
-  if (!ok) throw EConvertError(("'" + text + "' ist kein gültiger Integerwert").toStdString());
-  return n;
+  qsizetype i = 0;
+  while (i < text.size() && text[i] == u'0') ++i;
+  const bool negative = i < text.size() && text[i] == u'-';
+  if (negative) ++i;
+  qint64 n = 0;
+  bool digits = !negative && i > 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9' || n > (std::numeric_limits<qint64>::max() - 9) / 10) {
+      digits = false;
+      break;
+    }
+    n = n * 10 + (c - u'0');
+    digits = true;
+  }
+  if (!digits || i < text.size())
+    throw EConvertError(("'" + text + "' ist kein gültiger Integerwert").toStdString());
+  return negative ? -n : n;
 }
 
 int Int32(const QString& text, bool emptyIsZero) {
