@@ -417,6 +417,15 @@ void TUebernahmeRegeln::SetFields(TBTRVTable& view, const TDaten& d, bool all) {
   if (on(11) && !staff) set("URL", d.URL);
 }
 
+void TUebernahmeRegeln::WriteFailed(TBTRVTable& view) {
+  try {
+    view.Cancel();
+  } catch (const std::exception&) {
+    // The record was not written; the message says so.
+  }
+  Show(QStringLiteral("Fehler beim Schreiben in die Datenbank aufgetreten!"));
+}
+
 bool TUebernahmeRegeln::AppendAddress(int index) {
   TDaten& d = list_[size_t(index)];
   TBTRVTable* view = view_(Art);
@@ -430,12 +439,7 @@ bool TUebernahmeRegeln::AppendAddress(int index) {
     SetFields(*view, d, true);
     view->Post();
   } catch (const std::exception&) {
-    try {
-      view->Cancel();
-    } catch (const std::exception&) {
-      // The record was not written; the message says so.
-    }
-    Show(QStringLiteral("Fehler beim Schreiben in die Datenbank aufgetreten!"));
+    WriteFailed(*view);
     return false;
   }
   d.Erledigt = true;
@@ -463,12 +467,7 @@ bool TUebernahmeRegeln::UpdateAddress(int index, qint64 number) {
     SetFields(*view, d, false);
     view->Post();
   } catch (const std::exception&) {
-    try {
-      view->Cancel();
-    } catch (const std::exception&) {
-      // The record was not written; the message says so.
-    }
-    Show(QStringLiteral("Fehler beim Schreiben in die Datenbank aufgetreten!"));
+    WriteFailed(*view);
     return false;
   }
   d.Erledigt = true;

@@ -81,6 +81,8 @@ class TUebernahmeRegeln {
   void NumberPage();
   const std::set<qint64>& Numbers();
   void SetFields(TBTRVTable& view, const TDaten& d, bool all);
+  // The edit dropped and the failure told.
+  void WriteFailed(TBTRVTable& view);
 
   std::vector<TDaten>& list_;
   MessageService& messages_;
