@@ -613,6 +613,19 @@ TFRM_NotebookServices OutsideServiceServices(THauptform& mainForm, print::TPrint
   return services;
 }
 
+// Whose form-printer assignments the program reads and the firm window's page writes: the
+// logged-in user's on this workstation.
+masterdata::TFormPrinterOwner FormPrinterOwner(THauptform& mainForm) {
+  masterdata::TFormPrinterOwner owner;
+  owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
+  owner.client = mainForm.Login().State.ClientName;
+  owner.firm = mainForm.Controll().Firm().FirmNo;
+  owner.login = mainForm.Login().State.UserName;
+  owner.computer = mainForm.Messenger().Computer();
+  owner.newDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+  return owner;
+}
+
 TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters& printers) {
   TFirm_MDIChildServices services;
   services.Controll = &mainForm.Controll();
@@ -634,12 +647,7 @@ TFirm_MDIChildServices FirmWindowServices(THauptform& mainForm, print::TPrinters
   services.PlacementIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
   services.PrinterPage = [&mainForm, &printers](QWidget* parent) -> TFirmPrinterPageBase* {
     TFirmPrinterPageServices page;
-    page.Owner.settingsDir = mainForm.Controll().Environment().UserSettingsDir;
-    page.Owner.client = mainForm.Login().State.ClientName;
-    page.Owner.firm = mainForm.Controll().Firm().FirmNo;
-    page.Owner.login = mainForm.Login().State.UserName;
-    page.Owner.computer = mainForm.Messenger().Computer();
-    page.Owner.newDataFormat = mainForm.Controll().Firm().DDF.NewDataFormat;
+    page.Owner = FormPrinterOwner(mainForm);
     page.Printers = std::make_shared<print::TSystemPrinterCapabilities>(printers);
     page.CurrentPrinter = [&printers] { return printers.current; };
     page.SetCurrentPrinter = [&printers](const QString& printer) { printers.current = printer; };
@@ -836,9 +844,12 @@ void ShowTenderPrint(THauptform& mainForm, MasterdataShared& shared, QWidget* ow
   services.Controll = &mainForm.Controll();
   services.Output = shared.Output();
   print::TPrinters* printers = &shared.printers;
-  services.PrinterPage = [&mainForm, printers](QWidget* parent, const QString& assignment,
-                                               print::TQRPrinterSettings& settings) {
-    auto* page = new purchase::TPurchasePrinterPage({&mainForm.Controll(), printers, nullptr, {}},
+  // The window is modal: the assignments live through its run.
+  const auto assignments = FormPrinterAssignments(mainForm, shared.printers);
+  services.PrinterPage = [&mainForm, printers, table = assignments.get()](
+                             QWidget* parent, const QString& assignment,
+                             print::TQRPrinterSettings& settings) {
+    auto* page = new purchase::TPurchasePrinterPage({&mainForm.Controll(), printers, table, {}},
                                                     assignment, settings, parent);
     return awards::TPrinterPageHandle{page, [page] { page->FillPrinterList(); },
                                       [page](const print::TReportPages& pages, QString& error) {
@@ -1125,6 +1136,14 @@ std::optional<calc::SupplierPriceChoice> ChooseCalculationSupplierPrice(
 }
 
 }  // namespace
+
+std::unique_ptr<masterdata::TGetFormularPrinter> FormPrinterAssignments(
+    THauptform& form, const print::TPrinters& printers) {
+  auto capabilities = std::make_shared<print::TSystemPrinterCapabilities>(printers);
+  return std::make_unique<masterdata::TGetFormularPrinter>(
+      FormPrinterOwner(form), [capabilities] { return capabilities->Printers(); },
+      CurrentMessageService());
+}
 
 void AddCalculationSearches(THauptform& form, TPageSearchState& pageSearch,
                             TKalkulationServices& services) {
@@ -1948,6 +1967,8 @@ void RegisterProgramModules(THauptform& mainForm) {
       print.Controll = &mainForm.Controll();
       print.Printers = &shared->printers;
       print.Output = shared->Output();
+      const auto assignments = FormPrinterAssignments(mainForm, shared->printers);
+      print.FormPrinters = assignments.get();
       purchase::ShowBauliefPrint(parent, print, project, note);
     };
     services.ChooseMaterials = [&mainForm, shared](QWidget* parent) {

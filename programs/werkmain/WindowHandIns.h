@@ -6,15 +6,21 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "calc/forms/KalkFormWidgets.h"
 #include "calc/forms/Kalkulation.h"
 #include "calc/forms/KlkPrint.h"
+#include "masterdata/core/FormPrinterTable.h"
 #include "projects/forms/Projektprint.h"
 
 class QWidget;
 class THauptform;
 struct TPageSearchState;
+
+namespace print {
+struct TPrinters;
+}
 
 // The position calculation form's catalogue search ("&Suchen ", "Mehrfach", F2), its copy from
 // other positions ("&Kopieren") and its supplier prices (F3); the catalogue searches keep their
@@ -34,3 +40,8 @@ TProjektprintServices ProjectListPrintServices(THauptform& form, print::TPrinter
 // starts at once.
 void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
                        const QString& projectNumber);
+// The logged-in user's form-printer assignments on this workstation, as the firm window's page
+// "Drucker" saves them, over the program's printers; a print window's printer tab preselects
+// from them, so they must live through the window's run.
+std::unique_ptr<masterdata::TGetFormularPrinter> FormPrinterAssignments(
+    THauptform& form, const print::TPrinters& printers);

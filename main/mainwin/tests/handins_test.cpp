@@ -1,8 +1,12 @@
 // What the program hands the calculation windows, the project list print and the measurement
-// editor from other subsystems' windows: each entry opens its search or window.
+// editor from other subsystems' windows: each entry opens its search or window. The print
+// windows' printer tabs get the workstation's form-printer assignments.
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +21,8 @@
 #include "calc/forms/KalkEditorParts.h"
 #include "calc/forms/KalkForm.h"
 #include "foundation/modules/ModuleIds.h"
+#include "purchase/forms/PurchasePrinterPage.h"
+#include "report/forms/SystemPrinters.h"
 #include "search/core/PageSearchState.h"
 
 namespace mainwin_test {
@@ -121,6 +127,47 @@ TEST_F(HandInsTest, ChainCheckOpensOnTheProjectRecord) {
   ASSERT_NE(position, 0u);
   EXPECT_EQ(ModalOf([&] { CheckProjectChain(Main(), nullptr, position, QStringLiteral("4711")); }),
             Shown("TDebugForm", "DebugForm"));
+}
+
+TEST_F(HandInsTest, PrinterTabsPreselectThePrinterAssignedToTheirLayout) {
+  print::TPrinters printers;
+  printers.source = [] {
+    std::vector<print::TPrinterDevice> devices;
+    for (const char* name : {"Laser", "Tinte"}) {
+      print::TPrinterDevice device;
+      device.name = QString::fromLatin1(name);
+      device.papers = {{QStringLiteral("A4"), 9}};
+      devices.push_back(device);
+    }
+    return devices;
+  };
+  {
+    // Saved as the firm window's page "Drucker" saves them.
+    const auto table = FormPrinterAssignments(Main(), printers);
+    ASSERT_TRUE(table->AddEntry(QStringLiteral("Vergabe"), QStringLiteral("tinte"), 0, 0, 0, 0, 2));
+    ASSERT_TRUE(table->SaveToFile());
+  }
+  const struct {
+    const char* layout;
+    const char* printer;
+    int copies;
+    bool warned;
+  } cases[] = {{"Vergabe", "Tinte", 2, true}, {"Bestellung", "Laser", 1, false}};
+  for (const auto& c : cases) {
+    // An assignment makes its printer the program's current one.
+    printers.current = QStringLiteral("Laser");
+    const auto table = FormPrinterAssignments(Main(), printers);
+    print::TQRPrinterSettings settings;
+    purchase::TPurchasePrinterPage page({&Main().Controll(), &printers, table.get(), {}},
+                                        QString::fromLatin1(c.layout), settings, nullptr);
+    page.FillPrinterList();
+    EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("PrintersBox"))->currentText(), c.printer)
+        << c.layout;
+    EXPECT_EQ(page.findChild<QSpinBox*>(QStringLiteral("ExSpinEdit"))->value(), c.copies)
+        << c.layout;
+    EXPECT_EQ(!page.Warning()->text().isEmpty(), c.warned) << c.layout;
+  }
+  EXPECT_TRUE(Texts().isEmpty()) << Texts().join("\n").toStdString();
 }
 
 }  // namespace
