@@ -91,6 +91,7 @@
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
 #include "jobcost/forms/JobcostModules.h"
+#include "maintenance/forms/MaintenanceModules.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1792,6 +1793,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintPanel.printers = &shared->printers;
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Beep = [] { QApplication::beep(); };
+    return services;
+  });
+  // The maintenance's windows on the program's service object.
+  RegisterMaintenanceModules(mainForm.Modules(), [&mainForm] {
+    TMaintenanceModuleServices services;
+    services.Controll = &mainForm.Controll();
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

@@ -1,0 +1,10 @@
+#include "maintenance/forms/MaintenanceModules.h"
+
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+
+void RegisterMaintenanceModules(TModuleRegistry& registry,
+                                std::function<TMaintenanceModuleServices()> services) {
+  (void)registry;
+  (void)services;
+}
