@@ -5,6 +5,5 @@
 
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services) {
-  (void)registry;
-  (void)services;
+  RegisterWerkmainUpdateModule(registry, [services] { return services().Update; });
 }

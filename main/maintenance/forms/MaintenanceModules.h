@@ -3,11 +3,14 @@
 
 #include <functional>
 
+#include "maintenance/forms/WerkmainUpdate.h"
+
 class TModuleRegistry;
 class TForm_Controll;
 
 struct TMaintenanceModuleServices {
   TForm_Controll* Controll = nullptr;
+  TWerkmainUpdateServices Update;
 };
 
 // Registers the maintenance's module windows; each opening takes the services given.
