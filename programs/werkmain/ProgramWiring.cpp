@@ -1799,6 +1799,24 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterMaintenanceModules(mainForm.Modules(), [&mainForm] {
     TMaintenanceModuleServices services;
     services.Controll = &mainForm.Controll();
+    services.Update.RootFolder = mainForm.Controll().Environment().RootDir;
+    services.Update.RunningVersion = QCoreApplication::applicationVersion();
+    services.Update.CreateHttpClient = mainForm.Services().CreateFeedClient;
+    services.Update.OpenUrl = mainForm.Services().OpenUrl;
+    // The update works only as the one module window; its own window does not count.
+    services.Update.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
+      if (!form) return 0;
+      int others = 0;
+      for (QMdiSubWindow* window : form->Opener().ModuleWindows())
+        if (!qobject_cast<TWerkmainUpdate_Form*>(window->widget())) ++others;
+      return others;
+    };
+    services.Update.EndApplication = [form = QPointer<THauptform>(&mainForm)] {
+      if (form && form->Services().EndApplication)
+        form->Services().EndApplication();
+      else
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,
