@@ -1219,6 +1219,22 @@ void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
   window.exec();
 }
 
+namespace {
+
+// The module windows open besides those of class Window, for modules that work only alone.
+template <class Window>
+std::function<int()> OtherModuleWindowsThan(THauptform& mainForm) {
+  return [form = QPointer<THauptform>(&mainForm)] {
+    if (!form) return 0;
+    int others = 0;
+    for (QMdiSubWindow* window : form->Opener().ModuleWindows())
+      if (!qobject_cast<Window*>(window->widget())) ++others;
+    return others;
+  };
+}
+
+}  // namespace
+
 TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
   options.Arguments = arguments;
@@ -1322,13 +1338,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.ExplorerForms = address.Forms;
     services.ExplorerWindows = ExplorerWindows(mainForm, shared->pageSearch);
     // The service works only as the one module window; its own window does not count.
-    services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
-      if (!form) return 0;
-      int others = 0;
-      for (QMdiSubWindow* window : form->Opener().ModuleWindows())
-        if (!qobject_cast<TAUF_Service*>(window->widget())) ++others;
-      return others;
-    };
+    services.OtherModuleWindows = OtherModuleWindowsThan<TAUF_Service>(mainForm);
     services.ChooseDirectory = [](QWidget* parent, const QString& start, bool mayCreate) {
       QFileDialog::Options options = QFileDialog::ShowDirsOnly;
       if (!mayCreate) options |= QFileDialog::ReadOnly;
@@ -1803,14 +1813,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Update.RunningVersion = QCoreApplication::applicationVersion();
     services.Update.CreateHttpClient = mainForm.Services().CreateFeedClient;
     services.Update.OpenUrl = mainForm.Services().OpenUrl;
-    // The update works only as the one module window; its own window does not count.
-    services.Update.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
-      if (!form) return 0;
-      int others = 0;
-      for (QMdiSubWindow* window : form->Opener().ModuleWindows())
-        if (!qobject_cast<TWerkmainUpdate_Form*>(window->widget())) ++others;
-      return others;
-    };
+    // The update works only as the one module window.
+    services.Update.OtherModuleWindows = OtherModuleWindowsThan<TWerkmainUpdate_Form>(mainForm);
     services.Update.EndApplication = [form = QPointer<THauptform>(&mainForm)] {
       if (form && form->Services().EndApplication)
         form->Services().EndApplication();

@@ -161,6 +161,10 @@ void TWerkmainUpdate_Form::ToggleDetails() {
   const bool show = detailsPanel_->isHidden();
   detailsPanel_->setVisible(show);
   details_->setText(show ? QStringLiteral("Details aus") : QStringLiteral("Details ein"));
+  // The frame (the module's subwindow) grows, so that the panel's texts are not squeezed.
+  QWidget* frame = parentWidget() ? parentWidget() : this;
+  if (show && frame->height() < frame->sizeHint().height())
+    frame->resize(frame->width(), frame->sizeHint().height());
 }
 
 void TWerkmainUpdate_Form::Error(const QString& text) {
