@@ -65,11 +65,15 @@ bool LoadVersionFile(const QString& fileName, TUpdateVersionInfo& info) {
   info.MainVersion = ini.ReadString("MAIN", "MAINVERSION");
   info.Datum = ini.ReadString("MAIN", "Datum");
   info.DownloadUrl = ini.ReadString("MAIN", "DownloadUrl");
+  // Counts beyond any real update would only keep the loops below busy.
+  constexpr int kMaxCount = 10000;
   const int lines = ini.ReadInteger("TEXT", "TEXTCOUNT", 0);
+  if (lines > kMaxCount) return false;
   for (int i = 1; i <= lines; ++i)
     info.TextLines << ini.ReadString("TEXT", "TEXT" + QString::number(i));
   info.FileToRun = ini.ReadString("FILES", "FILETORUN");
   const int count = ini.ReadInteger("FILES", "FILECOUNT", 0);
+  if (count > kMaxCount) return false;
   QSet<QString> names;
   for (int i = 1; i <= count; ++i) {
     const QString n = QString::number(i);

@@ -50,6 +50,11 @@ TEST(UpdateVersionFile, UnsafeOrIncompleteFilesAreUnusable) {
       {"twice", [](VersionFile& v) { v.files[1].name = "SETUP.sh"; }, false},
       {"no download address", [](VersionFile& v) { v.downloadUrl.clear(); }, false},
       {"no main version", [](VersionFile& v) { v.main.clear(); }, false},
+      {"huge note count",
+       [](VersionFile& v) {
+         for (int i = 0; i < 10001; ++i) v.notes << "x";
+       },
+       false},
   };
   for (const Case& c : cases) {
     VersionFile v = Usable();
