@@ -1548,6 +1548,7 @@ void RegisterProgramModules(THauptform& mainForm) {
   RegisterSearchModules(mainForm.Modules(), [&mainForm] {
     TSuchbaumServices services;
     services.Controll = &mainForm.Controll();
+    services.YearChange.Controll = &mainForm.Controll();
     return services;
   });
   RegisterImportModules(mainForm.Modules(), [&mainForm] { return DatanormServices(mainForm); });

@@ -5,6 +5,8 @@
 
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services) {
-  (void)registry;
-  (void)services;
+  TModuleWindowFactory yearChange;
+  yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
+  yearChange.PlacementSection = TWechselJahr::kPlacementSection;
+  registry.Register(module_ids::WechselJahr, yearChange);
 }

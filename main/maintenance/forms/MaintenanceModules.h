@@ -3,13 +3,17 @@
 
 #include <functional>
 
+#include "maintenance/forms/WechselJahr.h"
+
 class TModuleRegistry;
 class TForm_Controll;
 
 struct TMaintenanceModuleServices {
   TForm_Controll* Controll = nullptr;
+  TWechselJahrServices YearChange;
 };
 
-// Registers the maintenance's module windows; each opening takes the services given.
+// Registers the maintenance's module windows: module 39 the year change ("Jahreswechsel"); each
+// opening takes the services `services` gives then.
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services);
