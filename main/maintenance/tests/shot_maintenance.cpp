@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
   const QString out = ShotFolder(argc, argv);
   TShotDataDir dir;
   using S = std::string;
-  for (const char* const* a : {std::array<const char*, 3>{"100200", "NYM-J 3x1,5", "NYM"}.data(),
-                               std::array<const char*, 3>{"300100", "Schalter", "SCHALTER"}.data()})
+  const char* const articles[][3] = {{"100200", "NYM-J 3x1,5", "NYM"},
+                                     {"300100", "Schalter", "SCHALTER"}};
+  for (const auto& a : articles)
     Insert(dir.Controll(), kTableMaterial,
            {{"M_Konto", S(a[0])}, {"Bezeichn", S(a[1])}, {"Key", S(a[2])}, {"UmsatzJ3", 120.0}});
   Insert(dir.Controll(), kTableCustomer,
