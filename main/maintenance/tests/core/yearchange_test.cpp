@@ -3,12 +3,21 @@
 // request, the year kept in the firm record, and the refusal while the file is open elsewhere.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "BTRVAPI32.h"
+#include "BTRVDatabase.h"
 #include "DataDirFixture.h"
+#include "EventWait.h"
 #include "TableIds.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
@@ -163,6 +172,52 @@ TEST_F(YearChangeTest, ProbeRefusesWhileTheFileIsOpenElsewhere) {
     EXPECT_EQ(ProbeExclusive(path), btrieve::status::kIncompatibleMode);
   }
   EXPECT_EQ(ProbeExclusive(path), 0);
+}
+
+TEST_F(YearChangeTest, ProbeRefusesWhileAnotherProcessHasTheFileOpen) {
+  const std::string path = mat_->Location();
+  mat_->Close();
+  QProcess other;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("WK_HOLD_FILE"), QString::fromStdString(path));
+  other.setProcessEnvironment(env);
+  other.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"),
+               QStringLiteral("--gtest_filter=YearChangeHold.DISABLED_HoldsTheFileOpen")});
+  // The other test binary prints its own lines first.
+  bool open = false;
+  ASSERT_TRUE(ServeEventsUntil(
+      [&] {
+        while (!open && other.canReadLine()) open = other.readLine().trimmed() == "open";
+        return open || other.state() == QProcess::NotRunning;
+      },
+      20000, 10));
+  ASSERT_TRUE(open);
+  EXPECT_EQ(ProbeExclusive(path), btrieve::status::kIncompatibleMode);
+  other.closeWriteChannel();
+  ASSERT_TRUE(other.waitForFinished(20000));
+  EXPECT_EQ(ProbeExclusive(path), 0);
+}
+
+// The other process of the case above: opens the file, says so, and holds it until its input
+// ends.
+TEST(YearChangeHold, DISABLED_HoldsTheFileOpen) {
+  const char* path = std::getenv("WK_HOLD_FILE");
+  ASSERT_TRUE(path);
+  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  std::snprintf(reinterpret_cast<char*>(key.data()), key.size(), "%s", path);
+  const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
+  uint8_t none = 0;
+  uint16_t length = 0;
+  ASSERT_EQ(BTRVID(btrieve::op::kOpen, block.data(), &none, length, key.data(),
+                   btrieve::mode::kNormal, client),
+            0);
+  std::printf("open\n");
+  std::fflush(stdout);
+  std::string line;
+  std::getline(std::cin, line);
+  BTRVID(btrieve::op::kClose, block.data(), &none, length, key.data(), 0, client);
 }
 
 }  // namespace
