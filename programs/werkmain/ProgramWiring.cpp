@@ -91,7 +91,10 @@
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
 #include "jobcost/forms/JobcostModules.h"
+#include "maintenance/forms/BackupQuest.h"
+#include "maintenance/forms/ExternForm.h"
 #include "maintenance/forms/MaintenanceModules.h"
+#include "maintenance/forms/REGCheckForm.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1249,6 +1252,14 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
   };
+  // The engine settings check, the backup question at the end and the external programs browser.
+  options.Services.CreateDatabaseSettingsCheck = [](QWidget* owner) {
+    TREGCheckServices services;
+    services.Messages = &CurrentMessageService();
+    return CreateDatabaseSettingsCheck(services, owner);
+  };
+  options.Services.AskBackup = [](QWidget* owner) { return TBackupQuest::Ask(owner); };
+  options.Services.CreateExternalProgramsWindow = []() -> QWidget* { return new TExternForm; };
   // The copy options follow the firm: reading its settings starts every copy from off and 0.
   options.Services.FirmSettingsRead = [] { ResetCopyOptions(); };
   options.Configure = &RegisterProgramModules;
@@ -1821,6 +1832,7 @@ void RegisterProgramModules(THauptform& mainForm) {
       else
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
+    services.YearChange.Controll = &mainForm.Controll();
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "BTRVAPI32.h"
+#include "BTRVDatabase.h"
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "projectdata/core/FieldReads.h"
@@ -39,11 +41,59 @@ TMonthFields MonthFields(const TVAccess& view, YearPage page) {
   return f;
 }
 
+const char* YearField(YearPage page) {
+  return page == YearPage::Material ? "JWMaterial" : "JWDebitoren";
+}
+
+int16_t ReadFirmRecord(TVAccess& firm, uint16_t lock) {
+  firm.Clear();
+  firm.SetIndexNumber(0);
+  firm.SetFieldValue("FirNr", int64_t(1));
+  return firm.GetEqual(lock);
+}
+
 bool IsCustomer(const TVAccess& view) {
   return fields::Trimmed(view, "KZ") == QLatin1String("D");
 }
 
 }  // namespace
+
+int LastChangeYear(TVAccess& firm, YearPage page) {
+  if (ReadFirmRecord(firm, 0) != st::kSuccess) return 0;
+  return int(fields::Real(firm, YearField(page)));
+}
+
+int16_t SetLastChangeYear(TVAccess& firm, YearPage page, int year) {
+  if (const int16_t s = ReadFirmRecord(firm, btrieve::op::kBiasSingleNoWait); s != st::kSuccess)
+    return s;
+  firm.SetFieldValue(YearField(page), int64_t(year));
+  const int16_t s = firm.Update();
+  if (s != st::kSuccess) firm.Unlock();
+  return s;
+}
+
+int16_t ProbeExclusive(const std::string& path) {
+  std::array<uint8_t, btrieve::kPositionBlockSize> block{};
+  std::array<uint8_t, btrieve::kMaxKeyLength> key{};
+  if (path.empty() || path.size() >= key.size()) return st::kInvalidFileName;
+  std::copy(path.begin(), path.end(), key.begin());
+  const uint8_t* client = TBTRVDatabase::DefaultDatabase().ClientRec().data();
+  uint8_t none = 0;
+  uint16_t length = 0;
+  const int16_t s = BTRVID(btrieve::op::kOpen, block.data(), &none, length, key.data(),
+                           btrieve::mode::kExclusive, client);
+  if (s == st::kSuccess)
+    BTRVID(btrieve::op::kClose, block.data(), &none, length, key.data(), 0, client);
+  return s;
+}
+
+QString TableInUseMessage(YearPage page) {
+  return QStringLiteral(
+             "Die %1datei wird an einem anderen Arbeitsplatz oder in einem anderen Fenster "
+             "benutzt (Status 88).\rDer Jahreswechsel kann erst gestartet werden, wenn sie "
+             "überall geschlossen ist.")
+      .arg(page == YearPage::Material ? QStringLiteral("Material") : QStringLiteral("Adressen"));
+}
 
 QString YearRecordName(const TVAccess& view, YearPage page) {
   if (page == YearPage::Material)

@@ -36,6 +36,20 @@ inline constexpr int kYearChangeBatch = 500;
 // ends it.
 TYearChangeResult RunYearChange(TVAccess& view, YearPage page, const TYearChangeHooks& hooks = {});
 
+// The year the page's figures were last moved in, kept in firm record 1 (`firm`: an open view of
+// the firm table), so that every window and workstation knows it; 0 when never or unreadable.
+int LastChangeYear(TVAccess& firm, YearPage page);
+// Stores the year; 0 or the engine's status.
+int16_t SetLastChangeYear(TVAccess& firm, YearPage page, int year);
+
+// Whether the data file at `path` can be had alone: opens it exclusively and closes it again at
+// once. 0 when nobody else has it open, 88 when another window or workstation has, else the
+// engine's status. The caller's own views of the file must be closed.
+int16_t ProbeExclusive(const std::string& path);
+
+// The refusal of a start because the table is in use elsewhere.
+QString TableInUseMessage(YearPage page);
+
 // The record's name for the display and the refusal list: its number and first name line.
 QString YearRecordName(const TVAccess& view, YearPage page);
 

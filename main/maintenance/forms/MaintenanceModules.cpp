@@ -6,4 +6,8 @@
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services) {
   RegisterWerkmainUpdateModule(registry, [services] { return services().Update; });
+  TModuleWindowFactory yearChange;
+  yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
+  yearChange.PlacementSection = TWechselJahr::kPlacementSection;
+  registry.Register(module_ids::WechselJahr, yearChange);
 }
