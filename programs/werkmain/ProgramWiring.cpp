@@ -91,6 +91,10 @@
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
 #include "jobcost/forms/JobcostModules.h"
+#include "maintenance/forms/BackupQuest.h"
+#include "maintenance/forms/ExternForm.h"
+#include "maintenance/forms/MaintenanceModules.h"
+#include "maintenance/forms/REGCheckForm.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1237,6 +1241,22 @@ void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
   window.exec();
 }
 
+namespace {
+
+// The module windows open besides those of class Window, for modules that work only alone.
+template <class Window>
+std::function<int()> OtherModuleWindowsThan(THauptform& mainForm) {
+  return [form = QPointer<THauptform>(&mainForm)] {
+    if (!form) return 0;
+    int others = 0;
+    for (QMdiSubWindow* window : form->Opener().ModuleWindows())
+      if (!qobject_cast<Window*>(window->widget())) ++others;
+    return others;
+  };
+}
+
+}  // namespace
+
 TProgramStartOptions ProgramOptions(const QStringList& arguments) {
   TProgramStartOptions options;
   options.Arguments = arguments;
@@ -1251,6 +1271,14 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     const print::TDefaultLayoutsResult result = print::WriteDefaultLayouts(folder);
     return result.Ok() ? QString() : result.error;
   };
+  // The engine settings check, the backup question at the end and the external programs browser.
+  options.Services.CreateDatabaseSettingsCheck = [](QWidget* owner) {
+    TREGCheckServices services;
+    services.Messages = &CurrentMessageService();
+    return CreateDatabaseSettingsCheck(services, owner);
+  };
+  options.Services.AskBackup = [](QWidget* owner) { return TBackupQuest::Ask(owner); };
+  options.Services.CreateExternalProgramsWindow = []() -> QWidget* { return new TExternForm; };
   // The copy options follow the firm: reading its settings starts every copy from off and 0.
   options.Services.FirmSettingsRead = [] { ResetCopyOptions(); };
   options.Configure = &RegisterProgramModules;
@@ -1340,13 +1368,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.ExplorerForms = address.Forms;
     services.ExplorerWindows = ExplorerWindows(mainForm, shared->pageSearch);
     // The service works only as the one module window; its own window does not count.
-    services.OtherModuleWindows = [form = QPointer<THauptform>(&mainForm)] {
-      if (!form) return 0;
-      int others = 0;
-      for (QMdiSubWindow* window : form->Opener().ModuleWindows())
-        if (!qobject_cast<TAUF_Service*>(window->widget())) ++others;
-      return others;
-    };
+    services.OtherModuleWindows = OtherModuleWindowsThan<TAUF_Service>(mainForm);
     services.ChooseDirectory = [](QWidget* parent, const QString& start, bool mayCreate) {
       QFileDialog::Options options = QFileDialog::ShowDirsOnly;
       if (!mayCreate) options |= QFileDialog::ReadOnly;
@@ -1812,6 +1834,25 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();
     services.Beep = [] { QApplication::beep(); };
+    return services;
+  });
+  // The maintenance's windows on the program's service object.
+  RegisterMaintenanceModules(mainForm.Modules(), [&mainForm] {
+    TMaintenanceModuleServices services;
+    services.Controll = &mainForm.Controll();
+    services.Update.RootFolder = mainForm.Controll().Environment().RootDir;
+    services.Update.RunningVersion = QCoreApplication::applicationVersion();
+    services.Update.CreateHttpClient = mainForm.Services().CreateFeedClient;
+    services.Update.OpenUrl = mainForm.Services().OpenUrl;
+    // The update works only as the one module window.
+    services.Update.OtherModuleWindows = OtherModuleWindowsThan<TWerkmainUpdate_Form>(mainForm);
+    services.Update.EndApplication = [form = QPointer<THauptform>(&mainForm)] {
+      if (form && form->Services().EndApplication)
+        form->Services().EndApplication();
+      else
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    services.YearChange.Controll = &mainForm.Controll();
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

@@ -1,0 +1,13 @@
+#include "maintenance/forms/MaintenanceModules.h"
+
+#include "foundation/modules/ModuleIds.h"
+#include "foundation/modules/ModuleRegistry.h"
+
+void RegisterMaintenanceModules(TModuleRegistry& registry,
+                                std::function<TMaintenanceModuleServices()> services) {
+  RegisterWerkmainUpdateModule(registry, [services] { return services().Update; });
+  TModuleWindowFactory yearChange;
+  yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
+  yearChange.PlacementSection = TWechselJahr::kPlacementSection;
+  registry.Register(module_ids::WechselJahr, yearChange);
+}
