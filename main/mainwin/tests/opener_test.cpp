@@ -190,8 +190,8 @@ TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
   EXPECT_TRUE(
       MainForm()->MenuEntry(kBetriebsparameter)->isEnabled());  // Betriebsparameter, of the program
-  // The year change has no window yet.
-  EXPECT_FALSE(MainForm()->MenuEntry(kJahreswechsel)->isEnabled());
+  // The reorganisation has no window yet.
+  EXPECT_FALSE(MainForm()->MenuEntry(kDateiueberpruefung)->isEnabled());
   // The tender window and the post-calculation are registered by the program's wiring.
   EXPECT_TRUE(MainForm()->MainMenuAction(Ausschreibung)->isEnabled());
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
