@@ -145,6 +145,9 @@ TEST_F(HandInsTest, PrinterTabsPreselectThePrinterAssignedToTheirLayout) {
     // Saved as the firm window's page "Drucker" saves them.
     const auto table = FormPrinterAssignments(Main(), printers);
     ASSERT_TRUE(table->AddEntry(QStringLiteral("Vergabe"), QStringLiteral("tinte"), 0, 0, 0, 0, 2));
+    // A name longer than the stored field is kept cut and still found by its whole name.
+    ASSERT_TRUE(table->AddEntry(QStringLiteral("Baustellenlieferschein"), QStringLiteral("tinte"),
+                                0, 0, 0, 0, 3));
     ASSERT_TRUE(table->SaveToFile());
   }
   const struct {
@@ -152,7 +155,9 @@ TEST_F(HandInsTest, PrinterTabsPreselectThePrinterAssignedToTheirLayout) {
     const char* printer;
     int copies;
     bool warned;
-  } cases[] = {{"Vergabe", "Tinte", 2, true}, {"Bestellung", "Laser", 1, false}};
+  } cases[] = {{"Vergabe", "Tinte", 2, true},
+               {"Baustellenlieferschein", "Tinte", 3, true},
+               {"Bestellung", "Laser", 1, false}};
   for (const auto& c : cases) {
     // An assignment makes its printer the program's current one.
     printers.current = QStringLiteral("Laser");

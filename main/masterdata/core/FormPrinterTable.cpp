@@ -431,7 +431,7 @@ int TGetFormularPrinter::FindPrinterIndex(const QString& PrinterName) const {
 bool TGetFormularPrinter::HasFormPrinter(const QString& FormName) {
   for (int i = 0; i < count_; ++i) {
     TFormPrinterEntry& e = slots_[size_t(i)];
-    if (e.FormName != FormName) continue;
+    if (e.FormName != CutFormName(FormName)) continue;
     e.PrinterIndex = FindPrinterIndex(e.PrinterName);
     if (e.PrinterIndex >= 0) return true;
   }
@@ -440,7 +440,7 @@ bool TGetFormularPrinter::HasFormPrinter(const QString& FormName) {
 
 void TGetFormularPrinter::GetFormEntry(const QString& FormName, TFormPrinterEntry& Entry) const {
   for (int i = 0; i < count_; ++i) {
-    if (slots_[size_t(i)].FormName == FormName) {
+    if (slots_[size_t(i)].FormName == CutFormName(FormName)) {
       Entry = slots_[size_t(i)];
       return;
     }
