@@ -33,8 +33,6 @@ const QString kFilter8183 =
 const QString kFilter84 = QStringLiteral("GAEB2000 - Dateien (*.p84;*.d84)|*.p84;*.d84");
 const QString kFilter86 = QStringLiteral("GAEB2000 - Dateien (*.p86;*.d86)|*.p86;*.d86");
 
-const char* const kToolbar[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "TButtonExp84"};
-
 using OptionSpec = TGaebExchangeFrame::OptionSpec;
 const OptionSpec kExportOptions[] = {{"CBWin_Dos", "Nach DOS konvertieren", false},
                                      {"CBPreise", "Preise ausgeben", false},
@@ -119,6 +117,7 @@ TGaeb2000_Form::TGaeb2000_Form(TGaebFormServices services, QWidget* parent)
   BuildExportPanel();
   Option(QStringLiteral("cbxOriginalOZ"))->hide();
   ApplyFirmExportOptions(services_.Controll);
+  SetToolbarMode(1);
   PricesClicked(Option(QStringLiteral("CBPreise"))->isChecked());
   TextsClicked(Option(QStringLiteral("CBMitTexten"))->isChecked());
   AddStatusLine(kReady);
@@ -141,6 +140,8 @@ void TGaeb2000_Form::BuildToolbar() {
                 QStringLiteral("Angebotsausgabe 83"), [this] { PrepareExport(gaeb::kExport83); });
   AddToolButton(QStringLiteral("TButtonExp84"), QStringLiteral("Export 84"),
                 QStringLiteral("Angebotsabgabe 84"), [this] { PrepareExport(gaeb::kExport84); });
+  AddQuickEditButtons({QStringLiteral("TButtonImp83"), QStringLiteral("TButtonImp86"),
+                       QStringLiteral("TButtonExp83"), QStringLiteral("TButtonExp84")});
   AddCloseButton([this] {
     StoreDetailFields();
     close();
@@ -249,8 +250,8 @@ bool TGaeb2000_Form::InitTables() {
     if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
       w->setVisible(!state_.AwardMode);
   opened_ = services_.Controll && tables_.Open(*services_.Controll);
+  SetToolbarMode(1);
   UpdateButtons();
-  for (const char* name : kToolbar) ShowTool(QString::fromLatin1(name), !state_.AwardMode);
   return opened_;
 }
 
@@ -262,14 +263,20 @@ void TGaeb2000_Form::UpdateButtons() {
   enable("TButtonImp86", opened_ && bool(services_.HeadData));
   enable("TButtonExp83", opened_ && bool(services_.ChooseProject));
   enable("TButtonExp84", opened_ && bool(services_.ChooseProject));
+  for (const char* name : {"TButtonBaum", "TButtonMenuIMP", "TButtonTreeIN", "TButtonTreeAUS"})
+    enable(name, opened_);
+  enable("TButtonBeenden", true);
 }
 
 void TGaeb2000_Form::EnableToolbarButtons(bool on) {
-  if (on)
+  if (on) {
     UpdateButtons();
-  else
-    for (const char* name : kToolbar)
-      if (QPushButton* b = Button(QString::fromLatin1(name))) b->setEnabled(false);
+    return;
+  }
+  QStringList names = ToolbarButtons();
+  names << QStringLiteral("TButtonBeenden");
+  for (const QString& name : names)
+    if (QPushButton* b = Button(name)) b->setEnabled(false);
 }
 
 void TGaeb2000_Form::ProcessEvents() {
@@ -420,7 +427,10 @@ void TGaeb2000_Form::PrepareExport(int dataKind) {
   state_.ProjectNo = services_.ChooseProject(this).left(10);
   if (state_.ProjectNo.trimmed().isEmpty()) return;
   // The exporter reads the project with its lock and tells of another workstation's.
-  if (!exporter_->Prepare(state_.ProjectNo.trimmed())) return;
+  if (!exporter_->Prepare(state_.ProjectNo.trimmed())) {
+    SetToolbarMode(1);
+    return;
+  }
   TVAccess& fkt = tables_.fkt;
   state_.ProjectNo = Text(fkt, "KEY").left(10);
   state_.OutputLevel = std::clamp(int(projects::fields::Whole(fkt, "AUFEBENE")), 1, 3);

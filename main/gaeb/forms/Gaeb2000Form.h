@@ -15,6 +15,8 @@
 //   it when the hand-over ends, at the next preparation and when the window closes.
 // - The option rules: "Preise ausgeben" stays ticked for an export 84, "Kurz-/Langtext ausgeben"
 //   for an export 83; the RTF warning is shown once per prepared export.
+// - Toolbar mode 1 offers the imports and exports, mode 2 ("&Schnellbearbeitung") the tree files
+//   ("Baum &lesen", "Baum &schreiben"); award mode shows neither.
 // - Entering a detail field sets DetailEdited (the frame's rule); the fields are written to the
 //   position shown before a tree click, a new preparation and closing.
 // - On closing in award mode the exchange is told the ImportResult.
@@ -66,7 +68,7 @@ class TGaeb2000_Form : public TGaebExchangeFrame {
   void PrepareExport(int dataKind);  // TButtonExp83Click / TButtonExp84Click, 5 or 6
   void UebergabeStartClick();
   void StoreDetailFields();
-  // The tree files of the review ("Baumansicht speichern" / "laden" in the tree menu).
+  // The tree files of the review (the tree menu and the buttons of toolbar mode 2).
   void SaveTreeView();
   void LoadTreeView();
   void EnableToolbarButtons(bool on);

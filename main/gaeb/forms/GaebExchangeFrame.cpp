@@ -309,6 +309,40 @@ void TGaebExchangeFrame::AddCloseButton(std::function<void()> action) {
                 QStringLiteral("Fenster schließen!"), std::move(action));
 }
 
+void TGaebExchangeFrame::AddQuickEditButtons(const QStringList& exchangeButtons) {
+  AddToolButton(QStringLiteral("TButtonBaum"), QStringLiteral("&Schnellbearbeitung"), QString(),
+                [this] {
+                  state_.OutputLevel = 1;
+                  ShowPage(Positionen);
+                  SetToolbarMode(2);
+                });
+  AddToolButton(QStringLiteral("TButtonMenuIMP"), QStringLiteral("&Import/Export"), QString(),
+                [this] {
+                  SetToolbarMode(1);
+                  ShowPage(Projektinfo);
+                });
+  AddToolButton(QStringLiteral("TButtonTreeIN"), QStringLiteral("Baum &lesen"), QString(),
+                [this] { LoadTreeAsked(); });
+  AddToolButton(QStringLiteral("TButtonTreeAUS"), QStringLiteral("Baum &schreiben"), QString(),
+                [this] { SaveTreeAsked(); });
+  modeButtons_[0] = exchangeButtons;
+  modeButtons_[0] << QStringLiteral("TButtonBaum");
+  modeButtons_[1] = {QStringLiteral("TButtonTreeIN"), QStringLiteral("TButtonTreeAUS"),
+                     QStringLiteral("TButtonMenuIMP")};
+}
+
+void TGaebExchangeFrame::SetToolbarMode(int mode) {
+  toolbarMode_ = mode == 2 ? 2 : 1;
+  for (int m = 1; m <= 2; ++m)
+    for (const QString& name : modeButtons_[m - 1])
+      ShowTool(name, toolbarMode_ == m && !state_.AwardMode);
+  toolBar_->setFocus();
+}
+
+QStringList TGaebExchangeFrame::ToolbarButtons() const {
+  return modeButtons_[0] + modeButtons_[1];
+}
+
 QWidget* TGaebExchangeFrame::AddParameterPanel(const QString& name, const QString& title) {
   auto* panel = new QGroupBox(title, pages_->widget(Projektinfo));
   panel->setObjectName(name);

@@ -98,6 +98,17 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   bool ToolShown(const QString& name) const;
   // Puts "Be&enden" at the right end of the toolbar; call after the other buttons.
   void AddCloseButton(std::function<void()> action);
+  // The quick-edit mode of the GAEB 90 and the DA 2000 window: "&Schnellbearbeitung"
+  // (TButtonBaum) beside the exchange buttons named, and in mode 2 "Baum &lesen" (TButtonTreeIN),
+  // "Baum &schreiben" (TButtonTreeAUS) and "&Import/Export" (TButtonMenuIMP). The tree buttons act
+  // through LoadTreeAsked and SaveTreeAsked. Call before AddCloseButton.
+  void AddQuickEditButtons(const QStringList& exchangeButtons);
+  // Mode 1 shows the exchange buttons and "&Schnellbearbeitung", mode 2 the quick-edit ones; in
+  // award mode neither.
+  void SetToolbarMode(int mode);
+  int ToolbarMode() const { return toolbarMode_; }
+  // The buttons of both modes but "Be&enden".
+  QStringList ToolbarButtons() const;
   // A panel on the right of "Projektinfo" ("PanelEinPara", "PanelAusPara"), hidden.
   QWidget* AddParameterPanel(const QString& name, const QString& title);
   QCheckBox* AddOption(QWidget* panel, const QString& name, const QString& caption, bool on);
@@ -304,6 +315,8 @@ class TGaebExchangeFrame : public QMainWindow, public gaeb::TGaebSurface {
   QStringList hintLines_;
   QHash<gaeb::NodeId, QStandardItem*> nodes_;
   gaeb::NodeId lastNode_ = 0;
+  QStringList modeButtons_[2];
+  int toolbarMode_ = 1;
   std::map<QString, QPushButton*> buttons_;
   std::map<QString, QAction*> tools_;
   std::map<QString, QCheckBox*> options_;

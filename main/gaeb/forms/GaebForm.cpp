@@ -40,11 +40,6 @@ const QString kFilter8183 =
 const QString kFilter84 = QStringLiteral("GAEB90 - Dateien (*.D84;*.P84)|*.D84;*.P84");
 const QString kFilter86 = QStringLiteral("GAEB90 - Dateien (*.D86;*.P86)|*.D86;*.P86");
 
-// The buttons of toolbar mode 1 (import and export) and mode 2 (quick edit).
-const char* const kMode1[] = {"TButtonImp83", "TButtonImp86", "TButtonExp83", "TButtonExp84",
-                              "TButtonBaum"};
-const char* const kMode2[] = {"TButtonTreeIN", "TButtonTreeAUS", "TButtonMenuIMP"};
-
 using OptionSpec = TGaebExchangeFrame::OptionSpec;
 const OptionSpec kImportOptions[] = {{"CBHinweistexte", "Hinweistexte übernehmen", true},
                                      {"CBLV_GruppeLos", "LV-Gruppe als Los übernehmen", true},
@@ -113,21 +108,8 @@ void TGaeb_Form::BuildToolbar() {
                 QStringLiteral("Angebotsausgabe 83"), [this] { PrepareExport(gaeb::kExport83); });
   AddToolButton(QStringLiteral("TButtonExp84"), QStringLiteral("Export 84"),
                 QStringLiteral("Angebotsabgabe 84"), [this] { PrepareExport(gaeb::kExport84); });
-  AddToolButton(QStringLiteral("TButtonBaum"), QStringLiteral("&Schnellbearbeitung"), QString(),
-                [this] {
-                  state_.OutputLevel = 1;
-                  ShowPage(Positionen);
-                  SetToolbarMode(2);
-                });
-  AddToolButton(QStringLiteral("TButtonMenuIMP"), QStringLiteral("&Import/Export"), QString(),
-                [this] {
-                  SetToolbarMode(1);
-                  ShowPage(Projektinfo);
-                });
-  AddToolButton(QStringLiteral("TButtonTreeIN"), QStringLiteral("Baum &lesen"), QString(),
-                [this] { LoadTreeView(); });
-  AddToolButton(QStringLiteral("TButtonTreeAUS"), QStringLiteral("Baum &schreiben"), QString(),
-                [this] { SaveTreeView(); });
+  AddQuickEditButtons({QStringLiteral("TButtonImp83"), QStringLiteral("TButtonImp86"),
+                       QStringLiteral("TButtonExp83"), QStringLiteral("TButtonExp84")});
   AddCloseButton([this] {
     StoreDetailFields();
     close();
@@ -219,15 +201,6 @@ void TGaeb_Form::UpdateButtons() {
   for (const char* name : {"TButtonBaum", "TButtonMenuIMP", "TButtonTreeIN", "TButtonTreeAUS"})
     enable(name, opened_);
   enable("NotizButtonDEB", bool(services_.Controll));
-}
-
-void TGaeb_Form::SetToolbarMode(int mode) {
-  toolbarMode_ = mode == 2 ? 2 : 1;
-  for (const char* name : kMode1)
-    ShowTool(QString::fromLatin1(name), toolbarMode_ == 1 && !state_.AwardMode);
-  for (const char* name : kMode2)
-    ShowTool(QString::fromLatin1(name), toolbarMode_ == 2 && !state_.AwardMode);
-  ToolBar()->setFocus();
 }
 
 QString TGaeb_Form::GaebFolder() const {

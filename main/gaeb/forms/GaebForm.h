@@ -80,7 +80,6 @@ class TGaeb_Form : public TGaebExchangeFrame {
   void SetupAwardImport(int kind);  // 2
 
   // ---- The window's operations
-  void SetToolbarMode(int mode);
   void PrepareImport(int dataKind);  // TButtonImpClick, 1 or 3
   void UebernahmeStartClick();
   void PrepareExport(int dataKind);  // TButtonExpClick, 5 or 6
@@ -95,7 +94,6 @@ class TGaeb_Form : public TGaebExchangeFrame {
   gaeb::TGaebState& State() { return state_; }
   gaeb::TGaebTables& Tables() { return tables_; }
   bool TablesOpened() const { return opened_; }
-  int ToolbarMode() const { return toolbarMode_; }
   uint32_t DetailRecord() const { return detailRecord_; }
   QStringList TreePositions() const { return state_.TreePositions; }
   bool ExportLocked() const { return lockHeld_; }
@@ -132,7 +130,6 @@ class TGaeb_Form : public TGaebExchangeFrame {
   gaeb::TAwardExchange* award_ = nullptr;
   std::unique_ptr<gaeb::gaeb90::TGaeb90Export> exporter_;
   bool opened_ = false;
-  int toolbarMode_ = 1;
   uint32_t detailRecord_ = 0;  // the position the detail fields belong to; 0 none
   bool lockHeld_ = false;
   bool closedReported_ = false;

@@ -1,6 +1,7 @@
 // The GAEB DA 2000 window on engine files: its state after opening, the option rules of the
 // import and export panels, the filter of "Import 86", a p83 read into the tree with the status
-// line, the review's write-back, and a project exported as p84 and read back into another.
+// line, the review's write-back, the quick-edit mode's tree files, and a project exported as p84
+// and read back into another.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <QFocusEvent>
@@ -446,6 +448,52 @@ TEST_F(Gaeb2000FormTest, DetailEditsAreWrittenBack) {
       << AllMessages().toStdString();
 }
 
+// "&Schnellbearbeitung" switches to the tree buttons; the tree written by "Baum &schreiben" and
+// read back by "Baum &lesen" is the same tree, its positions showing the same records.
+TEST_F(Gaeb2000FormTest, QuickEditWritesAndReadsTheTree) {
+  TGaeb2000_Form& f = *form_;
+  const QStringList exchange = {QStringLiteral("TButtonImp83"), QStringLiteral("TButtonImp86"),
+                                QStringLiteral("TButtonExp83"), QStringLiteral("TButtonExp84"),
+                                QStringLiteral("TButtonBaum")};
+  const QStringList quickEdit = {QStringLiteral("TButtonTreeIN"), QStringLiteral("TButtonTreeAUS"),
+                                 QStringLiteral("TButtonMenuIMP")};
+  auto expectMode = [&](int mode) {
+    EXPECT_EQ(f.ToolbarMode(), mode);
+    for (const QString& b : exchange) EXPECT_EQ(f.ToolShown(b), mode == 1) << b.toStdString();
+    for (const QString& b : quickEdit) EXPECT_EQ(f.ToolShown(b), mode == 2) << b.toStdString();
+    EXPECT_TRUE(f.ToolShown(QStringLiteral("TButtonBeenden")));
+  };
+  expectMode(1);
+  Read(Halle(), kNo);
+  QStringList before;
+  for (QStandardItem* item : f.NodesInOrder()) before << item->text();
+  Click(Node(QStringLiteral("01.02.0010")));
+  const uint32_t record = f.DetailRecord();
+  ASSERT_NE(record, 0u);
+
+  f.Button(QStringLiteral("TButtonBaum"))->click();
+  expectMode(2);
+  EXPECT_EQ(f.Pages()->currentIndex(), TGaebExchangeFrame::Positionen);
+  filters_.clear();
+  saveFile_ = Root() + QStringLiteral("GAEB/G2-1.TRE");
+  f.Button(QStringLiteral("TButtonTreeAUS"))->click();
+  EXPECT_EQ(filters_.value(0), QStringLiteral("Baumansicht (GAEB.TRE)|*.TRE"));
+  EXPECT_TRUE(f.NodesInOrder().isEmpty()) << "writing closes the review";
+  ASSERT_TRUE(QFile::exists(saveFile_));
+  openFile_ = saveFile_;
+  f.Button(QStringLiteral("TButtonTreeIN"))->click();
+  QStringList after;
+  for (QStandardItem* item : f.NodesInOrder()) after << item->text();
+  EXPECT_EQ(after, before);
+  Click(Node(QStringLiteral("01.02.0010")));
+  EXPECT_EQ(f.DetailRecord(), record);
+  EXPECT_EQ(f.Field(QStringLiteral("OZ"))->text(), QStringLiteral("01.02.0010"));
+
+  f.Button(QStringLiteral("TButtonMenuIMP"))->click();
+  expectMode(1);
+  EXPECT_EQ(f.Pages()->currentIndex(), TGaebExchangeFrame::Projektinfo);
+}
+
 // Award mode: a bidder's p84 into the award's price line, and the order (86) written with the
 // bidder's price and the award position's OZ and text; each close tells the award its result.
 TEST_F(Gaeb2000FormTest, AwardModeTakesPricesAndWritesTheOrder) {
@@ -475,7 +523,8 @@ TEST_F(Gaeb2000FormTest, AwardModeTakesPricesAndWritesTheOrder) {
 
   Open(&award);
   TGaeb2000_Form& f = *form_;
-  EXPECT_FALSE(f.ToolShown(QStringLiteral("TButtonImp83")));
+  for (const char* b : {"TButtonImp83", "TButtonBaum", "TButtonTreeIN"})
+    EXPECT_FALSE(f.ToolShown(QString::fromLatin1(b))) << b;
   f.SetupAwardImport(gaeb::kAwardPriceImport);
   EXPECT_EQ(f.StatusText(), QStringLiteral("Ausschreibung / Preisabgabe [p84]"));
   EXPECT_FALSE(f.Option(QStringLiteral("CBPreis"))->isEnabled());
