@@ -1929,6 +1929,7 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.OpenTable = [define, dataModule](int number, const std::string& schema,
                                               TBTRVTable& table) {
       define(schema, table);
+      table.SetConvertStrings(TConvertStrings::csConvertOEM);
       return dataModule && dataModule->OpenTable(number, table);
     };
     services.ChooseProject = [&mainForm](QWidget* parent) {

@@ -168,7 +168,8 @@ class TTenderGrid : public QTreeView {
 struct TVergabeServices {
   TForm_Controll* Controll = nullptr;
   // Gives a table of the table layer its schema's fields and keys (schema such as "FVK_Table") and
-  // opens it through the data module by its catalogue number; false when it could not be opened.
+  // the data code page the record views read texts in, and opens it through the data module by its
+  // catalogue number; false when it could not be opened.
   std::function<bool(int number, const std::string& schema, TBTRVTable& table)> OpenTable;
   // The project search: the chosen number, empty when none.
   std::function<QString(QWidget* parent)> ChooseProject;

@@ -19,6 +19,7 @@ inline TVergabeServices TenderWindowServices(TForm_Controll& controll, TDM_Btrie
   s.Controll = &controll;
   s.OpenTable = [&dm](int number, const std::string& schema, TBTRVTable& table) {
     if (const TableSchema* found = FindTableSchema(schemas, schema)) DefineTable(*found, table);
+    table.SetConvertStrings(TConvertStrings::csConvertOEM);
     return dm.OpenTable(number, table);
   };
   s.ProjectTree = [](QWidget* window, std::function<void()> addSelected,

@@ -39,7 +39,7 @@ class VergabePrintWindowTest : public gaeb_test::GaebFixture {
         {{"L", "01", "", "", "Erdarbeiten", 0, "m"},
          {"T", "01", "01.01", "", "Baugrube", 0, "m"},
          {"P", "01", "01.01", "01.01.0010", "Oberboden abtragen", 12, "m"},
-         {"P", "01", "01.01", "01.01.0020", "Baugrube ausheben", 3, "m"}});
+         {"P", "01", "01.01", "01.01.0020", "Baugrube ausheben", 3, "m²"}});
     ASSERT_EQ(entries_.size(), 4u);
     project_->Clear();
     project_->SetFieldValue("KEY", projects::ProjectKey("P1").toStdString());
@@ -98,10 +98,11 @@ TEST_F(VergabePrintWindowTest, AusgabePrintsTheTenderForTheFocusedBidder) {
   ASSERT_TRUE(output->isEnabled());
   output->click();
   EXPECT_EQ(printedFor, QStringLiteral("70002")) << AllMessages().toStdString();
-  // The rows in the order of the window's chain, the bidder in the address.
+  // The rows in the order of the window's chain (a unit beyond ASCII as written), the bidder in
+  // the address.
   EXPECT_TRUE(pdfText.contains(QStringLiteral(
       "Los 01 Titel 01.01 01.01.0010 Oberboden abtragen 12,00 m 0,00 0,00 01.01.0020 Baugrube "
-      "ausheben 3,00 m")))
+      "ausheben 3,00 m²")))
       << pdfText.toStdString();
   EXPECT_TRUE(pdfText.contains(QStringLiteral("Lieferant 70002")));
 }
