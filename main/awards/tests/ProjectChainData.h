@@ -57,4 +57,30 @@ inline std::vector<uint32_t> WriteProjectChain(TVAccess& chain, const QString& p
   return at;
 }
 
+// The suppliers "Lieferant " + account (town given when not empty); false when one did not
+// insert.
+inline bool WriteSuppliers(TVAccess& kre, const std::vector<const char*>& accounts,
+                           const char* town = "") {
+  for (const char* konto : accounts) {
+    kre.Clear();
+    kre.SetFieldValue("KZ", std::string("K"));
+    kre.SetFieldValue("Konto", std::string(konto));
+    kre.SetFieldValue("Extension", int64_t(0));
+    kre.SetFieldValue("Bezeichn", std::string("Lieferant ") + konto);
+    if (*town) kre.SetFieldValue("Ort", std::string(town));
+    if (kre.Insert() != 0) return false;
+  }
+  return true;
+}
+
+// The project record of project whose chain starts at first; false when it did not insert.
+inline bool WriteProjectHead(TVAccess& head, const QString& project, uint32_t first,
+                             const char* name = "") {
+  head.Clear();
+  head.SetFieldValue("KEY", projects::ProjectKey(project).toStdString());
+  if (*name) head.SetFieldValue("BEZEICHN", std::string(name));
+  head.SetFieldValue("ErstePos", int64_t(first));
+  return head.Insert() == 0;
+}
+
 }  // namespace awards_test

@@ -41,15 +41,7 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
     ASSERT_TRUE(controll_.OpenTable(kTableProject, *project_));
     kre_ = View("KRE_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableSupplier, *kre_));
-    for (const char* konto : {"70001", "70002"}) {
-      kre_->Clear();
-      kre_->SetFieldValue("KZ", std::string("K"));
-      kre_->SetFieldValue("Konto", std::string(konto));
-      kre_->SetFieldValue("Extension", int64_t(0));
-      kre_->SetFieldValue("Bezeichn", std::string("Lieferant ") + konto);
-      kre_->SetFieldValue("Ort", std::string("80331 München"));
-      ASSERT_EQ(kre_->Insert(), 0);
-    }
+    ASSERT_TRUE(awards_test::WriteSuppliers(*kre_, {"70001", "70002"}, "80331 München"));
     AddProject();
     messages_->Clear();
   }
@@ -72,11 +64,8 @@ class VergabeBiddersTest : public gaeb_test::GaebFixture {
                                         {"P", "01", "01.01", "01.01.0020", "Text P", 3, "m"}});
     ASSERT_EQ(at.size(), 4u);
     entries_ = at;
-    project_->Clear();
-    project_->SetFieldValue("KEY", projects::ProjectKey("P1").toStdString());
-    project_->SetFieldValue("BEZEICHN", std::string("Neubau Muster"));
-    project_->SetFieldValue("ErstePos", int64_t(at.front()));
-    ASSERT_EQ(project_->Insert(), 0);
+    ASSERT_TRUE(awards_test::WriteProjectHead(*project_, QStringLiteral("P1"), at.front(),
+                                              "Neubau Muster"));
   }
 
   TVergabeServices Services() {

@@ -26,14 +26,7 @@ class VergabePrintWindowTest : public gaeb_test::GaebFixture {
     ASSERT_TRUE(controll_.OpenTable(kTableProject, *project_));
     kre_ = View("KRE_Table");
     ASSERT_TRUE(controll_.OpenTable(kTableSupplier, *kre_));
-    for (const char* konto : {"70001", "70002"}) {
-      kre_->Clear();
-      kre_->SetFieldValue("KZ", std::string("K"));
-      kre_->SetFieldValue("Konto", std::string(konto));
-      kre_->SetFieldValue("Extension", int64_t(0));
-      kre_->SetFieldValue("Bezeichn", std::string("Lieferant ") + konto);
-      ASSERT_EQ(kre_->Insert(), 0);
-    }
+    ASSERT_TRUE(awards_test::WriteSuppliers(*kre_, {"70001", "70002"}));
     entries_ = awards_test::WriteProjectChain(
         *chain_, QStringLiteral("P1"),
         {{"L", "01", "", "", "Erdarbeiten", 0, "m"},
@@ -41,10 +34,7 @@ class VergabePrintWindowTest : public gaeb_test::GaebFixture {
          {"P", "01", "01.01", "01.01.0010", "Oberboden abtragen", 12, "m"},
          {"P", "01", "01.01", "01.01.0020", "Baugrube ausheben", 3, "m²"}});
     ASSERT_EQ(entries_.size(), 4u);
-    project_->Clear();
-    project_->SetFieldValue("KEY", projects::ProjectKey("P1").toStdString());
-    project_->SetFieldValue("ErstePos", int64_t(entries_.front()));
-    ASSERT_EQ(project_->Insert(), 0);
+    ASSERT_TRUE(awards_test::WriteProjectHead(*project_, QStringLiteral("P1"), entries_.front()));
     forms_ = controll_.GetFirmPath(9);
     if (!forms_.endsWith(u'/')) forms_ += u'/';
     ASSERT_TRUE(print::WriteDefaultLayouts(forms_).failed.isEmpty());
