@@ -301,10 +301,11 @@ TEST_F(UebernahmeTest, FindsSimilarAddresses) {
     for (int guard = 0; guard < 20; ++guard) {
       const bool hit = first ? Rules().FindSimilarStart(0) : Rules().FindSimilarStep(false);
       first = false;
-      if (Rules().Ende) break;
+      if (Rules().SucheEnde) break;
       if (hit) found.push_back(libframe::FieldText(&views_[kDebitor], "Konto").toLongLong());
     }
-    EXPECT_TRUE(Rules().Ende);
+    EXPECT_TRUE(Rules().SucheEnde);
+    EXPECT_FALSE(Rules().Ende);
     EXPECT_EQ(found, c.matches) << c.entry.Name.toStdString() << c.entry.Firma.toStdString();
   }
 }
@@ -367,7 +368,9 @@ TEST_F(UebernahmeTest, MergeIntoFirstForTheHandOver) {
     Rules().MergeIntoFirst(false);
     EXPECT_EQ(list_.size(), answer == MessageAnswer::Yes ? 1u : 2u);
     EXPECT_EQ(Rules().Ende, answer == MessageAnswer::No);
-    if (answer == MessageAnswer::Yes) EXPECT_EQ(list_[0].URL, "www.anders.de");
+    if (answer == MessageAnswer::Yes) {
+      EXPECT_EQ(list_[0].URL, "www.anders.de");
+    }
   }
 }
 
