@@ -353,7 +353,8 @@ QWidget* TForm_Haupt::EditPage() {
   listView_->verticalHeader()->hide();
   const int widths[] = {22, 75, 200, 200};
   for (int c = 0; c < 4; ++c) listView_->setColumnWidth(c, widths[c]);
-  listView_->setMinimumSize(22 + 75 + 200 + 200 + 4, 300);
+  listView_->horizontalHeader()->setStretchLastSection(true);
+  listView_->setMinimumSize(22 + 75 + 200 + 200 + 24, 300);
   layout->addWidget(listView_);
   auto* choices = new QHBoxLayout;
   checkAll_ = new QCheckBox(QStringLiteral("Alle"), page);

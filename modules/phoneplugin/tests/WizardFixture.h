@@ -10,9 +10,9 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "Entries.h"
 #include "SchemaTables.h"
 #include "common/core/LibHelpers.h"
-#include "phoneplugin/core/Daten.h"
 
 namespace phoneplugin_test {
 
@@ -95,17 +95,5 @@ class WizardRootTest : public datamodule_test::DataModuleTest {
 
   std::map<std::string, std::unique_ptr<TBTRVTable>> views_;
 };
-
-inline phoneplugin::TDaten Entry(const char* vorname, const char* name, const char* firma = "",
-                                 const char* plz = "", const char* ort = "") {
-  phoneplugin::TDaten d;
-  d.Vorname = QString::fromUtf8(vorname);
-  d.Name = QString::fromUtf8(name);
-  d.Firma = QString::fromUtf8(firma);
-  d.PLZ = QString::fromUtf8(plz);
-  d.Ort = QString::fromUtf8(ort);
-  d.Suchbegriff = d.Name + (d.Vorname.isEmpty() ? QString() : QStringLiteral(", ") + d.Vorname);
-  return d;
-}
 
 }  // namespace phoneplugin_test

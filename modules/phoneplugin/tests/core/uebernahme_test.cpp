@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../Entries.h"
 #include "BTRVTables.h"
 #include "MessageService.h"
 #include "SchemaTables.h"
@@ -14,20 +15,9 @@
 #include "phoneplugin/core/Uebernahme.h"
 
 using namespace phoneplugin;
+using phoneplugin_test::Entry;
 
 namespace {
-
-TDaten Entry(const char* vorname, const char* name, const char* firma = "", const char* plz = "",
-             const char* ort = "") {
-  TDaten d;
-  d.Vorname = QString::fromUtf8(vorname);
-  d.Name = QString::fromUtf8(name);
-  d.Firma = QString::fromUtf8(firma);
-  d.PLZ = QString::fromUtf8(plz);
-  d.Ort = QString::fromUtf8(ort);
-  d.Suchbegriff = d.Name + (d.Vorname.isEmpty() ? QString() : QStringLiteral(", ") + d.Vorname);
-  return d;
-}
 
 class UebernahmeTest : public ::testing::Test {
  protected:
