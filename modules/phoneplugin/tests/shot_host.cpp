@@ -1,7 +1,8 @@
 // A directory program to look at the hand-over with: it loads librufimp32.so and exports three
 // entries of one person, so that the wizard shows on the desktop and, in completion mode, fills the
 // address window of a running main program. Argument: the main program's root folder, written as
-// the program folder into "Werkora.ini" beside this program (removed again at the end).
+// the program folder into "Werkora.ini" beside this program (removed again at the end). A second
+// argument "lang" gives the person a name too long for the address's name line.
 #include <QApplication>
 #include <QFile>
 #include <cstring>
@@ -24,12 +25,16 @@ int main(int argc, char** argv) {
   const auto close = library.EntryPoint<int32_t (*)()>("CloseExport");
   if (!open || !add || !close) return 3;
 
-  const auto person = [](const QByteArray& strasse, const QByteArray& vorwahl,
-                         const QByteArray& art, const QByteArray& nummer) {
+  const bool lang = argc > 2 && qstrcmp(argv[2], "lang") == 0;
+  const auto person = [lang](const QByteArray& strasse, const QByteArray& vorwahl,
+                             const QByteArray& art, const QByteArray& nummer) {
     TSatz s;
     Put(s, kAnrede, "Frau");
     Put(s, kVorname, "Eva");
-    Put(s, kName, "M\xfcller");
+    Put(s, kName,
+        lang ? "M\xfcller-L\xfc"
+               "denscheidt-Hohenstein"
+             : "M\xfcller");
     Put(s, kFirma, "Malerbetrieb M\xfcller");
     Put(s, kStrasse, strasse);
     Put(s, kHausNr, strasse.isEmpty() ? "" : "7");
