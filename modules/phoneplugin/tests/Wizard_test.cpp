@@ -96,6 +96,39 @@ TEST_F(WizardTest, WithoutSettingsTheWizardAsksForTheProgramFolder) {
   EXPECT_EQ(Texts(), QStringList{});
 }
 
+TEST_F(WizardTest, TheInfoFileOffersTheCompletion) {
+  const struct {
+    const char* name;
+    QByteArray content;  // empty: no file
+    bool offered;
+    const char* message;
+  } cases[] = {
+      {"no file", {}, false, nullptr},
+      {"a socket", "Werkora\r\n29.12.2026 08:21:06\r\nwerkora-adressen\r\n", true, nullptr},
+      {"no window", "Werkora\r\n29.12.2026 08:21:06\r\n0\r\n", false,
+       "Die Informationsdatei von Werkora ist ungültig!\nBitte wiederholen Sie den Vorgang in "
+       "Werkora!"},
+      {"no time", "Werkora\r\ngestern\r\nwerkora-adressen\r\n", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_->Clear();
+    QFile::remove(Root() + "klicktel.tmp");
+    if (!c.content.isEmpty()) {
+      QFile file(Root() + "klicktel.tmp");
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.content);
+    }
+    auto w = Make({Entry("Eva", "Klein")});
+    ASSERT_EQ(w->Page(), TForm_Haupt::kInfo);
+    auto* erweit = Find<QRadioButton>(*w, "Wahl_erweit");
+    EXPECT_EQ(erweit->isEnabled(), c.offered);
+    EXPECT_EQ(erweit->isChecked(), c.offered);
+    EXPECT_EQ(Find<QRadioButton>(*w, "Wahl_neu")->isChecked(), !c.offered);
+    EXPECT_EQ(Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+  }
+}
+
 TEST_F(WizardTest, StartValuesFollowTheKindAndTheNumberingIsChecked) {
   auto w = Make({Entry("Eva", "Klein")});
   Click(*w, "Btn_Next");
