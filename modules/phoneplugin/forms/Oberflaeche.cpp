@@ -118,9 +118,9 @@ TForm_Haupt::TForm_Haupt(std::vector<TDaten> entries, TWizardServices services, 
     ShowPage(kInfo);
   } else {
     ShowText(kDatenbankFehlt);
+    ShowPage(kPfad);
     achtung1_->setVisible(true);
     achtung2_->setVisible(true);
-    ShowPage(kPfad);
     returnPage_ = kInfo;
   }
 }
