@@ -31,6 +31,10 @@ class WizardTest : public WizardRootTest {
     services.HostDir = host_.path();
     services.SchemaDir = QCoreApplication::applicationDirPath() + "/schema/";
     services.Messages = messages_;
+    services.ChooseFolder = [this](QWidget*, const QString& caption, const QString&) {
+      chooserCaption_ = caption;
+      return chosen_;
+    };
     auto wizard = std::make_unique<TForm_Haupt>(std::move(entries), std::move(services));
     wizard->show();
     return wizard;
@@ -60,6 +64,8 @@ class WizardTest : public WizardRootTest {
   }
 
   QTemporaryDir host_;
+  QString chosen_;  // what the folder selection answers
+  QString chooserCaption_;
 };
 
 TEST_F(WizardTest, WithoutSettingsTheWizardAsksForTheProgramFolder) {
@@ -80,7 +86,11 @@ TEST_F(WizardTest, WithoutSettingsTheWizardAsksForTheProgramFolder) {
     EXPECT_EQ(Texts(), QStringList{"ACHTUNG : Datenbank konnte nicht geladen werden!\n\tBitte "
                                    "korrigieren Sie die Pfadangaben!"});
 
-    SetText(*w, "Pfad", Root());
+    // The folder selection's choice, with its separator.
+    chosen_ = root_.path();
+    Click(*w, "HolePfad");
+    EXPECT_EQ(chooserCaption_, "Importverzeichnis wählen");
+    EXPECT_EQ(Text(*w, "Pfad"), Root());
     EXPECT_FALSE(Find<QLabel>(*w, "Achtung1")->isVisible());
     Click(*w, "Btn_Next");
     EXPECT_EQ(w->Page(), TForm_Haupt::kInfo);
