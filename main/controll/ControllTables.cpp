@@ -471,6 +471,14 @@ bool TControllTables::ResetTableFile(TableId n, const QString& stem, TVAccess& c
   return DeleteFileChecked(file.Location);
 }
 
+int16_t TControllTables::ReplaceFiles(const std::vector<std::pair<QString, QString>>& pairs) {
+  std::vector<std::pair<std::string, std::string>> onDisk;
+  onDisk.reserve(pairs.size());
+  for (const auto& [copy, target] : pairs)
+    onDisk.emplace_back(Std(OnDisk(MapWinPath(copy))), Std(OnDisk(MapWinPath(target))));
+  return BTRVReplaceFiles(onDisk);
+}
+
 bool TControllTables::DeleteFileChecked(const QString& path) {
   const QString file = OnDisk(MapWinPath(path));
   if (!BTRVFileExists(Std(file))) return false;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ControllFirmFile.h"
 #include "ControllSettings.h"
@@ -106,6 +108,11 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // granted this process an exclusive open of it, so that no workstation holds it. A missing file
   // gives false; a file the engine does not let go gives a warning and false.
   bool DeleteFileChecked(const QString& path);
+  // Puts each copy (first) in place of its data file (second), all pairs as one (paths in Windows
+  // or host spelling, one directory): afterwards, even after a crash, every data file holds its
+  // copy or every file is as it was. A missing data file is no fault. The engine's status (85
+  // while any of the files is open anywhere); no message is shown.
+  int16_t ReplaceFiles(const std::vector<std::pair<QString, QString>>& pairs);
 
   // Asked before a reorganisation deletes a backup left behind: true for Yes. By default
   // AskYesNo through Messages(); tests set their own.
