@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -347,6 +351,58 @@ TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
   EXPECT_FALSE(view->Active());
   EXPECT_EQ(Texts(MessageKind::Warning), QStringList{"Fehler beim Umbenennen der Datei!"});
   EXPECT_TRUE(DataFileExists(copy));
+}
+
+// While a file of the set is held the caller is asked again; its No leaves both files, its Yes
+// tries once more. Names in another letter case reach the files as they are on disk.
+TEST_F(OpenTableTest, ReplaceFilesAsksAgainWhileAFileIsHeld) {
+  const std::vector<TableSchema> tables = TestSchemas();
+  const TableSchema& deb = *FindTableSchema(tables, "DEB_Table");
+  const QString live = DataPath() + "WR_ADR_1.DAT", copy = DataPath() + "$R_ADR_1.DAT";
+  CreateDataFile(deb, live.toStdString());
+  CreateDataFile(deb, copy.toStdString());
+  {
+    TVAccess filled("filled");
+    filled.SetDdfPath(DataPath().toStdString());
+    filled.SetTableName("DEB_Table");
+    filled.SetLocation(copy.toStdString());
+    filled.SetRefreshLocations(false);
+    ASSERT_EQ(filled.Open(), 0);
+    filled.Clear();
+    filled.SetFieldValue("Konto", std::string("K1"));
+    ASSERT_EQ(filled.Insert(), 0);
+  }
+  const std::vector<std::pair<QString, QString>> set = {
+      {DataPath() + "$r_adr_1.dat", DataPath() + "wr_adr_1.dat"}};
+  std::optional<ExclusiveHold> hold;
+  hold.emplace(live);
+  ASSERT_EQ(hold->Status(), 0);
+  std::vector<int16_t> asked;
+  EXPECT_EQ(controll_.ReplaceFiles(set,
+                                   [&](int16_t status) {
+                                     asked.push_back(status);
+                                     return false;
+                                   }),
+            85);
+  EXPECT_EQ(asked, std::vector<int16_t>{85});
+  hold.reset();
+  EXPECT_EQ(StatOf(live)->records, 0u);
+  EXPECT_EQ(StatOf(copy)->records, 1u);
+
+  hold.emplace(live);
+  ASSERT_EQ(hold->Status(), 0);
+  asked.clear();
+  EXPECT_EQ(controll_.ReplaceFiles(set,
+                                   [&](int16_t status) {
+                                     asked.push_back(status);
+                                     hold.reset();
+                                     return true;
+                                   }),
+            0);
+  EXPECT_EQ(asked, std::vector<int16_t>{85});
+  EXPECT_EQ(StatOf(live)->records, 1u);
+  EXPECT_FALSE(DataFileExists(copy));
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
 TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {
