@@ -714,6 +714,8 @@ int16_t State::ReplaceFiles(Request& r) {
   for (const Pair& p : pairs)
     for (const std::string* file : {&p.copy, &p.target}) {
       if (file == &p.target && !p.targetExists) continue;
+      // A transaction a dead process left unfinished in a file is finished before it moves.
+      if (int16_t st = FinishTransactionsOf(*file); st != 0) return st;
       held.emplace_back();
       if (int16_t st = HoldAlone(*file, &held.back()); st != 0) return st;
     }
