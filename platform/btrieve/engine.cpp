@@ -653,12 +653,14 @@ int16_t State::ReplaceFiles(Request& r) {
   std::unique_ptr<ServerSettings> server;
   std::string folder;
   std::set<std::string> seen;
+  bool copyOnDisk = false;  // in a server's folder: none of the engine's files
   for (size_t i = 0; i < names.size(); i += 2) {
     Pair p;
     std::string path;
     Placement place;
     bool onDisk = false;
     if (int16_t st = LocateFinished(names[i], &path, &place, &p.copy, &onDisk); st != 0) return st;
+    copyOnDisk = copyOnDisk || onDisk;
     std::string target;
     const int16_t found = ResolvePath(names[i + 1], PathUse::kOpen, &target);
     if (found != status::kSuccess && found != status::kFileNotFound) return found;
@@ -707,7 +709,8 @@ int16_t State::ReplaceFiles(Request& r) {
     std::vector<std::pair<std::string, std::string>> named;
     for (const Pair& p : pairs) named.emplace_back(p.copyName, p.targetName);
     // A file another workstation has open answers 85 (the factory checks).
-    return PgStoreFactory::Replace(session, named);
+    const int16_t st = PgStoreFactory::Replace(session, named);
+    return st == status::kFileNotFound && copyOnDisk ? status::kNotABtrieveFile : st;
   }
   // Every file held alone to the end: no process opens one meanwhile.
   std::vector<std::unique_ptr<FileLocks>> held;

@@ -135,6 +135,7 @@ TEST_P(EngineReplace, ARefusedSetLeavesEveryFileAsItWas) {
   const Case refused[] = {
       {"a copy is missing", [&] { return c.ReplaceFiles(withMissingCopy); }, 12},
       {"a file twice", [&] { return c.ReplaceFiles(twice); }, 11},
+      {"a copy that is none of the engine's files", [&] { return c.ReplaceFiles(withText); }, 30},
       {"a copy over itself", [&] { return c.ReplaceFiles(overItself); }, 11},
       {"an empty name", [&] { return raw(buffer + '\0' + "X" + '\0'); }, 11},
       {"half a pair", [&] { return raw(buffer + set.pairs[0].first + '\0'); }, 22},
@@ -150,9 +151,6 @@ TEST_P(EngineReplace, ARefusedSetLeavesEveryFileAsItWas) {
     EXPECT_EQ(k.call(), k.status) << k.name;
     set.ExpectAllOld();
   }
-  // A local file that is none of the engine's is refused; the server does not know it at all.
-  EXPECT_EQ(c.ReplaceFiles(withText), CurrentStore() == Store::kServer ? 12 : 30);
-  set.ExpectAllOld();
   EXPECT_EQ(Ids(elsewhere.File("$X.DAT")), std::vector<int>{9});
 }
 
