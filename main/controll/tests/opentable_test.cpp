@@ -20,7 +20,21 @@ namespace {
 using namespace controll_test;
 namespace ff = btrieve::fileflag;
 
-class OpenTableTest : public DataFilesTest {};
+class OpenTableTest : public DataFilesTest {
+ protected:
+  // One customer record in the customer file at path, to tell two such files apart.
+  void InsertCustomer(const QString& path) {
+    TVAccess view("filled");
+    view.SetDdfPath(DataPath().toStdString());
+    view.SetTableName("DEB_Table");
+    view.SetLocation(path.toStdString());
+    view.SetRefreshLocations(false);
+    ASSERT_EQ(view.Open(), 0);
+    view.Clear();
+    view.SetFieldValue("Konto", std::string("K1"));
+    ASSERT_EQ(view.Insert(), 0);
+  }
+};
 
 TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
   struct Case {
@@ -192,15 +206,7 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
     if (c.bak) {
       CreateDataFile(deb, bak.toStdString());
       // The backup of an earlier run holds a record; the copy none.
-      TVAccess old("old");
-      old.SetDdfPath(DataPath().toStdString());
-      old.SetTableName("DEB_Table");
-      old.SetLocation(bak.toStdString());
-      old.SetRefreshLocations(false);
-      ASSERT_EQ(old.Open(), 0);
-      old.Clear();
-      old.SetFieldValue("Konto", std::string("K1"));
-      ASSERT_EQ(old.Insert(), 0);
+      InsertCustomer(bak);
     }
     questions_.clear();
     messages_->Clear();
@@ -361,17 +367,7 @@ TEST_F(OpenTableTest, ReplaceFilesAsksAgainWhileAFileIsHeld) {
   const QString live = DataPath() + "WR_ADR_1.DAT", copy = DataPath() + "$R_ADR_1.DAT";
   CreateDataFile(deb, live.toStdString());
   CreateDataFile(deb, copy.toStdString());
-  {
-    TVAccess filled("filled");
-    filled.SetDdfPath(DataPath().toStdString());
-    filled.SetTableName("DEB_Table");
-    filled.SetLocation(copy.toStdString());
-    filled.SetRefreshLocations(false);
-    ASSERT_EQ(filled.Open(), 0);
-    filled.Clear();
-    filled.SetFieldValue("Konto", std::string("K1"));
-    ASSERT_EQ(filled.Insert(), 0);
-  }
+  InsertCustomer(copy);
   const std::vector<std::pair<QString, QString>> set = {
       {DataPath() + "$r_adr_1.dat", DataPath() + "wr_adr_1.dat"}};
   std::optional<ExclusiveHold> hold;
