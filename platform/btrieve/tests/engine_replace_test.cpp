@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "crash_point.h"
 #include "engine_client.h"
 
 namespace btrieve::testing {
@@ -218,6 +219,46 @@ TEST(EngineReplaceLocal, TheOpenOfAFileOfTheSetCompletesItFirst) {
   EXPECT_EQ(Ids(set.pairs[2].second), set.news[2]);
   EXPECT_FALSE(std::filesystem::exists(dir.File(".wbtrv-replace.intent")));
   set.ExpectAllNew();
+}
+
+// Kill points: only the named point kills, at its N-th pass with "#N"; a name is matched whole.
+TEST(CrashPoint, KillsAtTheNamedPassOfTheNamedPointOnly) {
+  struct Case {
+    const char* at;
+    int killedAtPass;  // 0: never in five passes
+  };
+  const Case cases[] = {{"copy", 1},  {"copy#3", 3}, {"other", 0},  {"cop", 0},
+                        {"copy2", 0}, {"copy#", 0},  {"copy#0", 0}, {"copy#x", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(pipeFds[0]);
+      setenv("WERKORA_CRASH_AT", c.at, 1);
+      for (char pass = 1; pass <= 5; ++pass) {
+        CrashPoint("other point");
+        CrashPoint("copy");
+        if (write(pipeFds[1], &pass, 1) != 1) _exit(2);
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    int passed = 0;
+    char pass = 0;
+    while (read(pipeFds[0], &pass, 1) == 1) passed = pass;
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (c.killedAtPass == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(passed, 5);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      EXPECT_EQ(passed, c.killedAtPass - 1);
+    }
+  }
 }
 
 }  // namespace
