@@ -161,6 +161,10 @@ TEvaluationPages::~TEvaluationPages() {
   worker_.reset();
 }
 
+bool TEvaluationPages::InvoicedBasis() const {
+  return invoicedBasis_->isChecked();
+}
+
 QLineEdit* TEvaluationPages::PanelField(const char* name) const {
   return projectPage_->findChild<QLineEdit*>(QString::fromLatin1(name));
 }

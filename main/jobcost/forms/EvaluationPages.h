@@ -84,6 +84,8 @@ class TEvaluationPages : public QWidget {
   QChartView* ChefChart() const { return chefChart_; }
   QTabWidget* StatisticsTabs() const { return tabs_; }
   QCheckBox* CopperBox() const { return mitKupfer_; }
+  // The summary panel shows the invoiced basis.
+  bool InvoicedBasis() const;
   // The statistics grid as a report: "Statistik für Projekt " and the project number.
   print::TReportPages GridReport() const;
   // "Vorschau" and "Drucken" of the statistics grid.

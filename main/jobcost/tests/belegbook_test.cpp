@@ -12,8 +12,11 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -24,20 +27,28 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "BTR_ListBox.h"
 #include "EventWait.h"
+#include "ReportPdfOutput.h"
+#include "WKComboBox.h"
 #include "core/JobcostFiles.h"
 #include "jobcost/forms/EvaluationPages.h"
+#include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/LayoutCodec.h"
 #include "report/core/PrinterCapabilities.h"
 #include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/forms/PrintSettingsPanel.h"
 
 namespace jobcost_test {
 namespace {
@@ -123,6 +134,10 @@ class BelegBookTest : public JobcostFiles {
       return pick_;
     };
     services.PrintPanel.capabilities = &printers_;
+    services.PrintPanel.askPdfFile = [this](const QString&) { return pdfFile_; };
+    services.PreviewHooks.chooseSaveFile =
+        [this](QWidget*, const QString&, const QString&,
+               const QString&) -> std::optional<print::TSaveChoice> { return saveChoice_; };
     services.Output = &output_;
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
@@ -172,6 +187,19 @@ class BelegBookTest : public JobcostFiles {
 
   TwoTrayPrinter printers_;
   KeptOutput output_;
+  // The page "Listen" for the project, with the default layouts in the form folder.
+  jobcost::TListsPage* Lists() {
+    const QString forms = controll_.GetFirmPath(9);
+    QDir().mkpath(forms);
+    EXPECT_TRUE(print::WriteDefaultLayouts(forms).Ok());
+    EXPECT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+    window_->ShowPage(QStringLiteral("Listen"));
+    return window_->Lists();
+  }
+
+  QTemporaryDir files_;
+  QString pdfFile_;
+  std::optional<print::TSaveChoice> saveChoice_;
   std::unique_ptr<TWKBelegBook> window_;
   int beeps_ = 0;
   int picks_ = 0;
@@ -462,7 +490,7 @@ TEST_F(BelegBookTest, SideBarCaptionsFit) {
 TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   window_->ShowPage(QStringLiteral("Listen"));
   print::TPrintSettingsPanel* panel = window_->PrinterPanel();
-  EXPECT_EQ(window_->Pages()->currentWidget(), panel->parentWidget());
+  EXPECT_EQ(window_->Pages()->currentWidget(), window_->Lists());
   ASSERT_GE(panel->Printers().size(), 1);
   EXPECT_EQ(panel->Printers().at(0), QStringLiteral("Laser"));
   EXPECT_EQ(panel->PaperSizeBox()->count(), 2);
@@ -471,6 +499,106 @@ TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   ASSERT_EQ(panel->Schacht1Box()->count(), 2);
   EXPECT_EQ(panel->Schacht1Box()->currentText(), QStringLiteral("Oben"));
   EXPECT_EQ(panel->Schacht2Box()->count(), 2);
+}
+
+// "Listen": the choices the project allows, the target/actual list in the embedded preview, its
+// export, and its print on the PDF printer read back with pdftotext.
+TEST_F(BelegBookTest, ListsPreviewExportAndPrint) {
+  BookDirect("L", 100, 8);
+  jobcost::TListsPage* lists = Lists();
+  using jobcost::TListKind;
+  EXPECT_FALSE(lists->ListButton(TListKind::kCost)->isEnabled());
+  for (TListKind kind : {TListKind::kJournal, TListKind::kProject, TListKind::kTargetActual,
+                         TListKind::kDispoMat, TListKind::kDispoFrm, TListKind::kMatDispo})
+    EXPECT_TRUE(lists->ListButton(kind)->isEnabled()) << int(kind);
+  EXPECT_FALSE(lists->ViewButton()->isEnabled());
+
+  lists->ListButton(TListKind::kDispoMat)->click();
+  EXPECT_FALSE(lists->ParameterPanel()->isHidden());
+  lists->ListButton(TListKind::kTargetActual)->click();
+  EXPECT_FALSE(lists->ListButton(TListKind::kDispoMat)->isChecked());
+  EXPECT_TRUE(lists->ParameterPanel()->isHidden());
+  EXPECT_TRUE(lists->Chooser().FileName.endsWith(QStringLiteral("SollIst.FRB")));
+  ASSERT_TRUE(lists->ViewButton()->isEnabled());
+
+  lists->ViewButton()->click();
+  ASSERT_TRUE(lists->Preview()) << AllMessages().toStdString();
+  EXPECT_EQ(lists->Preview()->PageCount(), 1);
+  QStringList texts;
+  for (const print::TPageItem& item : lists->Preview()->Pages().pages[0].items) texts << item.text;
+  EXPECT_TRUE(texts.contains(QStringLiteral("Neubau")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("100,00")));
+  EXPECT_TRUE(lists->ExportButton()->isEnabled());
+  EXPECT_TRUE(lists->DruckLabel()->text().isEmpty());
+
+  saveChoice_ = print::TSaveChoice{files_.filePath(QStringLiteral("Liste.WRR")), 1};
+  lists->ExportButton()->click();
+  EXPECT_TRUE(QFileInfo::exists(saveChoice_->fileName));
+  EXPECT_FALSE(lists->ExportButton()->isEnabled());
+
+  window_->PrinterPanel()->PrintersBox()->setCurrentIndex(1);
+  ASSERT_TRUE(window_->PrinterPanel()->PdfChosen());
+  pdfFile_ = files_.filePath(QStringLiteral("Liste.pdf"));
+  lists->PrintButton()->click();
+  EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
+  const QStringList words = print_test::PdfWords(pdfFile_);
+  for (const char* want : {"Soll-Ist-Vergleich", "P100", "Neubau", "100,00", "8,00"})
+    EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want;
+}
+
+// A layout that is missing, unreadable or without a report, and a print that fails: each ends
+// with a message naming the reason and nothing goes out.
+TEST_F(BelegBookTest, ListsNameWhyNothingWentOut) {
+  jobcost::TListsPage* lists = Lists();
+  const QString forms = controll_.GetFirmPath(9);
+  const auto journal = [&] { return forms + QStringLiteral("Jour.FRB"); };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* message;
+  } const cases[] = {
+      {"missing", [&] { QFile::remove(journal()); }, "Report nicht gefunden"},
+      {"unreadable",
+       [&] {
+         QFile f(journal());
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("kein Formular");
+       },
+       "Fehler beim Öffnen des Formulars"},
+      {"no report",
+       [&] {
+         print::TWKLayoutForm empty;
+         ASSERT_TRUE(print::WriteLayoutFile(journal(), empty));
+       },
+       "enthält keinen Report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    messages_->Clear();
+    // Chosen afresh, the kind's files are listed again.
+    QToolButton* button = lists->ListButton(jobcost::TListKind::kJournal);
+    if (button->isChecked()) button->click();
+    button->click();
+    lists->ViewButton()->click();
+    EXPECT_FALSE(lists->Preview());
+    EXPECT_TRUE(AllMessages().contains(QString::fromUtf8(c.message)))
+        << AllMessages().toStdString();
+    EXPECT_TRUE(button->isEnabled());
+  }
+
+  QFile::remove(journal());
+  ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
+  lists->ListButton(jobcost::TListKind::kJournal)->click();
+  lists->ListButton(jobcost::TListKind::kJournal)->click();
+  ASSERT_TRUE(lists->PrintButton()->isEnabled());
+  window_->PrinterPanel()->PrintersBox()->setCurrentIndex(1);
+  pdfFile_ = files_.filePath(QStringLiteral("fehlt/Liste.pdf"));
+  messages_->Clear();
+  lists->PrintButton()->click();
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Der Druck ist fehlgeschlagen")))
+      << AllMessages().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pdfFile_));
 }
 
 // "Projekt": the summary panel after the worker's run, a loss in red; the booked values of the
