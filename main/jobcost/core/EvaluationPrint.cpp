@@ -159,7 +159,8 @@ TTargetActualList BuildTargetActualList(const TRunViews& views, TPos_Kalk& engin
       views, engine, firm, project, nullptr, [&](uint32_t position, const TPositionValues* values) {
         TTargetActualLine line;
         line.position = position;
-        line.booked = index.BookedOf(QString::fromStdString(views.chain.FieldText(posNr)));
+        line.posNr = QString::fromStdString(views.chain.FieldText(posNr)).trimmed();
+        line.booked = index.BookedOf(line.posNr);
         if (values) {
           line.counted = true;
           line.offered = values->offered;

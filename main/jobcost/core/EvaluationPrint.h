@@ -50,6 +50,7 @@ TPrintAddress PrintAddressOf(const TVAccess& project);
 // One printed position of the target/actual list.
 struct TTargetActualLine {
   uint32_t position = 0;  // where the chain record stands
+  QString posNr;          // trimmed `PosNr`
   bool counted = false;   // false: printed without values
   TValueSet offered, invoiced;
   TBookedValues booked;

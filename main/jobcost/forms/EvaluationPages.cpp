@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QDate>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +16,12 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -362,11 +368,108 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   cg->addWidget(chefChart_, r, 0, 1, 6);
   tabs_->addTab(chef, QStringLiteral("Chefinfo"));
 
-  projectChart_ = new QChartView;
-  projectChart_->setObjectName(QStringLiteral("Chart1"));
-  tabs_->addTab(projectChart_, QStringLiteral("Grafische Darstellung"));
+  QWidget* chartPage = BuildChartPage();
+  tabs_->addTab(chartPage, QStringLiteral("Grafische Darstellung"));
+  connect(tabs_, &QTabWidget::currentChanged, this, [this, chartPage] {
+    if (tabs_->currentWidget() == chartPage) ShowChart(TChart::kProject);
+  });
   v->addWidget(tabs_, 1);
   return page;
+}
+
+QWidget* TEvaluationPages::BuildChartPage() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* choices = new QHBoxLayout;
+  const std::pair<const char*, const char*> views[] = {{"cbxGrafGes", "Projekt"},
+                                                       {"RadioButton2", "Detail"},
+                                                       {"RadioButton3", "Kosten"},
+                                                       {"cbxGrafKost", "Kosten für Monat"}};
+  for (size_t i = 0; i < 4; ++i) {
+    auto* choice = new QRadioButton(QString::fromUtf8(views[i].second));
+    choice->setObjectName(QLatin1String(views[i].first));
+    chartChoice_[i] = choice;
+    choices->addWidget(choice);
+    connect(choice, &QRadioButton::clicked, this, [this, i] { ShowChart(TChart(i)); });
+  }
+  chartChoice_[0]->setChecked(true);
+  const QDate today = QDate::currentDate();
+  monthSpin_ = new QSpinBox;
+  monthSpin_->setObjectName(QStringLiteral("MonatSpin"));
+  monthSpin_->setRange(1, 12);
+  monthSpin_->setValue(today.month());
+  yearSpin_ = new QSpinBox;
+  yearSpin_->setObjectName(QStringLiteral("JahrSpin"));
+  yearSpin_->setRange(1900, 2300);
+  yearSpin_->setValue(today.year());
+  for (QSpinBox* spin : {monthSpin_, yearSpin_}) {
+    choices->addWidget(spin);
+    connect(spin, &QSpinBox::valueChanged, this, [this] {
+      if (shownChart_ == TChart::kMonthCosts) ShowChart(TChart::kMonthCosts);
+    });
+  }
+  chartPrev_ = new QToolButton;
+  chartPrev_->setObjectName(QStringLiteral("SpeedButton7"));
+  chartPrev_->setText(QStringLiteral("<"));
+  chartNext_ = new QToolButton;
+  chartNext_->setObjectName(QStringLiteral("SpeedButton8"));
+  chartNext_->setText(QStringLiteral(">"));
+  connect(chartPrev_, &QToolButton::clicked, this, [this] { ChartPage(-1); });
+  connect(chartNext_, &QToolButton::clicked, this, [this] { ChartPage(1); });
+  choices->addWidget(chartPrev_);
+  choices->addWidget(chartNext_);
+  choices->addStretch(1);
+  auto* print = new QPushButton(QStringLiteral("Drucken"));
+  print->setObjectName(QStringLiteral("GrafPrintButton"));
+  connect(print, &QPushButton::clicked, this, &TEvaluationPages::PrintChart);
+  choices->addWidget(print);
+  v->addLayout(choices);
+  const char* const names[] = {"Chart1", "Chart2", "Chart5", "Chart3"};
+  for (size_t i = 0; i < 4; ++i) {
+    charts_[i] = new QChartView;
+    charts_[i]->setObjectName(QLatin1String(names[i]));
+    charts_[i]->setRenderHint(QPainter::Antialiasing);
+    v->addWidget(charts_[i], 1);
+  }
+  projectChart_ = charts_[0];
+  ShowChart(TChart::kProject);
+  return page;
+}
+
+void TEvaluationPages::ShowChart(TChart chart) {
+  shownChart_ = chart;
+  chartChoice_[size_t(chart)]->setChecked(true);
+  for (size_t i = 0; i < charts_.size(); ++i) charts_[i]->setVisible(i == size_t(chart));
+  chartPrev_->setVisible(chart == TChart::kPositions);
+  chartNext_->setVisible(chart == TChart::kPositions);
+  // Filled from a completed run only: a running one fills them at its end.
+  if (busy_) return;
+  switch (chart) {
+    case TChart::kProject:
+      FillProjectChart();
+      break;
+    case TChart::kPositions:
+      FillPositionChart();
+      break;
+    case TChart::kCosts:
+      FillCostChart(QStringLiteral("Kostenverteilung für Projekt: ") + projectKey_.trimmed(),
+                    load_.booked.amount, charts_[size_t(TChart::kCosts)]);
+      break;
+    case TChart::kMonthCosts: {
+      int16_t status = 0;
+      const std::array<double, kCostKinds> costs =
+          MonthCosts(bel_, monthSpin_->value(), yearSpin_->value(), &status);
+      if (status != 0)
+        controll_.Messages().Show(
+            MessageKind::Error, kCaption,
+            QStringLiteral("Das Journal konnte nicht gelesen werden (Status %1).").arg(status));
+      FillCostChart(QStringLiteral("Kostenverteilung für Monat: %1.%2")
+                        .arg(monthSpin_->value())
+                        .arg(yearSpin_->value()),
+                    costs, charts_[size_t(TChart::kMonthCosts)]);
+      break;
+    }
+  }
 }
 
 print::TReportPages TEvaluationPages::GridReport() const {
@@ -513,10 +616,21 @@ void TEvaluationPages::FillStatistics() {
   QChart* old = chefChart_->chart();
   chefChart_->setChart(chart);
   delete old;
-  FillCharts();
+  ShowChart(shownChart_);
 }
 
-void TEvaluationPages::FillCharts() {
+namespace {
+
+// A new chart in the view in place of the one it showed.
+void Replace(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+}  // namespace
+
+void TEvaluationPages::FillProjectChart() {
   auto* chart = new QChart;
   auto* series = new QBarSeries;
   const std::pair<const char*, QColor> sets[] = {{"Angebot", QColor(255, 0, 0)},
@@ -539,9 +653,110 @@ void TEvaluationPages::FillCharts() {
   chart->addAxis(values, Qt::AlignLeft);
   series->attachAxis(values);
   chart->legend()->setAlignment(Qt::AlignTop);
-  QChart* old = projectChart_->chart();
-  projectChart_->setChart(chart);
-  delete old;
+  Replace(projectChart_, chart);
+}
+
+void TEvaluationPages::FillPositionChart() {
+  positionLines_.clear();
+  chartPage_ = 0;
+  if (project_ != 0) {
+    // The list's own walk: chart, list and panel value the same positions alike.
+    TTargetActualList list =
+        BuildTargetActualList({*runFkt_, *runPos_, *runMat_, *runPma_}, *engine_,
+                              controll_.FirmSettings(), runProject_, load_.index, {});
+    positionLines_ = std::move(list.lines);
+    if (!list.error.isEmpty())
+      controll_.Messages().Show(MessageKind::Warning, kCaption, list.error);
+  }
+  DrawPositionPage();
+}
+
+void TEvaluationPages::ChartPage(int delta) {
+  if (shownChart_ != TChart::kPositions) return;
+  const int pages = std::max(1, int((positionLines_.size() + 4) / 5));
+  chartPage_ = std::clamp(chartPage_ + delta, 0, pages - 1);
+  DrawPositionPage();
+}
+
+void TEvaluationPages::DrawPositionPage() {
+  auto* chart = new QChart;
+  auto* series = new QBarSeries;
+  const std::pair<const char*, QColor> sets[] = {{"Angebot", QColor(255, 0, 0)},
+                                                 {"Berechnet", QColor(255, 255, 0)},
+                                                 {"Gebucht", QColor(0, 255, 0)}};
+  const char* const names[] = {"BelSIAngGes", "BelSIRechGes", "BelSIGebGes"};
+  auto* positions = new QBarCategoryAxis;
+  const size_t first = size_t(chartPage_) * 5;
+  const size_t last = std::min(positionLines_.size(), first + 5);
+  for (size_t s = 0; s < 3; ++s) {
+    auto* set = new QBarSet(QString::fromLatin1(sets[s].first));
+    set->setColor(sets[s].second);
+    for (size_t i = first; i < last; ++i)
+      *set << positionLines_[i].Value(QString::fromLatin1(names[s])).value_or(0);
+    series->append(set);
+  }
+  for (size_t i = first; i < last; ++i) positions->append(positionLines_[i].posNr);
+  chart->addSeries(series);
+  positions->setTitleText(QStringLiteral("Positionen"));
+  chart->addAxis(positions, Qt::AlignBottom);
+  series->attachAxis(positions);
+  auto* values = new QValueAxis;
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  Replace(charts_[size_t(TChart::kPositions)], chart);
+}
+
+void TEvaluationPages::FillCostChart(const QString& title,
+                                     const std::array<double, kCostKinds>& costs,
+                                     QChartView* view) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  // One series of five bars, each kind in its own colour.
+  auto* series = new QBarSeries;
+  series->setName(QStringLiteral("Kosten"));
+  const std::pair<const char*, QColor> kinds[] = {{"Lohn", QColor(255, 0, 0)},
+                                                  {"Material", QColor(0, 0, 255)},
+                                                  {"Fremdleistung", QColor(255, 255, 0)},
+                                                  {"Geräte", QColor(0, 128, 0)},
+                                                  {"Sonstiges", QColor(128, 128, 128)}};
+  for (size_t k = 0; k < size_t(kCostKinds); ++k) {
+    auto* set = new QBarSet(QString::fromUtf8(kinds[k].first));
+    set->setColor(kinds[k].second);
+    *set << costs[k];
+    series->append(set);
+  }
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis;
+  axis->append(QStringLiteral("Kosten"));
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  auto* values = new QValueAxis;
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  Replace(view, chart);
+}
+
+void TEvaluationPages::PrintChart() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PaintChart(*target); });
+  if (ShowChartPreview)
+    ShowChartPreview(dialog);
+  else
+    dialog.exec();
+}
+
+void TEvaluationPages::PaintChart(QPrinter& printer) const {
+  QChartView* view = ShownChart();
+  QPainter painter(&printer);
+  const QRectF page = painter.viewport();
+  // The chart as it stands on the screen, scaled to the page's width or height.
+  const QSizeF size = QSizeF(view->size()).scaled(page.size(), Qt::KeepAspectRatio);
+  view->render(&painter, QRectF(page.topLeft(), size), view->viewport()->rect());
 }
 
 }  // namespace jobcost

@@ -8,9 +8,11 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "jobcost/core/EvaluationPrint.h"
 #include "jobcost/core/ProjectStatistics.h"
 #include "jobcost/core/TargetActual.h"
 
@@ -18,6 +20,10 @@ class QChartView;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPrintPreviewDialog;
+class QPrinter;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -92,6 +98,23 @@ class TEvaluationPages : public QWidget {
   void PreviewGrid();
   void PrintGrid();
 
+  // The charts of "Grafische Darstellung": one shown filling the page, filled afresh from the
+  // values of the last completed run ("Detail" pages five positions at a time).
+  enum class TChart { kProject, kPositions, kCosts, kMonthCosts };
+  void ShowChart(TChart chart);
+  void ChartPage(int delta);
+  QChartView* Chart(TChart chart) const { return charts_[size_t(chart)]; }
+  QChartView* ShownChart() const { return charts_[size_t(shownChart_)]; }
+  QToolButton* ChartPageButton(int delta) const { return delta < 0 ? chartPrev_ : chartNext_; }
+  QSpinBox* MonthSpin() const { return monthSpin_; }
+  QSpinBox* YearSpin() const { return yearSpin_; }
+  // "Drucken" of the chart page: the print preview of the chart shown. How the preview is shown;
+  // empty: modally.
+  void PrintChart();
+  std::function<void(QPrintPreviewDialog& dialog)> ShowChartPreview;
+  // The chart shown painted onto the printer's page.
+  void PaintChart(QPrinter& printer) const;
+
  signals:
   void RunEnded();
 
@@ -103,7 +126,12 @@ class TEvaluationPages : public QWidget {
   void RunEnd();
   void FillPanel(bool invoiced);
   void FillStatistics();
-  void FillCharts();
+  QWidget* BuildChartPage();
+  void FillProjectChart();
+  void FillPositionChart();
+  void DrawPositionPage();
+  void FillCostChart(const QString& title, const std::array<double, kCostKinds>& costs,
+                     QChartView* view);
 
   TForm_Controll& controll_;
   TVAccess& fkt_;
@@ -140,6 +168,13 @@ class TEvaluationPages : public QWidget {
   std::vector<QLabel*> chefFields_;
   QChartView* chefChart_ = nullptr;
   QChartView* projectChart_ = nullptr;
+  std::array<QChartView*, 4> charts_{};
+  std::array<QRadioButton*, 4> chartChoice_{};
+  TChart shownChart_ = TChart::kProject;
+  QToolButton *chartPrev_ = nullptr, *chartNext_ = nullptr;
+  QSpinBox *monthSpin_ = nullptr, *yearSpin_ = nullptr;
+  std::vector<TTargetActualLine> positionLines_;
+  int chartPage_ = 0;
 };
 
 }  // namespace jobcost

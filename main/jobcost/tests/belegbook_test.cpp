@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -21,7 +22,10 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -150,6 +154,7 @@ class BelegBookTest : public JobcostFiles {
   void BookDirect(const char* kennung, double amount, double hours) {
     masterdata::TCostRecord r;
     r.Datum = kToday;
+    r.Monat = masterdata::MonthText(kToday);
     r.Kennung = QString::fromLatin1(kennung);
     r.ProjektNr = QStringLiteral("P100");
     r.PositionsNr = QStringLiteral("1");
@@ -653,6 +658,86 @@ TEST_F(BelegBookTest, StatisticsPagesAndCharts) {
   ASSERT_EQ(output_.prints.size(), 1u);
   EXPECT_EQ(output_.previews[0].title, QStringLiteral("Statistik für Projekt P100"));
   EXPECT_FALSE(output_.previews[0].pages.empty());
+}
+
+// "Grafische Darstellung": the position chart from the list's values with its page buttons, the
+// project's and the month's costs by kind in their colours, and the print preview of the chart
+// shown.
+TEST_F(BelegBookTest, StatisticsChartsAndTheirPreview) {
+  BookDirect("L", 100, 8);
+  BookDirect("M", 25, 0);
+  masterdata::TCostRecord withoutProject;
+  withoutProject.Datum = kToday;
+  withoutProject.Monat = masterdata::MonthText(kToday);
+  withoutProject.Kennung = QStringLiteral("L");
+  withoutProject.GesamtPreis = 999;
+  ASSERT_EQ(masterdata::WriteCostRecord(*bel_, withoutProject), 0);
+  jobcost::TEvaluationPages* pages = Evaluate("Statistik");
+  ASSERT_TRUE(pages);
+  using Chart = jobcost::TEvaluationPages::TChart;
+  pages->StatisticsTabs()->setCurrentIndex(2);
+  EXPECT_EQ(pages->ShownChart(), pages->ProjectChart());
+  EXPECT_TRUE(pages->ChartPageButton(-1)->isHidden());
+
+  const auto bars = [&](Chart chart) {
+    return qobject_cast<QBarSeries*>(pages->Chart(chart)->chart()->series().value(0));
+  };
+  pages->StatisticsPage()->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->click();
+  EXPECT_EQ(pages->ShownChart(), pages->Chart(Chart::kPositions));
+  EXPECT_TRUE(pages->ProjectChart()->isHidden());
+  EXPECT_FALSE(pages->ChartPageButton(1)->isHidden());
+  QBarSeries* positions = bars(Chart::kPositions);
+  ASSERT_TRUE(positions);
+  ASSERT_EQ(positions->count(), 3);
+  EXPECT_EQ(positions->barSets()[2]->label(), QStringLiteral("Gebucht"));
+  ASSERT_EQ(positions->barSets()[2]->count(), 2);
+  EXPECT_DOUBLE_EQ(positions->barSets()[2]->at(0), 125);
+  EXPECT_DOUBLE_EQ(positions->barSets()[2]->at(1), 0);
+  auto* axis = qobject_cast<QBarCategoryAxis*>(
+      pages->Chart(Chart::kPositions)->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_TRUE(axis);
+  EXPECT_EQ(axis->categories(), (QStringList{"1", "3"}));
+  pages->ChartPageButton(1)->click();  // one page only: it stays
+  EXPECT_EQ(bars(Chart::kPositions)->barSets()[2]->count(), 2);
+
+  const struct {
+    const char* button;
+    Chart chart;
+    const char* title;
+    double wage;
+  } costCharts[] = {
+      {"RadioButton3", Chart::kCosts, "Kostenverteilung für Projekt: P100", 100},
+      {"cbxGrafKost", Chart::kMonthCosts, "Kostenverteilung für Monat: 3.2026", 100},
+  };
+  pages->MonthSpin()->setValue(3);
+  pages->YearSpin()->setValue(2026);
+  for (const auto& c : costCharts) {
+    SCOPED_TRACE(c.button);
+    pages->StatisticsPage()->findChild<QRadioButton*>(QString::fromLatin1(c.button))->click();
+    EXPECT_EQ(pages->ShownChart(), pages->Chart(c.chart));
+    EXPECT_EQ(pages->Chart(c.chart)->chart()->title(), QString::fromUtf8(c.title));
+    QBarSeries* costs = bars(c.chart);
+    ASSERT_TRUE(costs);
+    EXPECT_EQ(costs->name(), QStringLiteral("Kosten"));
+    ASSERT_EQ(costs->count(), 5);
+    EXPECT_EQ(costs->barSets()[0]->label(), QStringLiteral("Lohn"));
+    EXPECT_EQ(costs->barSets()[0]->color(), QColor(255, 0, 0));
+    EXPECT_DOUBLE_EQ(costs->barSets()[0]->at(0), c.wage);
+    EXPECT_EQ(costs->barSets()[1]->color(), QColor(0, 0, 255));
+    EXPECT_DOUBLE_EQ(costs->barSets()[1]->at(0), 25);
+  }
+  pages->MonthSpin()->setValue(4);
+  EXPECT_DOUBLE_EQ(bars(Chart::kMonthCosts)->barSets()[0]->at(0), 0);
+
+  int previewPages = -1;
+  pages->ShowChartPreview = [&](QPrintPreviewDialog& dialog) {
+    auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(widget);
+    widget->updatePreview();
+    previewPages = widget->pageCount();
+  };
+  pages->StatisticsPage()->findChild<QPushButton*>(QStringLiteral("GrafPrintButton"))->click();
+  EXPECT_EQ(previewPages, 1);
 }
 
 // A close while the worker runs waits for its end and then closes without another request.
