@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "BTR_ListBox.h"
 #include "Controll.h"
+#include "ControllKeys.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "ThreadComp.h"
@@ -141,11 +143,12 @@ TEvaluationPages::TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAc
   const std::pair<std::unique_ptr<TVAccess>*, std::pair<TableId, const char*>> views[] = {
       {&runFkt_, {kTableProject, "FKT_Table"}},    {&runPos_, {kTablePosition, "POS_Table"}},
       {&runMat_, {kTableMaterial, "MAT_Table"}},   {&runPma_, {kTablePositionParts, "PMA_Table"}},
-      {&zahl_, {kTableInvoiceLine, "ZAHL_Table"}},
+      {&zahl_, {kTableInvoiceLine, "ZAHL_Table"}}, {&listFkt_, {kTableProject, "FKT_Table"}},
   };
   // The worker's views are its own: the window's stay usable while it runs.
   for (const auto& [view, table] : views) {
-    *view = std::make_unique<TVAccess>(std::string("NK_") + table.second);
+    *view =
+        std::make_unique<TVAccess>(std::string(view == &listFkt_ ? "NKL_" : "NK_") + table.second);
     (*view)->SetTableName(table.second);
     controll_.OpenTable(table.first, **view);
   }
@@ -178,11 +181,54 @@ QLineEdit* TEvaluationPages::PanelField(const char* name) const {
 QWidget* TEvaluationPages::BuildProjectPage() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  auto* choice = new QVBoxLayout;
+  sortSearchNr_ = new QLineEdit;
+  sortSearchNr_->setObjectName(QStringLiteral("SortSearchNr"));
+  sortSearchNr_->setPlaceholderText(QStringLiteral("Projekt suchen"));
+  choice->addWidget(sortSearchNr_);
+  projectList_ = new TBTR_ListBox;
+  projectList_->setObjectName(QStringLiteral("ProjektListBox"));
+  projectList_->Firm = &controll_.Firm().Settings;
+  projectList_->SetAutoRead(true);
+  projectList_->SetListKind('A');
+  projectList_->SetBTR_Access(listFkt_.get());
+  projectList_->setMinimumHeight(120);
+  projectList_->OnClick = [this](TBTR_ListBox& list) { ShowListProject(list.SelPosition()); };
+  projectList_->OnDblClick = [this](TBTR_ListBox& list) {
+    ShowListProject(list.SelPosition());
+    ActivateListProject();
+  };
+  choice->addWidget(projectList_, 1);
+  connect(sortSearchNr_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { projectList_->ShowList(0, text, 6); });
+  // Enter activates the project of the number typed, else the list's.
+  connect(sortSearchNr_, &QLineEdit::returnPressed, this, [this] {
+    listFkt_->Clear();
+    listFkt_->SetIndexNumber(6);
+    listFkt_->SetFieldValue(
+        "KEY", TControllKeys::LeftJustify(sortSearchNr_->text().trimmed(), 10).toStdString());
+    if (listFkt_->GetEqual() == 0)
+      ShowListProject(listFkt_->Position());
+    else if (projectList_->SelPosition() != 0)
+      ShowListProject(projectList_->SelPosition());
+    ActivateListProject();
+  });
+  top->addLayout(choice, 1);
+  auto* shown = new QVBoxLayout;
   address_ = new QLabel;
   address_->setObjectName(QStringLiteral("ProjMemo"));
   address_->setMinimumHeight(80);
   address_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  v->addWidget(address_);
+  shown->addWidget(address_);
+  properties_ = new QPushButton(QStringLiteral("Projekt-Eigenschaften"));
+  properties_->setObjectName(QStringLiteral("Button1"));
+  properties_->setEnabled(false);
+  connect(properties_, &QPushButton::clicked, this, &TEvaluationPages::ShowProperties);
+  shown->addWidget(properties_, 0, Qt::AlignLeft);
+  shown->addStretch(1);
+  top->addLayout(shown, 1);
+  v->addLayout(top, 1);
   hint_ = new QLabel;
   hint_->setObjectName(QStringLiteral("labEnterOrDblClick"));
   v->addWidget(hint_);
@@ -496,14 +542,53 @@ void TEvaluationPages::PrintGrid() {
 
 void TEvaluationPages::Activate() {
   project_ = fkt_.Position();
+  shownPosition_ = 0;
   projectKey_ = fields::Trimmed(fkt_, "KEY");
-  ShowProject();
+  discount_ = ProjectDiscount(fkt_);
+  ShowProject(fkt_);
+  hint_->clear();
   changed_ = true;
   StartRun();
 }
 
-void TEvaluationPages::ShowProject() {
-  const auto t = [this](const char* field) { return fields::Trimmed(fkt_, field); };
+void TEvaluationPages::ShowListProject(uint32_t position) {
+  if (position == 0) return;
+  listFkt_->SetPosition(position);
+  if (listFkt_->GetDirect() != 0) return;
+  shownPosition_ = position;
+  ShowProject(*listFkt_);
+  hint_->setText(QStringLiteral("Enter oder Doppelklick aktiviert das Projekt."));
+}
+
+void TEvaluationPages::ActivateListProject() {
+  if (shownPosition_ == 0 || busy_) return;
+  const uint32_t position = shownPosition_;
+  if (ProjectActivated) ProjectActivated(position);
+  fkt_.SetPosition(position);
+  if (fkt_.GetDirect() != 0) return;
+  Activate();
+}
+
+void TEvaluationPages::SetShowProjectProperties(
+    std::function<void(QWidget* parent, uint32_t position)> show) {
+  showProperties_ = std::move(show);
+  properties_->setEnabled(bool(showProperties_));
+}
+
+void TEvaluationPages::ShowProperties() {
+  if (!showProperties_) return;
+  const uint32_t position = shownPosition_ != 0 ? shownPosition_ : project_;
+  if (position == 0) {
+    controll_.Messages().Show(MessageKind::Information, kCaption,
+                              QStringLiteral("Es wurde kein Projekt gewählt."));
+    return;
+  }
+  showProperties_(this, position);
+}
+
+void TEvaluationPages::ShowProject(const TVAccess& project) {
+  const auto t = [&project](const char* field) { return fields::Trimmed(project, field); };
+  if (sortSearchNr_->text().trimmed() != t("KEY")) sortSearchNr_->setText(t("KEY"));
   address_->setText(
       QStringList{t("KEY") + u' ' + t("KONTO"), t("ANREDE"), t("BEZEICHN"), t("STRASSE"), t("ORT")}
           .join(u'\n'));
@@ -516,11 +601,9 @@ void TEvaluationPages::ShowProject() {
   };
   nkName_->setText(joined({t("ANREDE"), t("BEZEICHN")}, QStringLiteral(" ")));
   nkStrasse_->setText(joined({t("STRASSE"), t("ORT")}, QStringLiteral(", ")));
-  statInfo_->setText(fields::Flag(fkt_, "VOB_RECHN")
+  statInfo_->setText(fields::Flag(project, "VOB_RECHN")
                          ? QStringLiteral("Kumulierte Abrechnung aktiv.")
                          : QStringLiteral("Keine kumulierte Abrechnung."));
-  discount_ = ProjectDiscount(fkt_);
-  hint_->clear();
 }
 
 void TEvaluationPages::StartRun() {

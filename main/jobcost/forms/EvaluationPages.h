@@ -17,9 +17,11 @@
 #include "jobcost/core/TargetActual.h"
 
 class QChartView;
+class TBTR_ListBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QPrintPreviewDialog;
 class QPrinter;
 class QRadioButton;
@@ -73,6 +75,15 @@ class TEvaluationPages : public QWidget {
 
   // The project standing in the project view: shown, its bookings read and a run started.
   void Activate();
+  // The page's own project choice: the list's project shown (nothing computed yet), and the one
+  // shown activated (the window takes it over through ProjectActivated first).
+  void ShowListProject(uint32_t position);
+  void ActivateListProject();
+  std::function<void(uint32_t position)> ProjectActivated;
+  // "Projekt-Eigenschaften": the project explorer on the project, view only; absent: the button
+  // stays disabled.
+  void SetShowProjectProperties(std::function<void(QWidget* parent, uint32_t position)> show);
+  void ShowProperties();
   bool Busy() const { return busy_; }
   // The run ends at its next record; its end handler still runs.
   void Cancel() { cancel_ = true; }
@@ -85,6 +96,9 @@ class TEvaluationPages : public QWidget {
   const TBookedValues& Booked() const { return load_.booked; }
   const TBookingIndex& Index() const { return load_.index; }
   QLineEdit* PanelField(const char* name) const;
+  QLineEdit* SearchField() const { return sortSearchNr_; }
+  TBTR_ListBox* ProjectList() const { return projectList_; }
+  QLabel* Hint() const { return hint_; }
   TStatisticsModel* StatisticsModel() const { return model_; }
   QChartView* ProjectChart() const { return projectChart_; }
   QChartView* ChefChart() const { return chefChart_; }
@@ -121,7 +135,7 @@ class TEvaluationPages : public QWidget {
  private:
   QWidget* BuildProjectPage();
   QWidget* BuildStatisticsPage();
-  void ShowProject();
+  void ShowProject(const TVAccess& project);
   void StartRun();
   void RunEnd();
   void FillPanel(bool invoiced);
@@ -137,7 +151,7 @@ class TEvaluationPages : public QWidget {
   TVAccess& fkt_;
   TVAccess& bel_;
   print::TReportOutput* output_;
-  std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_;
+  std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_, listFkt_;
   std::unique_ptr<TPos_Kalk> engine_;
   std::unique_ptr<TThreadComp> worker_;
   TRunProject runProject_;
@@ -146,6 +160,8 @@ class TEvaluationPages : public QWidget {
   bool busy_ = false;
   bool changed_ = true;
   uint32_t project_ = 0;
+  uint32_t shownPosition_ = 0;  // the list's project shown, not yet activated
+  std::function<void(QWidget*, uint32_t)> showProperties_;
   QString projectKey_;
   double discount_ = 0;
 
@@ -155,6 +171,9 @@ class TEvaluationPages : public QWidget {
   QWidget* projectPage_ = nullptr;
   QWidget* statisticsPage_ = nullptr;
   QLabel* address_ = nullptr;
+  QLineEdit* sortSearchNr_ = nullptr;
+  TBTR_ListBox* projectList_ = nullptr;
+  QPushButton* properties_ = nullptr;
   QLabel* hint_ = nullptr;
   QLabel* runState_ = nullptr;
   QToolButton *offeredBasis_ = nullptr, *invoicedBasis_ = nullptr;

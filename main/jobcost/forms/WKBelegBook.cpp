@@ -1428,7 +1428,13 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
         new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
     pages_->addWidget(evaluation_->ProjectPage());
     pages_->addWidget(evaluation_->StatisticsPage());
+    evaluation_->ProjectActivated = [this](uint32_t position) { ChooseProjectAt(position); };
+    if (services_.ShowProjectProperties)
+      evaluation_->SetShowProjectProperties(services_.ShowProjectProperties);
   }
+  if (statistics && projectPosition_ == 0 && services_.SearchProject)
+    if (const QString number = services_.SearchProject(this); !number.isEmpty())
+      ChooseProject(number);
   pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
   if (projectPosition_ == 0) return;
   fkt_->SetPosition(projectPosition_);

@@ -63,6 +63,12 @@ struct TWKBelegBookServices {
   // Preview and printer of the statistics grid; absent: its "Drucken" and "Vorschau" stay
   // disabled.
   print::TReportOutput* Output = nullptr;
+  // The project search; the chosen project's number, empty when cancelled. Absent: "Statistik"
+  // without a project shows empty pages.
+  std::function<QString(QWidget* parent)> SearchProject;
+  // The project explorer on the project's record, view only; absent: "Projekt-Eigenschaften"
+  // stays disabled.
+  std::function<void(QWidget* parent, uint32_t position)> ShowProjectProperties;
   // The dialogs of the lists' embedded preview; empty: the desktop's.
   print::TPreviewHooks PreviewHooks;
   std::function<void()> Beep;

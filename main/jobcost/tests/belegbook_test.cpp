@@ -143,6 +143,13 @@ class BelegBookTest : public JobcostFiles {
         [this](QWidget*, const QString&, const QString&,
                const QString&) -> std::optional<print::TSaveChoice> { return saveChoice_; };
     services.Output = &output_;
+    services.SearchProject = [this](QWidget*) {
+      ++searches_;
+      return searchResult_;
+    };
+    services.ShowProjectProperties = [this](QWidget*, uint32_t position) {
+      explored_.push_back(position);
+    };
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
     messages_->Clear();
@@ -203,6 +210,9 @@ class BelegBookTest : public JobcostFiles {
   }
 
   QTemporaryDir files_;
+  int searches_ = 0;
+  QString searchResult_;
+  std::vector<uint32_t> explored_;
   QString pdfFile_;
   std::optional<print::TSaveChoice> saveChoice_;
   std::unique_ptr<TWKBelegBook> window_;
@@ -738,6 +748,59 @@ TEST_F(BelegBookTest, StatisticsChartsAndTheirPreview) {
   };
   pages->StatisticsPage()->findChild<QPushButton*>(QStringLiteral("GrafPrintButton"))->click();
   EXPECT_EQ(previewPages, 1);
+}
+
+// "Statistik" without a project asks for one: cancelled, the pages stay empty; chosen, they
+// show its run.
+TEST_F(BelegBookTest, StatisticsWithoutAProjectAsksForOne) {
+  BookDirect("L", 100, 8);
+  window_->ShowPage(QStringLiteral("Statistik"));
+  EXPECT_EQ(searches_, 1);
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages);
+  EXPECT_FALSE(pages->Busy());
+  EXPECT_EQ(pages->StatisticsModel()->rowCount(), 0);
+
+  searchResult_ = QStringLiteral("P100");
+  window_->ShowPage(QStringLiteral("Statistik"));
+  EXPECT_EQ(searches_, 2);
+  EXPECT_TRUE(ServeEventsUntil([pages] { return !pages->Busy(); }, 5000, 10));
+  ASSERT_EQ(pages->StatisticsModel()->rowCount(), 18);
+  EXPECT_EQ(pages->StatisticsModel()->index(1, 3).data().toString(), QStringLiteral("100,00"));
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F3)->isEnabled());
+}
+
+// "Projekt" chooses its own project: the number typed and Enter activate it (the window takes it
+// over); a project of the list is shown first with the hint; "Projekt-Eigenschaften" opens the
+// explorer on the project shown, and without one says so.
+TEST_F(BelegBookTest, ProjectPageChoosesItsOwnProject) {
+  BookDirect("L", 100, 8);
+  window_->ShowPage(QStringLiteral("Projekt"));
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages);
+  auto* properties = pages->ProjectPage()->findChild<QPushButton*>(QStringLiteral("Button1"));
+  ASSERT_TRUE(properties && properties->isEnabled());
+  properties->click();
+  EXPECT_TRUE(explored_.empty());
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Es wurde kein Projekt gewählt.")));
+
+  QTest::keyClicks(pages->SearchField(), QStringLiteral("P10"));
+  EXPECT_TRUE(
+      ServeEventsUntil([pages] { return !pages->ProjectList()->Rows().empty(); }, 5000, 10));
+  QTest::keyClicks(pages->SearchField(), QStringLiteral("0"));
+  QTest::keyClick(pages->SearchField(), Qt::Key_Return);
+  EXPECT_TRUE(ServeEventsUntil([pages] { return !pages->Busy(); }, 5000, 10));
+  EXPECT_EQ(pages->PanelField("PALohnGeb")->text(), QStringLiteral("100,00"));
+  EXPECT_TRUE(pages->Hint()->text().isEmpty());
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F3)->isEnabled());
+  auto* memo = pages->ProjectPage()->findChild<QLabel*>(QStringLiteral("ProjMemo"));
+  EXPECT_TRUE(memo->text().startsWith(QStringLiteral("P100 D1")));
+
+  const uint32_t position = fkt_->Position();
+  pages->ShowListProject(position);
+  EXPECT_EQ(pages->Hint()->text(), QStringLiteral("Enter oder Doppelklick aktiviert das Projekt."));
+  properties->click();
+  EXPECT_EQ(explored_, std::vector<uint32_t>{position});
 }
 
 // A close while the worker runs waits for its end and then closes without another request.
