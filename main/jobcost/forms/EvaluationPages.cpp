@@ -711,10 +711,25 @@ void Replace(QChartView* view, QChart* chart) {
   delete old;
 }
 
-}  // namespace
+// The bars of the series over the categories below, their values on the left.
+QChart* BarChart(QChart* chart, QBarSeries* series, const QStringList& categories,
+                 const QString& axisTitle, Qt::Alignment legend) {
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis;
+  axis->append(categories);
+  axis->setTitleText(axisTitle);
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  auto* values = new QValueAxis;
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
+  chart->legend()->setAlignment(legend);
+  return chart;
+}
 
-void TEvaluationPages::FillProjectChart() {
-  auto* chart = new QChart;
+// "Angebot", "Berechnet" and "Gebucht" side by side per category.
+QChart* ComparisonChart(const std::array<std::vector<double>, 3>& values,
+                        const QStringList& categories, const QString& axisTitle) {
   auto* series = new QBarSeries;
   const std::pair<const char*, QColor> sets[] = {{"Angebot", QColor(255, 0, 0)},
                                                  {"Berechnet", QColor(255, 255, 0)},
@@ -722,21 +737,24 @@ void TEvaluationPages::FillProjectChart() {
   for (size_t s = 0; s < 3; ++s) {
     auto* set = new QBarSet(QString::fromLatin1(sets[s].first));
     set->setColor(sets[s].second);
-    for (size_t k = 0; k < size_t(kCostKinds); ++k)
-      *set << (s == 0 ? offered_.sales[k] : s == 1 ? invoiced_.sales[k] : load_.booked.amount[k]);
+    for (double value : values[s]) *set << value;
     series->append(set);
   }
-  chart->addSeries(series);
-  auto* kinds = new QBarCategoryAxis;
-  for (const char* label : kKindLabels) kinds->append(QString::fromUtf8(label));
-  kinds->setTitleText(QStringLiteral("Kostenarten"));
-  chart->addAxis(kinds, Qt::AlignBottom);
-  series->attachAxis(kinds);
-  auto* values = new QValueAxis;
-  chart->addAxis(values, Qt::AlignLeft);
-  series->attachAxis(values);
-  chart->legend()->setAlignment(Qt::AlignTop);
-  Replace(projectChart_, chart);
+  return BarChart(new QChart, series, categories, axisTitle, Qt::AlignTop);
+}
+
+}  // namespace
+
+void TEvaluationPages::FillProjectChart() {
+  std::array<std::vector<double>, 3> values;
+  for (size_t k = 0; k < size_t(kCostKinds); ++k) {
+    values[0].push_back(offered_.sales[k]);
+    values[1].push_back(invoiced_.sales[k]);
+    values[2].push_back(load_.booked.amount[k]);
+  }
+  QStringList kinds;
+  for (const char* label : kKindLabels) kinds << QString::fromUtf8(label);
+  Replace(projectChart_, ComparisonChart(values, kinds, QStringLiteral("Kostenarten")));
 }
 
 void TEvaluationPages::FillPositionChart() {
@@ -762,32 +780,18 @@ void TEvaluationPages::ChartPage(int delta) {
 }
 
 void TEvaluationPages::DrawPositionPage() {
-  auto* chart = new QChart;
-  auto* series = new QBarSeries;
-  const std::pair<const char*, QColor> sets[] = {{"Angebot", QColor(255, 0, 0)},
-                                                 {"Berechnet", QColor(255, 255, 0)},
-                                                 {"Gebucht", QColor(0, 255, 0)}};
   const char* const names[] = {"BelSIAngGes", "BelSIRechGes", "BelSIGebGes"};
-  auto* positions = new QBarCategoryAxis;
+  std::array<std::vector<double>, 3> values;
+  QStringList positions;
   const size_t first = size_t(chartPage_) * 5;
   const size_t last = std::min(positionLines_.size(), first + 5);
-  for (size_t s = 0; s < 3; ++s) {
-    auto* set = new QBarSet(QString::fromLatin1(sets[s].first));
-    set->setColor(sets[s].second);
-    for (size_t i = first; i < last; ++i)
-      *set << positionLines_[i].Value(QString::fromLatin1(names[s])).value_or(0);
-    series->append(set);
+  for (size_t i = first; i < last; ++i) {
+    for (size_t s = 0; s < 3; ++s)
+      values[s].push_back(positionLines_[i].Value(QString::fromLatin1(names[s])).value_or(0));
+    positions << positionLines_[i].posNr;
   }
-  for (size_t i = first; i < last; ++i) positions->append(positionLines_[i].posNr);
-  chart->addSeries(series);
-  positions->setTitleText(QStringLiteral("Positionen"));
-  chart->addAxis(positions, Qt::AlignBottom);
-  series->attachAxis(positions);
-  auto* values = new QValueAxis;
-  chart->addAxis(values, Qt::AlignLeft);
-  series->attachAxis(values);
-  chart->legend()->setAlignment(Qt::AlignTop);
-  Replace(charts_[size_t(TChart::kPositions)], chart);
+  Replace(charts_[size_t(TChart::kPositions)],
+          ComparisonChart(values, positions, QStringLiteral("Positionen")));
 }
 
 void TEvaluationPages::FillCostChart(const QString& title,
@@ -809,16 +813,7 @@ void TEvaluationPages::FillCostChart(const QString& title,
     *set << costs[k];
     series->append(set);
   }
-  chart->addSeries(series);
-  auto* axis = new QBarCategoryAxis;
-  axis->append(QStringLiteral("Kosten"));
-  chart->addAxis(axis, Qt::AlignBottom);
-  series->attachAxis(axis);
-  auto* values = new QValueAxis;
-  chart->addAxis(values, Qt::AlignLeft);
-  series->attachAxis(values);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  Replace(view, chart);
+  Replace(view, BarChart(chart, series, {QStringLiteral("Kosten")}, {}, Qt::AlignBottom));
 }
 
 void TEvaluationPages::PrintChart() {

@@ -110,5 +110,37 @@ TEST_F(TargetActualTest, JournalGroupedByAccount) {
   EXPECT_EQ(JournalLines(*bel_, TListKind::kJournal, {}, false).size(), 4u);
 }
 
+// The disposition lists print the rows the list kind accepts with their values by name; the
+// external services leave out a row ordered 0 when "ohne 0-Mengen drucken" is ticked.
+TEST_F(TargetActualTest, DispositionListsPrintTheirRows) {
+  std::vector<TDispoRow> rows = {
+      {"M", "KAB-1", "Kabel", "", "m", 0, 0, 4, 1.5, "70001"},
+      {"F", "FR-0", "Gerüst", "", "Tag", 0, 0, 0, 80, ""},
+      {"F", "FR-2", "Kran", "", "Std", 2, 1, 1, 95, ""},
+  };
+  struct Case {
+    TListKind kind;
+    bool withoutZero;
+    QStringList printed, absent;
+  } const cases[] = {
+      {TListKind::kDispoMat, false, {"KAB-1", "Kabel", "4,00", "1,50"}, {"FR-2"}},
+      {TListKind::kDispoFrm, false, {"FR-0", "FR-2", "190,00"}, {"KAB-1"}},
+      {TListKind::kDispoFrm, true, {"FR-2"}, {"FR-0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ListKindInfo(c.kind).caption + std::string(c.withoutZero ? " ohne 0" : ""));
+    auto form = ListLayout(c.kind == TListKind::kDispoMat ? "Dispo.FRB" : "FRMDispo.FRB", nullptr);
+    TListSource source;
+    source.kind = c.kind;
+    source.dispoRows = rows;
+    source.withoutZero = c.withoutZero;
+    TEvaluationListRun run(*form->Report(), std::move(source));
+    print::TReportEngine report;
+    const QString text = PdfText(report.Run(*form->Report()));
+    for (const QString& want : c.printed) EXPECT_TRUE(text.contains(want)) << want.toStdString();
+    for (const QString& not_ : c.absent) EXPECT_FALSE(text.contains(not_)) << not_.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace jobcost_test
