@@ -200,6 +200,7 @@ QWidget* TEvaluationPages::BuildProjectPage() {
     ActivateListProject();
   };
   choice->addWidget(projectList_, 1);
+  projectList_->ShowList(0, {}, 6);
   connect(sortSearchNr_, &QLineEdit::textEdited, this,
           [this](const QString& text) { projectList_->ShowList(0, text, 6); });
   // Enter activates the project of the number typed, else the list's.
@@ -546,6 +547,7 @@ void TEvaluationPages::Activate() {
   projectKey_ = fields::Trimmed(fkt_, "KEY");
   discount_ = ProjectDiscount(fkt_);
   ShowProject(fkt_);
+  projectList_->ShowList(0, projectKey_, 6);
   hint_->clear();
   changed_ = true;
   StartRun();

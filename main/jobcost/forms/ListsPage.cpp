@@ -59,7 +59,7 @@ TListsPage::TListsPage(TListsPageServices services, QWidget* parent)
   auto* tabs = new QTabWidget;
   tabs->setObjectName(QStringLiteral("PrintPageControl"));
   tabs->setMinimumWidth(300);
-  tabs->setMaximumWidth(380);
+  tabs->setMaximumWidth(460);
   auto* choice = new QWidget;
   auto* v = new QVBoxLayout(choice);
   for (const TListKindInfo& info : ListKinds()) {
@@ -356,6 +356,8 @@ void TListsPage::ViewBtClick() {
   preview_ = new print::TQRStandardPreview(controll_, printer_, pages, options, false, &mailFolder_,
                                            nullptr, services_.PreviewHooks, this);
   preview_->setWindowFlags(Qt::Widget);
+  // Embedded, the preview is not closed on its own: the page replaces it.
+  if (auto* exit = preview_->findChild<QToolButton*>(QStringLiteral("Exit"))) exit->hide();
   previewHost_->addWidget(preview_);
   preview_->show();
   export_->setEnabled(true);
