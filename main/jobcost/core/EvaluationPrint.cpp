@@ -297,20 +297,20 @@ TFilled Filled(const std::optional<T>& value) {
   return *value;
 }
 
+}  // namespace
+
 bool TableKind(TListKind kind) {
   return kind == TListKind::kJournal || kind == TListKind::kProject || kind == TListKind::kCost;
 }
 
-bool DispoKind(TListKind kind) {
+bool DispositionKind(TListKind kind) {
   return kind == TListKind::kDispoMat || kind == TListKind::kDispoFrm ||
          kind == TListKind::kMatDispo;
 }
 
-}  // namespace
-
 TEvaluationListRun::TEvaluationListRun(print::TWKQuickRep& report, TListSource source)
     : report_(report), source_(std::move(source)) {
-  if (DispoKind(source_.kind))
+  if (DispositionKind(source_.kind))
     dispo_ = DispositionPrintRows(source_.dispoRows, source_.kind, source_.withoutZero);
   const std::pair<print::TQRBandType, void (TEvaluationListRun::*)(print::TQRBand&) const> hooks[] =
       {{print::TQRBandType::rbPageHeader, &TEvaluationListRun::FillHeader},

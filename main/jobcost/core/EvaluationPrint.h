@@ -38,6 +38,9 @@ struct TListKindInfo {
 };
 const std::vector<TListKindInfo>& ListKinds();
 const TListKindInfo& ListKindInfo(TListKind kind);
+// The journal, project and cost tables; the three disposition lists.
+bool TableKind(TListKind kind);
+bool DispositionKind(TListKind kind);
 
 // The page header's names: address lines 0..6 of the project and its subject lines.
 struct TPrintAddress {

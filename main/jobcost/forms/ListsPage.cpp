@@ -33,10 +33,6 @@ const char* const kButtonNames[] = {"JournalDruckButton", "ProjDruckButton", "Ko
                                     "SollIstDruckButton", "DispoDruckMat",   "DispoDruckFrm",
                                     "MatDispoButton"};
 
-bool TableKind(TListKind kind) {
-  return kind == TListKind::kJournal || kind == TListKind::kProject || kind == TListKind::kCost;
-}
-
 }  // namespace
 
 TListsPage::TListsPage(TListsPageServices services, QWidget* parent)
