@@ -1830,6 +1830,16 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PickMaterial = [&mainForm, shared](QWidget* parent) {
       return PickMaterial(mainForm, shared->pageSearch, parent);
     };
+    services.SearchProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectProperties = [explorer](QWidget* parent, uint32_t position) {
+      TDocExplorer window(*explorer, parent);
+      window.SetReadOnly(true);
+      window.ShowProject(position);
+      window.exec();
+    };
     services.PrintPanel.printers = &shared->printers;
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();

@@ -38,6 +38,7 @@
 #include "jobcost/core/Frame.h"
 #include "jobcost/core/Stock.h"
 #include "jobcost/forms/EvaluationPages.h"
+#include "jobcost/forms/ListsPage.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
@@ -590,19 +591,16 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
 }
 
 QWidget* TWKBelegBook::BuildPrintPage() {
-  const print::TPrintSettingsForm form = print::ListPrintForm();
-  printPanel_ = new print::TPrintSettingsPanel(form, services_.PrintPanel);
+  printPanel_ = new print::TPrintSettingsPanel(print::ListPrintForm(), services_.PrintPanel);
   printPanel_->setObjectName(QStringLiteral("Druckereinstellung"));
   // The system's printer pages are not offered from here.
   printPanel_->PropertiesButton()->setVisible(false);
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  auto* caption = new QLabel(form.pageCaption);
-  caption->setStyleSheet(QStringLiteral("font-weight: bold"));
-  v->addWidget(caption);
-  v->addWidget(printPanel_);
-  v->addStretch(1);
-  return page;
+  TListsPageServices lists{services_.Controll, printPanel_, services_.Output,
+                           services_.PreviewHooks};
+  lists.InvoicedBasis = [this] { return evaluation_ && evaluation_->InvoicedBasis(); };
+  lists.WithCopper = [this] { return evaluation_ && evaluation_->CopperBox()->isChecked(); };
+  lists_ = new TListsPage(std::move(lists));
+  return lists_;
 }
 
 QWidget* TWKBelegBook::BuildJournalPage() {
@@ -1401,7 +1399,7 @@ void TWKBelegBook::ClearPanel() {
 }
 
 void TWKBelegBook::ShowPage(const QString& caption) {
-  if (pageLock_) return;
+  if (pageLock_ || lists_->PreviewRunning()) return;
   dispo_.Forget();
   if (caption == kTable) {
     pages_->setCurrentIndex(1);
@@ -1413,6 +1411,7 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     pages_->setCurrentIndex(0);
   } else if (caption == kLists) {
     pages_->setCurrentIndex(2);
+    lists_->SetProject(projectPosition_);
   } else if (caption == kProject || caption == kStatistics) {
     ShowEvaluation(caption == kStatistics);
   }
@@ -1429,7 +1428,13 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
         new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
     pages_->addWidget(evaluation_->ProjectPage());
     pages_->addWidget(evaluation_->StatisticsPage());
+    evaluation_->ProjectActivated = [this](uint32_t position) { ChooseProjectAt(position); };
+    if (services_.ShowProjectProperties)
+      evaluation_->SetShowProjectProperties(services_.ShowProjectProperties);
   }
+  if (statistics && projectPosition_ == 0 && services_.SearchProject)
+    if (const QString number = services_.SearchProject(this); !number.isEmpty())
+      ChooseProject(number);
   pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
   if (projectPosition_ == 0) return;
   fkt_->SetPosition(projectPosition_);

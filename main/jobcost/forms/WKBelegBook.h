@@ -18,6 +18,7 @@
 #include "jobcost/core/Journal.h"
 #include "jobcost/core/Panels.h"
 #include "report/forms/PrintSettingsPanel.h"
+#include "report/forms/QRStandardPreview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,7 @@ class TForm_Controll;
 class TVAccess;
 namespace jobcost {
 class TEvaluationPages;
+class TListsPage;
 }  // namespace jobcost
 namespace print {
 class TReportOutput;
@@ -61,6 +63,14 @@ struct TWKBelegBookServices {
   // Preview and printer of the statistics grid; absent: its "Drucken" and "Vorschau" stay
   // disabled.
   print::TReportOutput* Output = nullptr;
+  // The project search; the chosen project's number, empty when cancelled. Absent: "Statistik"
+  // without a project shows empty pages.
+  std::function<QString(QWidget* parent)> SearchProject;
+  // The project explorer on the project's record, view only; absent: "Projekt-Eigenschaften"
+  // stays disabled.
+  std::function<void(QWidget* parent, uint32_t position)> ShowProjectProperties;
+  // The dialogs of the lists' embedded preview; empty: the desktop's.
+  print::TPreviewHooks PreviewHooks;
   std::function<void()> Beep;
   std::function<QDate()> Today;
 };
@@ -126,6 +136,8 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherAccountField() const { return vKtoNr_; }
   // The pages "Projekt" and "Statistik"; null until one was first chosen.
   jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
+  // The page "Listen".
+  jobcost::TListsPage* Lists() const { return lists_; }
   // A booking or an evaluation worker is running.
   bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
@@ -211,6 +223,7 @@ class TWKBelegBook : public QWidget {
   bool pageLock_ = false;
   QTimer* closeTimer_ = nullptr;
   jobcost::TEvaluationPages* evaluation_ = nullptr;
+  jobcost::TListsPage* lists_ = nullptr;
 
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
