@@ -46,12 +46,31 @@ struct TRangeTest {
   bool nocase = false;
 };
 
-bool InRange(const TVAccess& v, const TRangeTest& t) {
-  const std::string value = Collated(v, Text(v, t.field), t.nocase);
-  if (!t.range.from.trimmed().isEmpty() && value < Collated(v, t.range.from, t.nocase))
-    return false;
-  return t.range.to.trimmed().isEmpty() || value <= Collated(v, t.range.to, t.nocase);
-}
+// A range test with its bounds in key order, made once per run; an empty bound tests nothing.
+class TRangeCheck {
+ public:
+  TRangeCheck(const TVAccess& v, const TRangeTest& t)
+      : field_(t.field),
+        nocase_(t.nocase),
+        from_(Bound(v, t.range.from, t.nocase)),
+        to_(Bound(v, t.range.to, t.nocase)) {}
+  bool Tests() const { return from_ || to_; }
+  std::string Value(const TVAccess& v) const { return Collated(v, Text(v, field_), nocase_); }
+  bool Holds(const TVAccess& v) const { return !Tests() || Holds(Value(v)); }
+  bool Holds(const std::string& value) const {
+    return (!from_ || value >= *from_) && (!to_ || value <= *to_);
+  }
+  bool Above(const std::string& value) const { return to_ && value > *to_; }
+
+ private:
+  static std::optional<std::string> Bound(const TVAccess& v, const QString& text, bool nocase) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return Collated(v, text, nocase);
+  }
+  std::string field_;
+  bool nocase_;
+  std::optional<std::string> from_, to_;
+};
 
 // One run: the walk over the selection with its progress, stop request and write batches.
 class TRun {
@@ -70,17 +89,24 @@ class TRun {
     view_.SetIndexNumber(key);
     SetText(view_, sort.field, sort.range.from.trimmed());
     std::vector<uint32_t> positions;
-    const bool bounded = !sort.range.to.trimmed().isEmpty();
-    const std::string upper = bounded ? Collated(view_, sort.range.to, sort.nocase) : "";
+    const TRangeCheck sortCheck(view_, sort);
+    std::vector<TRangeCheck> checks;
+    for (const TRangeTest& t : tests)
+      if (TRangeCheck c(view_, t); c.Tests()) checks.push_back(std::move(c));
     for (int16_t s = view_.GetGreaterOrEqual();; s = view_.GetNext()) {
       if (s != st::kSuccess) {
         if (s != st::kEndOfFile) result_.readStatus = s;
         break;
       }
       Tick();
-      if (bounded && Collated(view_, Text(view_, sort.field), sort.nocase) > upper) break;
-      bool pass = InRange(view_, sort) && (!matches || matches());
-      for (const TRangeTest& t : tests) pass = pass && InRange(view_, t);
+      bool pass = true;
+      if (sortCheck.Tests()) {
+        const std::string value = sortCheck.Value(view_);
+        if (sortCheck.Above(value)) break;
+        pass = sortCheck.Holds(value);
+      }
+      pass = pass && (!matches || matches());
+      for (const TRangeCheck& c : checks) pass = pass && c.Holds(view_);
       if (pass) {
         if (collectFirst) {
           positions.push_back(view_.Position());
@@ -160,24 +186,36 @@ QStringList Display(const TVAccess& v, const QStringList& names) {
   return values;
 }
 
-TPriceSet MaterialPrices(const TVAccess& m) {
-  return {Num(m, "Einkauf"), Num(m, "Verkauf"), Num(m, "Rabatt1"), Num(m, "Rabatt2")};
+double NumAt(const TVAccess& v, int index) {
+  const TFieldValue value = v.FieldValue(index);
+  if (const double* d = std::get_if<double>(&value)) return *d;
+  if (const int64_t* i = std::get_if<int64_t>(&value)) return double(*i);
+  return 0;
 }
-TPriceSet SupplierPrices(const TVAccess& l) {
-  return {Num(l, "EK"), Num(l, "VK"), Num(l, "Rab1"), Num(l, "Rab2")};
+QString TextAt(const TVAccess& v, int index) {
+  return QString::fromStdString(v.FieldText(index)).trimmed();
 }
-void WriteMaterialPrices(TVAccess& m, const TPriceSet& p) {
-  m.SetFieldValue("Einkauf", p.ek);
-  m.SetFieldValue("Verkauf", p.vk);
-  m.SetFieldValue("Rabatt1", p.rab1);
-  m.SetFieldValue("Rabatt2", p.rab2);
-}
-void WriteSupplierPrices(TVAccess& l, const TPriceSet& p) {
-  l.SetFieldValue("EK", p.ek);
-  l.SetFieldValue("VK", p.vk);
-  l.SetFieldValue("Rab1", p.rab1);
-  l.SetFieldValue("Rab2", p.rab2);
-}
+
+// The price fields of a material or a supplier price, looked up once per run: every selected
+// record reads and writes them.
+struct TPriceFields {
+  TPriceFields(const TVAccess& v, const char* ek, const char* vk, const char* rab1,
+               const char* rab2)
+      : ek(v.FieldIndex(ek)),
+        vk(v.FieldIndex(vk)),
+        rab1(v.FieldIndex(rab1)),
+        rab2(v.FieldIndex(rab2)) {}
+  TPriceSet Read(const TVAccess& v) const {
+    return {NumAt(v, ek), NumAt(v, vk), NumAt(v, rab1), NumAt(v, rab2)};
+  }
+  void Write(TVAccess& v, const TPriceSet& p) const {
+    v.SetFieldValue(ek, p.ek);
+    v.SetFieldValue(vk, p.vk);
+    v.SetFieldValue(rab1, p.rab1);
+    v.SetFieldValue(rab2, p.rab2);
+  }
+  int ek, vk, rab1, rab2;
+};
 
 TFixedLevels RecordLevels(const TVAccess& v) {
   TFixedLevels levels;
@@ -213,11 +251,26 @@ class TMaterialJob {
         result_(result),
         run_(*views.mat, hooks, result) {
     panel_ = o_.fixedPanel;
+    for (QString* t : {&o_.supplier, &o_.revenueAccount, &o_.vat, &o_.revenue, &o_.newGroup,
+                       &o_.unit, &o_.stockNumber, &o_.stockName, &o_.stockPlace})
+      *t = t->trimmed();
+    for (QString& t : o_.surchargeNames) t = t.trimmed();
     if (!o_.deletion && o_.surcharge) {
-      surchargeSupplier_ = o_.supplier.trimmed();
+      surchargeSupplier_ = o_.supplier;
       o_.supplier.clear();
     }
     formula_ = ParsePriceFormula(o_.priceFormula);
+    const QDate today = hooks.Today ? hooks.Today() : QDate::currentDate();
+    today_ = today.toString(QStringLiteral("dd.MM.yy")).toStdString();
+    neudatum_ = views.mat->FieldIndex("Neudatum");
+    konto_ = views.mat->FieldIndex("M_Konto");
+    liefNr_ = views.mat->FieldIndex("LiefNr");
+    erloesKto_ = views.mat->FieldIndex("ErloesKto");
+    if (views.lip) {
+      lip_.emplace(*views.lip, "EK", "VK", "Rab1", "Rab2");
+      lipLifNr_ = views.lip->FieldIndex("LifNr");
+      lipKonto_ = views.lip->FieldIndex("P_Konto");
+    }
   }
 
   void Run() {
@@ -236,11 +289,11 @@ class TMaterialJob {
                                            {"Rabattgr", o_.discountGroup},
                                            {"Bestell_Nr", o_.order}};
     TVAccess& m = *v_.mat;
-    const QString supplier = o_.supplier.trimmed();
-    const QString revenue = o_.revenueAccount.trimmed();
+    const QString& supplier = o_.supplier;
+    const QString& revenue = o_.revenueAccount;
     auto matches = [&] {
-      if (!supplier.isEmpty() && !o_.mainSupplier && Text(m, "LiefNr") != supplier) return false;
-      return revenue.isEmpty() || Text(m, "ErloesKto") == revenue;
+      if (!supplier.isEmpty() && !o_.mainSupplier && TextAt(m, liefNr_) != supplier) return false;
+      return revenue.isEmpty() || TextAt(m, erloesKto_) == revenue;
     };
     // Moving a material to another location changes the key the run walks.
     const bool collectFirst = !o_.deletion && o_.changeStock && o_.sort == MaterialSort::StorePlace;
@@ -256,14 +309,13 @@ class TMaterialJob {
     if (hooks_.Visit) hooks_.Visit(Display(m, MaterialDisplayFields()));
     bool changed = false;
     // 2, 3: the entered values.
-    if (!o_.vat.trimmed().isEmpty()) m.SetFieldValue("Mwst", int64_t(o_.vat.trimmed().toInt()));
-    if (!o_.revenue.trimmed().isEmpty())
-      m.SetFieldValue("ErloesKto", int64_t(o_.revenue.trimmed().toInt()));
-    if (!o_.newGroup.trimmed().isEmpty()) SetText(m, "Gruppe", o_.newGroup.trimmed());
-    if (!o_.unit.trimmed().isEmpty()) SetText(m, "Einheit", o_.unit.trimmed());
+    if (!o_.vat.isEmpty()) m.SetFieldValue("Mwst", int64_t(o_.vat.toInt()));
+    if (!o_.revenue.isEmpty()) m.SetFieldValue("ErloesKto", int64_t(o_.revenue.toInt()));
+    if (!o_.newGroup.isEmpty()) SetText(m, "Gruppe", o_.newGroup);
+    if (!o_.unit.isEmpty()) SetText(m, "Einheit", o_.unit);
     for (size_t i = 0; i < 4; ++i) {
-      if (!o_.surchargeNames[i].trimmed().isEmpty())
-        SetText(m, Numbered("Zus_Fbez", i), o_.surchargeNames[i].trimmed());
+      if (!o_.surchargeNames[i].isEmpty())
+        SetText(m, Numbered("Zus_Fbez", i), o_.surchargeNames[i]);
       if (o_.surchargeFactors[i] != 0)
         m.SetFieldValue(Numbered("Zus_Faktor", i), o_.surchargeFactors[i]);
     }
@@ -271,32 +323,32 @@ class TMaterialJob {
     if (o_.calcFactor != 0) m.SetFieldValue("KalkFaktor", o_.calcFactor);
     // 4 to 6: the prices.
     if (o_.salePrice != 0) {
-      m.SetFieldValue("Verkauf", o_.salePrice);
-      m.SetFieldValue("Einkauf", PurchaseFromSale(MaterialPrices(m)));
+      m.SetFieldValue(mat_.vk, o_.salePrice);
+      m.SetFieldValue(mat_.ek, PurchaseFromSale(mat_.Read(m)));
       changed = true;
     }
     if (o_.purchasePrice != 0) {
-      m.SetFieldValue("Einkauf", o_.purchasePrice);
-      m.SetFieldValue("Verkauf", SaleFromPurchase(MaterialPrices(m)));
+      m.SetFieldValue(mat_.ek, o_.purchasePrice);
+      m.SetFieldValue(mat_.vk, SaleFromPurchase(mat_.Read(m)));
       changed = true;
     }
     if (o_.averagePurchase != 0) m.SetFieldValue("EinkaufD", o_.averagePurchase);
     if (o_.specialPurchase != 0) m.SetFieldValue("Werkpreis", o_.specialPurchase);
     if (o_.recalcSale) {
-      m.SetFieldValue("Verkauf", SaleFromPurchase(MaterialPrices(m)));
+      m.SetFieldValue(mat_.vk, SaleFromPurchase(mat_.Read(m)));
       changed = true;
     }
     if (o_.recalcPurchase) {
-      m.SetFieldValue("Einkauf", PurchaseFromSale(MaterialPrices(m)));
+      m.SetFieldValue(mat_.ek, PurchaseFromSale(mat_.Read(m)));
       changed = true;
     }
     // 7: the stock record.
     if (v_.lag && (o_.changeStock || o_.zeroInOut)) Stock();
     // 8: the price formula.
     if (formula_) {
-      TPriceSet p = MaterialPrices(m);
+      TPriceSet p = mat_.Read(m);
       ApplyPriceFormula(*formula_, p);
-      WriteMaterialPrices(m, p);
+      mat_.Write(m, p);
       changed = true;
     }
     // 9: the fixed prices.
@@ -305,8 +357,8 @@ class TMaterialJob {
     TSurchargeResult surcharge;
     const bool withSurcharge = o_.surcharge && o_.surchargeFactor != 0;
     if (withSurcharge) {
-      surcharge = PurchaseSurcharge(Num(m, "Einkauf"), o_.surchargeFactor);
-      if (Text(m, "LiefNr") == surchargeSupplier_) {
+      surcharge = PurchaseSurcharge(NumAt(m, mat_.ek), o_.surchargeFactor);
+      if (TextAt(m, liefNr_) == surchargeSupplier_) {
         m.SetFieldValue("Verkauf", surcharge.vk);
         m.SetFieldValue("Rabatt1", surcharge.discount);
         m.SetFieldValue("Rabatt2", 0.0);
@@ -319,11 +371,11 @@ class TMaterialJob {
     }
     // 12 to 14.
     calc::CalcMaterialPurchasePrice(firm_.settings, nullptr, m, true, false);
-    if (changed) SetText(m, "Neudatum", Today().toString(QStringLiteral("dd.MM.yy")));
+    if (changed) m.SetFieldValue(neudatum_, today_);
     run_.Stored(m.Update(), QStringLiteral("Material"), m, "M_Konto");
     // 15: the supplier price.
     if (firm_.supplierPrices && v_.lip &&
-        (!o_.supplier.trimmed().isEmpty() || o_.surcharge || o_.recalcSale || o_.mainSupplier ||
+        (!o_.supplier.isEmpty() || o_.surcharge || o_.recalcSale || o_.mainSupplier ||
          o_.recalcPurchase))
       SupplierPrice(withSurcharge ? &surcharge : nullptr);
   }
@@ -332,7 +384,7 @@ class TMaterialJob {
     TVAccess& m = *v_.mat;
     TVAccess& lag = *v_.lag;
     const QString number = Text(m, "M_Konto");
-    const QString location = o_.stockNumber.trimmed();
+    const QString& location = o_.stockNumber;
     lag.Clear();
     lag.SetIndexNumber(3);
     SetText(lag, "L_KONTO", number);
@@ -350,8 +402,8 @@ class TMaterialJob {
     if (o_.changeStock) {
       SetText(m, "LagerPlatz", location);
       SetText(lag, "LAGERNR", location);
-      if (!o_.stockName.trimmed().isEmpty()) SetText(lag, "LAGERNAME", o_.stockName.trimmed());
-      if (!o_.stockPlace.trimmed().isEmpty()) SetText(lag, "LAGERORT", o_.stockPlace.trimmed());
+      if (!o_.stockName.isEmpty()) SetText(lag, "LAGERNAME", o_.stockName);
+      if (!o_.stockPlace.isEmpty()) SetText(lag, "LAGERORT", o_.stockPlace);
       if (o_.stockQuantityFlag) {
         // The material's stock follows the location's change, so that a second run adds nothing.
         const double old = found ? Num(lag, "LAGERMENGE") : 0;
@@ -389,17 +441,17 @@ class TMaterialJob {
   void SupplierPrice(const TSurchargeResult* surcharge) {
     TVAccess& m = *v_.mat;
     TVAccess& lip = *v_.lip;
-    const QString reader = o_.surcharge ? surchargeSupplier_ : o_.supplier.trimmed();
+    const QString& reader = o_.surcharge ? surchargeSupplier_ : o_.supplier;
     lip.Clear();
     lip.SetIndexNumber(1);
-    SetText(lip, "LifNr", reader);
-    SetText(lip, "P_Konto", Text(m, "M_Konto"));
+    lip.SetFieldValue(lipLifNr_, reader.toStdString());
+    lip.SetFieldValue(lipKonto_, TextAt(m, konto_).toStdString());
     if (lip.GetEqual() != st::kSuccess) return;
-    const QString lifNr = Text(lip, "LifNr");
-    if (o_.mainSupplier && lifNr == o_.supplier.trimmed()) {
-      SetText(m, "LiefNr", o_.supplier.trimmed());
+    const QString lifNr = TextAt(lip, lipLifNr_);
+    if (o_.mainSupplier && lifNr == o_.supplier) {
+      SetText(m, "LiefNr", o_.supplier);
       SetText(m, "LiefName", Text(lip, "Name"));
-      WriteMaterialPrices(m, SupplierPrices(lip));
+      mat_.Write(m, lip_->Read(lip));
       SetText(m, "Warengr", Text(lip, "H_WarGrp"));
       SetText(m, "Rabattgr", Text(lip, "RabGrp"));
       SetText(m, "Bestell_Nr", Text(lip, "Bestell"));
@@ -408,15 +460,15 @@ class TMaterialJob {
     }
     if (lifNr != reader) return;
     if (o_.recalcSale || o_.recalcPurchase) {
-      lip.SetFieldValue("EK", Num(m, "Einkauf"));
-      lip.SetFieldValue("VK", Num(m, "Verkauf"));
-      lip.SetFieldValue("Rab1", Num(m, "Rabatt1"));
+      lip.SetFieldValue(lip_->ek, NumAt(m, mat_.ek));
+      lip.SetFieldValue(lip_->vk, NumAt(m, mat_.vk));
+      lip.SetFieldValue(lip_->rab1, NumAt(m, mat_.rab1));
     } else if (surcharge) {
-      WriteSupplierPrices(lip, {surcharge->ek, surcharge->vk, surcharge->discount, 0});
+      lip_->Write(lip, {surcharge->ek, surcharge->vk, surcharge->discount, 0});
     } else if (formula_) {
-      TPriceSet p = SupplierPrices(lip);
+      TPriceSet p = lip_->Read(lip);
       ApplyPriceFormula(*formula_, p);
-      WriteSupplierPrices(lip, p);
+      lip_->Write(lip, p);
     }
     run_.Stored(lip.Update(), QStringLiteral("Lieferantenpreis"), lip, "P_Konto");
   }
@@ -450,8 +502,6 @@ class TMaterialJob {
     run_.Stored(m.Delete(), QStringLiteral("Material"), m, "M_Konto");
   }
 
-  QDate Today() const { return hooks_.Today ? hooks_.Today() : QDate::currentDate(); }
-
   const TDataServiceViews& v_;
   TMaterialOptions o_;
   const TDataServiceFirm& firm_;
@@ -462,6 +512,11 @@ class TMaterialJob {
   bool loaded_ = false;
   QString surchargeSupplier_;
   std::optional<TPriceFormula> formula_;
+  std::string today_;
+  int neudatum_ = -1, konto_ = -1, liefNr_ = -1, erloesKto_ = -1;
+  TPriceFields mat_{*v_.mat, "Einkauf", "Verkauf", "Rabatt1", "Rabatt2"};
+  std::optional<TPriceFields> lip_;
+  int lipLifNr_ = -1, lipKonto_ = -1;
 };
 
 // The service job of one run.
