@@ -238,18 +238,35 @@ std::array<double, 5> Netto(const TVAccess& v) {
   return n;
 }
 
-// The material job of one run.
-class TMaterialJob {
- public:
-  TMaterialJob(const TDataServiceViews& views, const TMaterialOptions& options,
-               const TDataServiceFirm& firm, const TDataServiceHooks& hooks,
-               TDataServiceResult& result)
+// What a job of either page holds: the views, its options, the firm's values, the hooks, the
+// result and the walk over `walked`.
+template <class TOptions>
+class TJob {
+ protected:
+  TJob(const TDataServiceViews& views, const TOptions& options, const TDataServiceFirm& firm,
+       const TDataServiceHooks& hooks, TDataServiceResult& result, TVAccess& walked)
       : v_(views),
         o_(options),
         firm_(firm),
         hooks_(hooks),
         result_(result),
-        run_(*views.mat, hooks, result) {
+        run_(walked, hooks, result) {}
+
+  const TDataServiceViews& v_;
+  TOptions o_;
+  const TDataServiceFirm& firm_;
+  const TDataServiceHooks& hooks_;
+  TDataServiceResult& result_;
+  TRun run_;
+};
+
+// The material job of one run.
+class TMaterialJob : TJob<TMaterialOptions> {
+ public:
+  TMaterialJob(const TDataServiceViews& views, const TMaterialOptions& options,
+               const TDataServiceFirm& firm, const TDataServiceHooks& hooks,
+               TDataServiceResult& result)
+      : TJob(views, options, firm, hooks, result, *views.mat) {
     panel_ = o_.fixedPanel;
     for (QString* t : {&o_.supplier, &o_.revenueAccount, &o_.vat, &o_.revenue, &o_.newGroup,
                        &o_.unit, &o_.stockNumber, &o_.stockName, &o_.stockPlace})
@@ -502,12 +519,6 @@ class TMaterialJob {
     run_.Stored(m.Delete(), QStringLiteral("Material"), m, "M_Konto");
   }
 
-  const TDataServiceViews& v_;
-  TMaterialOptions o_;
-  const TDataServiceFirm& firm_;
-  const TDataServiceHooks& hooks_;
-  TDataServiceResult& result_;
-  TRun run_;
   TFixedLevels panel_;
   bool loaded_ = false;
   QString surchargeSupplier_;
@@ -520,17 +531,12 @@ class TMaterialJob {
 };
 
 // The service job of one run.
-class TServiceJob {
+class TServiceJob : TJob<TServiceOptions> {
  public:
   TServiceJob(const TDataServiceViews& views, const TServiceOptions& options,
               const TDataServiceFirm& firm, const TDataServiceHooks& hooks,
               TDataServiceResult& result)
-      : v_(views),
-        o_(options),
-        firm_(firm),
-        hooks_(hooks),
-        result_(result),
-        run_(*views.lei, hooks, result) {
+      : TJob(views, options, firm, hooks, result, *views.lei) {
     masterdata::TWKLMA_RWKServices services;
     const masterdata::TWKLMAFirmValues calc = firm.calc;
     services.FirmValues = [calc] { return calc; };
@@ -693,12 +699,6 @@ class TServiceJob {
       run_.Refused(QStringLiteral("Stückliste"), lei, "L_Konto", parts_.WriteStatus());
   }
 
-  const TDataServiceViews& v_;
-  TServiceOptions o_;
-  const TDataServiceFirm& firm_;
-  const TDataServiceHooks& hooks_;
-  TDataServiceResult& result_;
-  TRun run_;
   masterdata::TWKLMA_RWK parts_;
 };
 

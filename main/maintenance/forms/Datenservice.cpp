@@ -92,6 +92,34 @@ void RangeRow(QGridLayout* grid, int row, const QString& caption, QWidget* from,
   grid->addWidget(to, row, 3);
 }
 
+// A page of two columns: the sort choice and the selection's box at the top of the left one.
+struct TPageColumns {
+  QWidget* page;
+  QVBoxLayout* left;
+  QVBoxLayout* right;
+  QButtonGroup* sort;
+  QGridLayout* selection;
+};
+
+TPageColumns PageColumns(QWidget* parent, const char* sortName, const QStringList& sortItems) {
+  TPageColumns c;
+  c.page = new QWidget(parent);
+  auto* columns = new QHBoxLayout(c.page);
+  c.left = new QVBoxLayout;
+  c.right = new QVBoxLayout;
+  columns->addLayout(c.left, 1);
+  columns->addLayout(c.right, 1);
+  auto* sortBox = new QGroupBox(QStringLiteral("Sortierung über:"), c.page);
+  sortBox->setObjectName(QLatin1String(sortName));
+  c.sort = Radios(sortBox, sortItems);
+  c.sort->button(0)->setChecked(true);
+  c.left->addWidget(sortBox);
+  auto* selection = new QGroupBox(QStringLiteral("Auswahl"), c.page);
+  c.selection = new QGridLayout(selection);
+  c.left->addWidget(selection);
+  return c;
+}
+
 QString Entered(const QLineEdit* e) {
   return e->text().trimmed();
 }
@@ -187,22 +215,16 @@ QWidget* TDatenservice::BuildDisplay(TRunState& run, const QStringList& fields, 
 }
 
 QWidget* TDatenservice::BuildMaterialPage() {
-  auto* page = new QWidget(this);
-  auto* columns = new QHBoxLayout(page);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
-
-  auto* sortBox = new QGroupBox(QStringLiteral("Sortierung über:"), page);
-  sortBox->setObjectName(QStringLiteral("RGSort"));
-  RGSort = Radios(sortBox, {QStringLiteral("Nummer"), QStringLiteral("Suchbegriff"),
-                            QStringLiteral("Lagerplatz"), QStringLiteral("EAN - Nummer")});
-  RGSort->button(0)->setChecked(true);
-  left->addWidget(sortBox);
-
-  auto* selection = new QGroupBox(QStringLiteral("Auswahl"), page);
-  auto* grid = new QGridLayout(selection);
+  const TPageColumns c =
+      PageColumns(this, "RGSort",
+                  {QStringLiteral("Nummer"), QStringLiteral("Suchbegriff"),
+                   QStringLiteral("Lagerplatz"), QStringLiteral("EAN - Nummer")});
+  QWidget* page = c.page;
+  QVBoxLayout* left = c.left;
+  QVBoxLayout* right = c.right;
+  RGSort = c.sort;
+  QGridLayout* grid = c.selection;
+  QWidget* selection = grid->parentWidget();
   OvcVonNr = Text(selection, "OvcVonNr", 15);
   OvcBisNr = Text(selection, "OvcBisNr", 15);
   RangeRow(grid, 0, QStringLiteral("Nummer:"), OvcVonNr, OvcBisNr, &Label7);
@@ -225,7 +247,6 @@ QWidget* TDatenservice::BuildMaterialPage() {
   OvcErloesKto = Text(selection, "OvcErloesKto", 4);
   grid->addWidget(Label(selection, QStringLiteral("Erlöskonto:")), 5, 2);
   grid->addWidget(OvcErloesKto, 5, 3);
-  left->addWidget(selection);
 
   auto* values = new QGroupBox(QStringLiteral("Neue Werte"), page);
   auto* v = new QGridLayout(values);
@@ -375,27 +396,20 @@ QWidget* TDatenservice::BuildFixedPanel() {
 }
 
 QWidget* TDatenservice::BuildServicePage() {
-  auto* page = new QWidget(this);
-  auto* columns = new QHBoxLayout(page);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
-
-  auto* sortBox = new QGroupBox(QStringLiteral("Sortierung über:"), page);
-  sortBox->setObjectName(QStringLiteral("RGLeiSort"));
-  RGLeiSort = Radios(sortBox, {QStringLiteral("Nummer"), QStringLiteral("Suchbegriff")});
-  RGLeiSort->button(0)->setChecked(true);
-  left->addWidget(sortBox);
-  auto* selection = new QGroupBox(QStringLiteral("Auswahl"), page);
-  auto* grid = new QGridLayout(selection);
+  const TPageColumns c =
+      PageColumns(this, "RGLeiSort", {QStringLiteral("Nummer"), QStringLiteral("Suchbegriff")});
+  QWidget* page = c.page;
+  QVBoxLayout* left = c.left;
+  QVBoxLayout* right = c.right;
+  RGLeiSort = c.sort;
+  QGridLayout* grid = c.selection;
+  QWidget* selection = grid->parentWidget();
   OvcLeiVon = Text(selection, "OvcLeiVon", 15);
   ovcLeiBis = Text(selection, "ovcLeiBis", 15);
   RangeRow(grid, 0, QStringLiteral("Nummer:"), OvcLeiVon, ovcLeiBis, &Label65);
   OvcLeiGRPVon = Text(selection, "OvcLeiGRPVon", 10);
   OvcLeiGRPbis = Text(selection, "OvcLeiGRPbis", 10);
   RangeRow(grid, 1, QStringLiteral("Gruppe:"), OvcLeiGRPVon, OvcLeiGRPbis);
-  left->addWidget(selection);
 
   auto* options = new QGroupBox(QStringLiteral("Optionen"), page);
   auto* o = new QVBoxLayout(options);
@@ -804,7 +818,7 @@ TMaterialOptions TDatenservice::MaterialOptions() const {
     o.fixedPanel.factors[i] = M_FF[i]->AsFloat();
     o.fixedPanel.prices[i] = M_FP[i]->AsFloat();
   }
-  o.copperInFixed = CBCUinFP->isVisible() && CBCUinFP->isChecked();
+  o.copperInFixed = !CBCUinFP->isHidden() && CBCUinFP->isChecked();
   o.surcharge = CBZuschlag->isChecked();
   o.surchargeFactor = EKZu->AsFloat();
   o.changeStock = CB_aenderLagerDaten->isChecked();
