@@ -2,6 +2,7 @@
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
+#include "maintenance/forms/Datenservice.h"
 
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services) {
@@ -10,4 +11,10 @@ void RegisterMaintenanceModules(TModuleRegistry& registry,
   yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
   yearChange.PlacementSection = TWechselJahr::kPlacementSection;
   registry.Register(module_ids::WechselJahr, yearChange);
+  TModuleWindowFactory dataService;
+  dataService.Create = [services]() -> QWidget* {
+    return new TDatenservice(TDatenserviceServices{services().Controll, {}, {}});
+  };
+  dataService.PlacementSection = TDatenservice::kPlacementSection;
+  registry.Register(module_ids::Datenservice, dataService);
 }
