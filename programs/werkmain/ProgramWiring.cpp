@@ -1863,6 +1863,12 @@ void RegisterProgramModules(THauptform& mainForm) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     services.YearChange.Controll = &mainForm.Controll();
+    services.DataService.Controll = &mainForm.Controll();
+    services.DataService.ChooseSupplier = [&mainForm](QWidget* parent) -> std::optional<QString> {
+      const auto chosen = ChooseSupplier(mainForm, parent);
+      if (!chosen) return std::nullopt;
+      return chosen->konto;
+    };
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

@@ -2,7 +2,6 @@
 
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
-#include "maintenance/forms/Datenservice.h"
 
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services) {
@@ -13,7 +12,7 @@ void RegisterMaintenanceModules(TModuleRegistry& registry,
   registry.Register(module_ids::WechselJahr, yearChange);
   TModuleWindowFactory dataService;
   dataService.Create = [services]() -> QWidget* {
-    return new TDatenservice(TDatenserviceServices{services().Controll, {}, {}});
+    return new TDatenservice(services().DataService);
   };
   dataService.PlacementSection = TDatenservice::kPlacementSection;
   registry.Register(module_ids::Datenservice, dataService);
