@@ -4,6 +4,7 @@
 #include <exception>
 #include <map>
 
+#include "BTRVFilter.h"
 #include "BTRVTables.h"
 #include "MessageService.h"
 #include "common/core/DMGlobal.h"
@@ -150,6 +151,36 @@ std::optional<T_KRE_Data> TUGLDatabase::CurrentSupplier() {
   k.Durchwahl = SupplierField(QStringLiteral("Telefon1"));
   k.Suchbegriff = SupplierField(QStringLiteral("key"));
   return k;
+}
+
+std::string TUGLDatabase::SupplierFilter(const QString& name, const QString& town,
+                                         const QString& account, const QString& key) {
+  auto like = [](const char* field, const QString& value) {
+    return std::string("(") + field + " = " +
+           filter_format::QuoteString((value + u'*').toStdString()) + ')';
+  };
+  return "(KZ = 'K') AND ((" + like("Anrede", name) + " OR " + like("Bezeichn", name) + " OR " +
+         like("Branche", name) + " OR " + like("Postfach", name) + ") AND " + like("Ort", town) +
+         " AND " + like("Konto", account) + " AND " + like("key", key) + ')';
+}
+
+std::vector<T_KRE_Data> TUGLDatabase::Suppliers(const std::string& filter, bool caseInsensitive) {
+  std::vector<T_KRE_Data> out;
+  TBTRVTable* kre = Opened("KRE");
+  if (!kre) return out;
+  try {
+    kre->SetFiltered(false);
+    TFilterOptions options;
+    if (caseInsensitive) options.Include(TFilterOption::foCaseInsensitive);
+    kre->SetFilterOptions(options);
+    kre->SetFilter(filter);
+    kre->SetFiltered(true);
+    for (kre->First(); !kre->Eof(); kre->Next())
+      if (std::optional<T_KRE_Data> k = CurrentSupplier()) out.push_back(*k);
+  } catch (const std::exception& e) {
+    messages_.Show(MessageKind::Error, QStringLiteral("Fehler"), QString::fromUtf8(e.what()));
+  }
+  return out;
 }
 
 TOrderServices TUGLDatabase::OrderServices() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/core/LibraryValues.h"
 #include "wholesale/core/OrderAccess.h"
@@ -50,6 +51,14 @@ class TUGLDatabase {
   // The supplier at the current record of KRE; none when it is not open.
   std::optional<T_KRE_Data> CurrentSupplier();
   QString SupplierField(const QString& field);
+
+  // The supplier list's filter on KRE: (KZ = 'K') AND (name in one of the four name lines, town,
+  // account and search key), each value a prefix pattern inside its own quoted literal.
+  static std::string SupplierFilter(const QString& name, const QString& town,
+                                    const QString& account, const QString& key);
+  // Sets the filter on KRE (case-insensitive or not) and returns the suppliers passing it in key
+  // order; the filter stays on the view.
+  std::vector<T_KRE_Data> Suppliers(const std::string& filter, bool caseInsensitive);
 
   // The order services over BKO and BPO; Orders absent when either cannot be opened.
   TOrderServices OrderServices();

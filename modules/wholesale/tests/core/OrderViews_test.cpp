@@ -265,4 +265,27 @@ TEST_F(OrderViewsTest, APriceOfferForAnUnknownOrderWritesNothing) {
   EXPECT_TRUE(AllMessages().isEmpty());
 }
 
+TEST_F(OrderViewsTest, SupplierListSearch) {
+  AddSupplier("70001", "Elektro Nord", "Hamburg");
+  AddSupplier("70002", "elektro Süd", "München");
+  AddSupplier("70003", "O'Brien Elektro", "Kiel");
+  auto accounts = [&](const QString& name, const QString& town, const QString& account) {
+    QStringList out;
+    for (const T_KRE_Data& k :
+         db_->Suppliers(TUGLDatabase::SupplierFilter(name, town, account, ""), true))
+      out << k.LiefNr;
+    return out;
+  };
+  EXPECT_EQ(accounts("", "", ""), QStringList({"70001", "70002", "70003", "K100"}));
+  EXPECT_EQ(accounts("ELEKTRO", "", ""), QStringList({"70001", "70002", "K100"}));
+  EXPECT_EQ(accounts("elektro", "m", ""), QStringList{"70002"});
+  EXPECT_EQ(accounts("", "", "7000"), QStringList({"70001", "70002", "70003"}));
+  EXPECT_EQ(accounts("O'Brien", "", ""), QStringList{"70003"});
+  EXPECT_EQ(accounts("x') OR (Konto = '", "", ""), QStringList{});
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty());
+  EXPECT_EQ(TUGLDatabase::SupplierFilter("N", "", "", "S"),
+            "(KZ = 'K') AND (((Anrede = 'N*') OR (Bezeichn = 'N*') OR (Branche = 'N*') OR "
+            "(Postfach = 'N*')) AND (Ort = '*') AND (Konto = '*') AND (key = 'S*'))");
+}
+
 }  // namespace
