@@ -188,7 +188,8 @@ TOrderServices TUGLDatabase::OrderServices() {
   TBTRVTable* heads = Opened("BKO");
   TBTRVTable* positions = Opened("BPO");
   if (heads && positions) {
-    orders_ = std::make_unique<TOrderViews>(*heads, *positions);
+    // One set of order tables for every access of the call: an earlier TDatenbank keeps its own.
+    if (!orders_) orders_ = std::make_unique<TOrderViews>(*heads, *positions);
     s.Orders = orders_.get();
   }
   s.FindSupplier = [this](const QString& account) { return FindSupplier(account, false); };
