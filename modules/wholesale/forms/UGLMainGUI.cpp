@@ -196,7 +196,7 @@ TForm_UGL_MainGUI::TForm_UGL_MainGUI(QWidget* owner, TUGLWindowServices services
 
   Toolbar = new QToolBar(this);
   Toolbar->setObjectName(QStringLiteral("Toolbar"));
-  Toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
   QStyle* st = style();
   Action_Open = Toolbar->addAction(st->standardIcon(QStyle::SP_DialogOpenButton), "Öffnen");
@@ -833,6 +833,7 @@ TPOS* TForm_UGL_MainGUI::SelectedPosition(QTreeWidget* list) {
 
 void TForm_UGL_MainGUI::ShowPositionTexts() {
   Label_Gesamtpreis->show();
+  Button_setPreiseToDB->hide();
   Button_Next->setEnabled(true);
   Button_Prev->setEnabled(true);
   filling_ = true;
@@ -962,6 +963,7 @@ void TForm_UGL_MainGUI::ShowLegend() {
 
 void TForm_UGL_MainGUI::ShowSendPage(bool enquiry, bool callOff, bool order) {
   Label_Gesamtpreis->hide();
+  Button_setPreiseToDB->hide();
   Toolbar->hide();
   Button_Next->setEnabled(false);
   Button_Prev->setEnabled(false);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@ void Copy(const QString& golden, const QString& to, const QByteArray& from = {},
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const QString folder = ShotFolder(argc, argv);
   bool ok = true;
 
@@ -70,9 +72,10 @@ int main(int argc, char** argv) {
   TForm_UGL_MainGUI window(nullptr, services);
   TUGLExchange& run = window.Run();
   run.ProcessNextOrder();
-  window.OutBoxList->setCurrentItem(window.OutBoxList->topLevelItem(0));
   run.InBoxActive = false;
   window.Bar_EinAusgang->setCurrentIndex(1);
+  window.InBoxList->clearSelection();
+  window.OutBoxList->clearSelection();
   window.OutBoxList->setCurrentItem(window.OutBoxList->topLevelItem(0));
   ok &= SaveShot(window, folder + "exchange_boxes.png");
 
