@@ -183,6 +183,15 @@ void WriteLine(TBTRVTable& v, const TOrderLine& l) {
   Field(v, "posBestellt").SetAsBoolean(l.posBestellt);
 }
 
+// Leaves the edit of a failed write; the failed write is what the caller learns of.
+void CancelQuietly(TBTRVTable& v) {
+  try {
+    v.Cancel();
+  } catch (const std::exception&) {
+    // Nothing more to undo.
+  }
+}
+
 // The lines from the seek position on while the key's leading fields keep their values.
 template <typename Same>
 std::vector<TOrderLine> Walk(TBTRVTable& v, const std::vector<TFieldValue>& start, Same same) {
@@ -251,11 +260,7 @@ bool TOrderViews::PostHead(const TOrderHead& h, bool isNew) {
     v.Post();
     return true;
   } catch (const std::exception&) {
-    try {
-      v.Cancel();
-    } catch (const std::exception&) {
-      // The failed write is what the caller learns of.
-    }
+    CancelQuietly(v);
     return false;
   }
 }
@@ -335,11 +340,7 @@ bool TOrderViews::PostLine(TOrderLine& line) {
     line.Id = v.GetPositionBookmark();
     return true;
   } catch (const std::exception&) {
-    try {
-      v.Cancel();
-    } catch (const std::exception&) {
-      // The failed write is what the caller learns of.
-    }
+    CancelQuietly(v);
     return false;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "wholesale/core/OrderAccess.h"
 
@@ -97,5 +98,28 @@ class MemoryOrders : public TOrderTables {
     return s;
   }
 };
+
+// A wholesaler's answer to order n: positions of number, article, quantity and total.
+inline TUGL3 Answer(const char* kind, const QString& n,
+                    std::initializer_list<std::tuple<QString, QString, double, double>> positions) {
+  TUGL3 doc;
+  doc.Kopf.KundenNr = "4711";
+  doc.Kopf.Auftragsart = kind;
+  doc.Kopf.AnfrageNr = n;
+  doc.Kopf.Version = "02.00";
+  doc.Kopf.LieferDatum = 20071220;
+  doc.Adresse = ADR_set{"Bau GmbH", "", "", "Weg 1", "", "10115", "Berlin"};
+  for (const auto& [nr, article, menge, gesamt] : positions) {
+    TPOS p;
+    p.POA.PosNr = nr;
+    p.POA.ArtikelNr = article;
+    p.POA.Menge = menge;
+    p.POA.PE = "0";
+    p.POA.Preis = menge == 0 ? 0 : gesamt / menge;
+    p.POA.Gesamtpreis = gesamt;
+    doc.AddPosition(p);
+  }
+  return doc;
+}
 
 }  // namespace wholesale_test

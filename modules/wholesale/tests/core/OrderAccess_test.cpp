@@ -13,6 +13,7 @@
 namespace {
 
 using namespace wholesale;
+using wholesale_test::Answer;
 using wholesale_test::MemoryOrders;
 
 class OrderAccessTest : public ::testing::Test {
@@ -44,28 +45,6 @@ class OrderAccessTest : public ::testing::Test {
     s.ShowError = [this](const QString& t) { errors_ << t; };
     s.Now = [] { return QDateTime(QDate(2007, 12, 14), QTime(9, 0)); };
     return TDatenbank(s);
-  }
-  static TUGL3 Answer(
-      const char* kind, const char* n,
-      std::initializer_list<std::tuple<const char*, const char*, double, double>> positions) {
-    TUGL3 doc;
-    doc.Kopf.KundenNr = "4711";
-    doc.Kopf.Auftragsart = kind;
-    doc.Kopf.AnfrageNr = n;
-    doc.Kopf.Version = "02.00";
-    doc.Kopf.LieferDatum = 20071220;
-    doc.Adresse = ADR_set{"Bau GmbH", "", "", "Weg 1", "", "10115", "Berlin"};
-    for (const auto& [nr, article, menge, gesamt] : positions) {
-      TPOS p;
-      p.POA.PosNr = nr;
-      p.POA.ArtikelNr = article;
-      p.POA.Menge = menge;
-      p.POA.PE = "0";
-      p.POA.Preis = menge == 0 ? 0 : gesamt / menge;
-      p.POA.Gesamtpreis = gesamt;
-      doc.AddPosition(p);
-    }
-    return doc;
   }
   MemoryOrders orders_;
   QStringList errors_;

@@ -11,6 +11,7 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "MemoryOrders.h"
 #include "SchemaTables.h"
 #include "wholesale/core/OrderStore.h"
 #include "wholesale/core/UGLDatabase.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace wholesale;
+using wholesale_test::Answer;
 
 struct Line {
   const char* se;
@@ -149,29 +151,6 @@ class OrderViewsTest : public datamodule_test::DataModuleTest {
                  .arg(v.FieldByName("GPreis")->AsFloat());
     }
     return out;
-  }
-
-  static TUGL3 Answer(const char* kind, const QString& n,
-                      std::initializer_list<std::tuple<QString, QString, double, double>> pos) {
-    TUGL3 doc;
-    doc.Kopf.KundenNr = "4711";
-    doc.Kopf.Auftragsart = kind;
-    doc.Kopf.AnfrageNr = n;
-    doc.Kopf.Version = "02.00";
-    doc.Kopf.LieferDatum = 20071220;
-    doc.Adresse = ADR_set{"Bau GmbH", "", "", "Weg 1", "", "10115", "Berlin"};
-    for (const auto& [nr, article, menge, gesamt] : pos) {
-      TPOS p;
-      p.POA.PosNr = nr;
-      p.POA.ArtikelNr = article;
-      p.POA.Menge = menge;
-      p.POA.PE = "0";
-      p.POA.Preis = menge == 0 ? 0 : gesamt / menge;
-      p.POA.Gesamtpreis = gesamt;
-      p.POA.Text1 = "Neu";
-      doc.AddPosition(p);
-    }
-    return doc;
   }
 
   libframe::TLibraryValues values_;
