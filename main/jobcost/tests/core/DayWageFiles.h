@@ -39,13 +39,16 @@ class DayWageFiles : public controll_test::DataFilesTest {
     return view;
   }
 
+  // The counters of firm record 1 (there or made).
   void Firm(const char* liefNr, const char* rechnNr, const char* vertragNr) {
     fir_->Clear();
+    fir_->SetIndexNumber(0);
     fir_->SetFieldValue("FirNr", std::string("1"));
+    const bool there = fir_->GetEqual() == 0;
     fir_->SetFieldValue("LiefNr", std::string(liefNr));
     fir_->SetFieldValue("RechnNr", std::string(rechnNr));
     fir_->SetFieldValue("W_VertragNr", std::string(vertragNr));
-    ASSERT_EQ(fir_->Insert(), 0);
+    ASSERT_EQ(there ? fir_->Update() : fir_->Insert(), 0);
   }
   QString FirmField(const char* field) {
     fir_->Clear();
