@@ -174,14 +174,12 @@ TConfirmResult ConfirmDocument(const TConfirmViews& views, const TConfirmRequest
     for (size_t i = 0; failed == st::kSuccess && i < taken.size(); ++i) {
       rows.SetPosition(taken[i]);
       failed = rows.GetDirect();
+      // A move deletes the original first and inserts its copy from the buffer still holding it.
+      if (failed == st::kSuccess && request.invoice) failed = rows.Delete();
       if (failed != st::kSuccess) break;
       rows.SetFieldValue("BelegNr", belegNr.toStdString());
       rows.SetFieldValue("LfdNr", int64_t(++number));
       failed = rows.Insert();
-      if (failed != st::kSuccess || !request.invoice) continue;
-      rows.SetPosition(taken[i]);
-      failed = rows.GetDirect();
-      if (failed == st::kSuccess) failed = rows.Delete();
     }
     if (failed == st::kSuccess) failed = transaction.Commit();
     if (failed != st::kSuccess) transaction.Abort();

@@ -24,7 +24,14 @@ QString DateText(double dateNumber) {
 }
 
 QDate DateOf(double dateNumber) {
-  return DateOfText(DateText(dateNumber));
+  if (!(dateNumber >= 1) || dateNumber != std::floor(dateNumber) || dateNumber > 99999999)
+    return QDate();
+  const int64_t n = int64_t(dateNumber);
+  // Years of four digits only, as the text form holds them.
+  const int year = int(n % 10000);
+  if (year < 1000) return QDate();
+  const QDate date(year, int(n / 10000 % 100), int(n / 1000000));
+  return date.isValid() ? date : QDate();
 }
 
 QDate DateOfText(const QString& dateText) {
