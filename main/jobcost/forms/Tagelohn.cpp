@@ -280,6 +280,7 @@ QWidget* TTagelohn::BuildRecordingPage() {
   search->addWidget(rowDate_);
   v->addLayout(search);
   customerList_ = List("KundenListBox");
+  customerList_->setFixedHeight(160);
   customerList_->SetListKind('D');
   customerList_->hide();
   customerList_->OnDblClick = [this](TBTR_ListBox& l) { ChooseCustomerAt(l.SelPosition()); };
@@ -339,8 +340,11 @@ QWidget* TTagelohn::BuildRecordingPage() {
   searchList_->OnDblClick = [this](TBTR_ListBox& l) { TakeCatalogueRecord(l.SelPosition()); };
   sv->addWidget(searchList_, 1);
   split->addWidget(searchPanel);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 2);
+  // The rows are 570 pixels wide; the search list takes what is left.
+  recordArea_->setMinimumWidth(600);
+  searchPanel->setMaximumWidth(360);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
   v->addWidget(split, 1);
   const auto searchTyped = [this](int key) {
     if (!searchKind_) return;
@@ -432,6 +436,8 @@ void TTagelohn::ChooseCustomerAt(uint32_t addressPosition) {
   discard_->setEnabled(true);
   customerNr_->setEnabled(false);
   customerName_->setEnabled(false);
+  // Disabling moved the focus through the name field, which opens the list again.
+  customerList_->hide();
   tglDatum_->setText(TodayText(Today()));
   tglKunde_->setText(customer.konto);
   QStringList lines;
@@ -555,8 +561,18 @@ bool TTagelohn::eventFilter(QObject* watched, QEvent* event) {
       return true;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       if (watched == customerNr_ || watched == customerName_) {
-        if (customerList_->isVisible() && customerList_->SelPosition() != 0)
-          ChooseCustomerAt(customerList_->SelPosition());
+        uint32_t at = customerList_->isVisible() ? customerList_->SelPosition() : 0;
+        if (at == 0) {
+          // The list's first row before any was chosen: the customer the text leads to.
+          deb2_->Clear();
+          deb2_->SetIndexNumber(watched == customerNr_ ? 0 : 1);
+          deb2_->SetFieldValue("KZ", std::string("D"));
+          deb2_->SetFieldValue(watched == customerNr_ ? "Konto" : "Key",
+                               static_cast<QLineEdit*>(watched)->text().trimmed().toStdString());
+          if (deb2_->GetGreaterOrEqual() == 0 && fields::Trimmed(*deb2_, "KZ") == u"D")
+            at = deb2_->Position();
+        }
+        if (at != 0) ChooseCustomerAt(at);
         return true;
       }
       if (watched == archiveNr_ || watched == archiveName_) {
@@ -652,6 +668,7 @@ QWidget* TTagelohn::BuildInvoicingPage() {
   displayArea_->setWidgetResizable(true);
   display_ = new TFaktController(*tgh_, *tgp_, Messages(), false);
   displayArea_->setWidget(display_);
+  displayArea_->setMinimumWidth(600);
   split->addWidget(displayArea_);
   split->setStretchFactor(1, 2);
   v->addWidget(split, 1);
@@ -1040,10 +1057,10 @@ void TTagelohn::ShowArchiveGrid() {
   archiveGrid_->setRowCount(int(archive_.size()));
   for (int r = 0; r < int(archive_.size()); ++r) {
     const TArchiveLine& l = archive_[size_t(r)];
-    const QString cells[] = {l.customer.left(8), l.invoiceNo.left(8), l.date.left(10),
-                             l.kind.left(3),     l.account.left(15),  l.text1.left(40),
-                             Money(l.quantity),  l.unit.left(5),      Money(l.price),
-                             Money(l.total),     l.deliveryNo.left(8)};
+    const QString cells[] = {l.customer.left(8), l.invoiceNo.left(15), l.date.left(10),
+                             l.kind.left(3),     l.account.left(15),   l.text1.left(40),
+                             Money(l.quantity),  l.unit.left(5),       Money(l.price),
+                             Money(l.total),     l.deliveryNo.left(15)};
     for (int c = 0; c < 11; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       if (c == 6 || c == 8 || c == 9) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

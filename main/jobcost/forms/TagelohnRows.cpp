@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "WKCtrls.h"
@@ -74,6 +75,12 @@ tPositionPanel::tPositionPanel(TFaktController& owner, int index, bool editable)
       connect(e, &QLineEdit::textEdited, this, [this] { Edited(); });
     connect(quantity_, &QLineEdit::textEdited, this, [this] { Edited(); });
     connect(price_, &QLineEdit::textEdited, this, [this] { Edited(); });
+    // The amount is taken when the field is left too, once the mask has read it; entering an
+    // amount field selects it, so that typing replaces it.
+    for (TWKNumEdit* n : {quantity_, price_}) {
+      n->OnExit = [this](QWidget*) { Edited(); };
+      n->OnEnter = [n](QWidget*) { QTimer::singleShot(0, n, [n] { n->selectAll(); }); };
+    }
     connect(unit_, &QLineEdit::textEdited, this, [this] {
       Edited();
       UpdatePicture();
