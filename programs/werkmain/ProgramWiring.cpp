@@ -1516,6 +1516,13 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                    const QString& closing) {
       ShowTenderPrint(mainForm, *shared, owner, head, bidder, 0, opening, closing);
     };
+    // A day-wage document of the tab "Regieauftrag": its preview without the dialog.
+    services.ShowDayWageDocument = [&mainForm, shared](QWidget* owner, uint32_t head) {
+      jobcost::TTGLPrintServices print;
+      print.Controll = &mainForm.Controll();
+      print.Output = shared->Output();
+      jobcost::TTGLDrucken::PreviewDocument(print, owner, head);
+    };
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
       TProjektprintServices print =
           ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
@@ -1872,11 +1879,9 @@ void RegisterProgramModules(THauptform& mainForm) {
       jobcost::TTGLArchivListe dialog(printServices(), parent);
       dialog.exec();
     };
-    services.PreviewDocument = [printServices](QWidget* parent, uint32_t head,
-                                               const QString& layout, const QString& status) {
-      jobcost::TTGLDrucken dialog(printServices(), status, parent);
-      dialog.SetHeadPosition(head);
-      dialog.PrintProject(layout, status);
+    services.PreviewDocument = [printServices](QWidget* parent, uint32_t head, const QString&,
+                                               const QString&) {
+      jobcost::TTGLDrucken::PreviewDocument(printServices(), parent, head);
     };
     services.InvoiceNumberInUse = [&mainForm](const QString& number) {
       return print::TDocNumberCheck::InvoiceNumberInUse(mainForm.Controll(), number);

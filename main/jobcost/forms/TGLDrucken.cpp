@@ -226,6 +226,23 @@ TDayWagePrintOutcome TTGLDrucken::PrintProject(const QString& layoutFile, const 
   return Run().Preview();
 }
 
+void TTGLDrucken::PreviewDocument(const TTGLPrintServices& services, QWidget* parent,
+                                  uint32_t head) {
+  QString status;
+  {
+    TVAccess heads("TGH_Preview");
+    if (!print::OpenCatalogueView(*services.Controll, kTableTglh, heads)) return;
+    heads.SetPosition(head);
+    if (heads.GetDirect() != 0) return;
+    status = fields::Trimmed(heads, "Status");
+  }
+  const bool note = status == QLatin1String(kDelivery) || status == QLatin1String(kDeliveryPrinted);
+  TTGLDrucken dialog(services, status, parent);
+  dialog.SetHeadPosition(head);
+  dialog.PrintProject(
+      note ? QStringLiteral("Lieferschein.FDT") : QStringLiteral("Regierechnung.FDT"), status);
+}
+
 // ---- TTGLListen
 
 TTGLListen::TTGLListen(TTGLPrintServices services, QWidget* parent)

@@ -77,6 +77,9 @@ class TTGLDrucken : public TTGLPrintDialog {
 
   // The preview of a document without showing the dialog (management tree, project view).
   daywage::TDayWagePrintOutcome PrintProject(const QString& layoutFile, const QString& status);
+  // PrintProject of the head at position: "Lieferschein.FDT" for a delivery note, else
+  // "Regierechnung.FDT".
+  static void PreviewDocument(const TTGLPrintServices& services, QWidget* parent, uint32_t head);
 
   QCheckBox* BookBox() const { return book_; }
   QCheckBox* MaterialBox() const { return material_; }
