@@ -68,6 +68,7 @@
 #include "cash/forms/EinAusBuchEdit.h"
 #include "cash/forms/StatistikModule.h"
 #include "cash/forms/WiedervorlageModule.h"
+#include "documents/core/DocNumbers.h"
 #include "documents/core/DocPrintWindowTypes.h"
 #include "documents/forms/DocPrint.h"
 #include "documents/forms/PrintModules.h"
@@ -91,6 +92,8 @@
 #include "import/forms/PosImpForm.h"
 #include "import/forms/Zugangsdaten.h"
 #include "jobcost/forms/JobcostModules.h"
+#include "jobcost/forms/TGLDrucken.h"
+#include "jobcost/forms/Tagelohn.h"
 #include "maintenance/forms/BackupQuest.h"
 #include "maintenance/forms/ExternForm.h"
 #include "maintenance/forms/MaintenanceModules.h"
@@ -1513,6 +1516,13 @@ void RegisterProgramModules(THauptform& mainForm) {
                                                    const QString& closing) {
       ShowTenderPrint(mainForm, *shared, owner, head, bidder, 0, opening, closing);
     };
+    // A day-wage document of the tab "Regieauftrag": its preview without the dialog.
+    services.ShowDayWageDocument = [&mainForm, shared](QWidget* owner, uint32_t head) {
+      jobcost::TTGLPrintServices print;
+      print.Controll = &mainForm.Controll();
+      print.Output = shared->Output();
+      jobcost::TTGLDrucken::PreviewDocument(print, owner, head);
+    };
     services.ProjectListPrint = [&mainForm, shared](QWidget& window) {
       TProjektprintServices print =
           ProjectListPrintServices(mainForm, &shared->printers, shared->pageSearch);
@@ -1844,6 +1854,48 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();
     services.Beep = [] { QApplication::beep(); };
+    return services;
+  });
+  // The day-wage orders window on the firm's units and first VAT rate, its print dialogs on the
+  // program's printers and report output, the invoice-number check of the document print. The
+  // invoice journal's writer of the receivables is not callable yet: printed invoices get no
+  // journal entry until it is handed in.
+  jobcost::RegisterDayWageModule(mainForm.Modules(), [&mainForm, shared] {
+    jobcost::TTagelohnServices services;
+    TForm_Controll& controll = mainForm.Controll();
+    services.Controll = &controll;
+    services.FirstVatRate = controll.Firm().Settings.MwStS[0];
+    services.Units = controll.Firm().Settings.EM;
+    const auto printServices = [&mainForm, shared] {
+      jobcost::TTGLPrintServices print;
+      print.Controll = &mainForm.Controll();
+      print.Output = shared->Output();
+      print.PrintPanel.printers = &shared->printers;
+      print.PrintPanel.pdfPrinter =
+          print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      return print;
+    };
+    services.PrintDocument = [printServices](QWidget* parent, uint32_t head, const QString& mode) {
+      jobcost::TTGLDrucken dialog(printServices(), mode, parent);
+      dialog.SetHeadPosition(head);
+      dialog.exec();
+    };
+    services.PrintDayList = [printServices](QWidget* parent, uint32_t head) {
+      jobcost::TTGLListen dialog(printServices(), parent);
+      dialog.SetHeadPosition(head);
+      dialog.exec();
+    };
+    services.PrintArchiveList = [printServices](QWidget* parent) {
+      jobcost::TTGLArchivListe dialog(printServices(), parent);
+      dialog.exec();
+    };
+    services.PreviewDocument = [printServices](QWidget* parent, uint32_t head, const QString&,
+                                               const QString&) {
+      jobcost::TTGLDrucken::PreviewDocument(printServices(), parent, head);
+    };
+    services.InvoiceNumberInUse = [&mainForm](const QString& number) {
+      return print::TDocNumberCheck::InvoiceNumberInUse(mainForm.Controll(), number);
+    };
     return services;
   });
   // The maintenance's windows on the program's service object.

@@ -134,34 +134,40 @@ bool TDocNumberCheck::CheckInvoiceNumber(const QString& number) {
     return false;
   }
 
+  if (const QString reason = InvoiceNumberInUse(controll_, number, state_.ProjectNo);
+      !reason.isEmpty()) {
+    ShowError(messages_, reason);
+    return Refuse(kInvoiceNotChanged);
+  }
+  return true;
+}
+
+QString TDocNumberCheck::InvoiceNumberInUse(TForm_Controll& controll, const QString& number,
+                                            const QString& ownProject) {
   {
-    TLookupView projects(controll_, kTableProject, "TMP_NR");
+    TLookupView projects(controll, kTableProject, "TMP_NR");
     if (projects.Open()) {
       projects->Clear();
       projects->SetFieldValue("Rechnnr", number.toStdString());
       projects->SetIndexNumber(kProjectByInvoiceNo);
       if (projects->GetEqual() == 0) {
         const QString key = fields::Trimmed(*projects, "Key");
-        if (key == state_.ProjectNo) return true;
-        ShowError(messages_, QStringLiteral("Die Rechnungsnummer ist bereits im Projekt ") +
-                                 Quoted(key) + QStringLiteral(" vergeben!"));
-        return Refuse(kInvoiceNotChanged);
+        if (key == ownProject) return QString();
+        return QStringLiteral("Die Rechnungsnummer ist bereits im Projekt ") + Quoted(key) +
+               QStringLiteral(" vergeben!");
       }
     }
   }
 
-  const bool old = JournalHasOldLayout(controll_);
-  TLookupView journal(controll_, old ? kTableJournalOld : kTableJournal, "TMP_JOU");
+  const bool old = JournalHasOldLayout(controll);
+  TLookupView journal(controll, old ? kTableJournalOld : kTableJournal, "TMP_JOU");
   if (journal.Open()) {
     journal->Clear();
     journal->SetFieldValue("NrKey", number.toStdString());
     journal->SetIndexNumber(kJournalByNumber);
-    if (journal->GetEqual() == 0 && fields::Trimmed(*journal, "NrKey") == number) {
-      ShowError(messages_, kInJournal);
-      return Refuse(kInvoiceNotChanged);
-    }
+    if (journal->GetEqual() == 0 && fields::Trimmed(*journal, "NrKey") == number) return kInJournal;
   }
-  return true;
+  return QString();
 }
 
 bool TDocNumberCheck::CheckDeliveryNumber(const QString& number) {

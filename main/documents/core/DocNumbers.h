@@ -41,6 +41,12 @@ class TDocNumberCheck {
 
   const QString& PreviousNumber() const;
 
+  // The reason why an invoice number is taken, for a number alone: the invoice number of another
+  // project than ownProject, or an entry of the invoice journal (either layout); empty when free.
+  // The day-wage invoices, which belong to no project, ask it too.
+  static QString InvoiceNumberInUse(TForm_Controll& controll, const QString& number,
+                                    const QString& ownProject = QString());
+
  private:
   bool CheckInvoiceNumber(const QString& number);
   bool CheckDeliveryNumber(const QString& number);

@@ -129,6 +129,10 @@ TEST(DefaultLayoutsTest, TheSetHasTheDocumentsTheirPdfTwinsTheTemplatesAndTheLis
            << "FRMDispo.FRB"
            << "MatDispo.FRB"
            << "Nachkalk.FRN";
+  expected << "Regierechnung.FDT"
+           << "Lieferschein.FDT"
+           << "Regieliste.FRT"
+           << "RgArchiv.FRT";
   QStringList names = DefaultLayoutNames();
   names.sort();
   expected.sort();

@@ -235,8 +235,11 @@ TEST(ListDesignerDocument, ANewDocumentLayoutIsSavedOnA4OpensAgainAndPrintsItsFi
 
 class ListDesignerTest : public controll_test::DataFilesTest {
  protected:
+  // The dictionary lacks the day-wage heads: an area whose table it does not describe.
+  bool WithDictionary() const override { return false; }
   void SetUp() override {
     DataFilesTest::SetUp();
+    controll_test::WriteTestDictionary(DataPath(), {"TGLH_Table"});
     TControllEnvironment environment = controll_.Environment();
     environment.RootDir = Root();
     environment.UserSettingsDir = Root();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -24,6 +25,7 @@
 #include "GridWindowParts.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "projectdata/core/FieldReads.h"
 #include "projects/core/OverviewLists.h"
 #include "projects/core/ProjectTreeBuilder.h"
 #include "projects/forms/ProjectTreeView.h"
@@ -66,6 +68,7 @@ TProjektview::TProjektview(TProjektviewServices services, QWidget* parent)
   BuildLayout();
   tree_->Services().OpenDocPrint = services_.OpenDocPrint;
   tree_->Services().ShowPurchaseOrder = services_.ShowPurchaseOrder;
+  tree_->Services().ShowDayWageDocument = services_.ShowDayWageDocument;
   if (services_.ShowTenderPrint)
     tree_->Services().ShowAward = [print = services_.ShowTenderPrint](
                                       QWidget* owner, const ProjectTreeAward& award) {
@@ -144,6 +147,10 @@ bool TProjektview::OpenViews() {
     v.view->SetTableName(v.table);
     if (ok) ok = services_.Controll->OpenTable(v.number, *v.view);
   }
+  // The day-wage heads are optional: without them the tab "Regieauftrag" stays disabled.
+  tghp_ = std::make_unique<TVAccess>("TGHP");
+  tghp_->SetTableName("TGLH_Table");
+  if (ok && !services_.Controll->OpenTable(kTableTglh, *tghp_)) tghp_.reset();
   awards_ = std::make_unique<TBTRVTable>();
   if (services_.DataModule && services_.DefineTable) {
     try {
@@ -289,6 +296,7 @@ void TProjektview::PageControl1Change(int tab) {
       break;
     case kRegie:
       dayWageMode_ = true;
+      FillDayWageList();
       dayWageList_->setFocus();
       break;
     default:
@@ -379,6 +387,72 @@ void TProjektview::OvcVirtualListbox1Click(int row) {
   const projects::ProjectTree tree = TreeBuilder().BuildCustomer(entry->Position, entry->Key);
   tree_->ShowTree(tree, false);
   if (!tree.hint.isEmpty()) setToolTip(tree.hint);
+}
+
+// ---- The day-wage orders
+
+namespace {
+
+// The date of a day-wage date number (day, month, four-digit year as digits, the day without a
+// leading zero) as "dd.mm.yyyy"; empty for none.
+QString DayWageDateText(double number) {
+  if (!(number >= 1) || number > 99999999) return QString();
+  QString digits = QString::number(int64_t(number));
+  if (digits.size() < 8) digits.prepend(u'0');
+  return digits.left(2) + u'.' + digits.mid(2, 2) + u'.' + digits.mid(4);
+}
+
+}  // namespace
+
+void TProjektview::FillDayWageList() {
+  ClearTree();
+  dayWageLines_->clear();
+  if (!tghp_) return;
+  TVAccess& heads = *tghp_;
+  heads.Clear();
+  heads.SetIndexNumber(0);
+  for (int16_t s = heads.GetFirst(); s == 0; s = heads.GetNext()) {
+    if (projects::fields::Trimmed(heads, "Status") != u"ER") continue;
+    auto* line = new QStandardItem(projects::fields::Trimmed(heads, "KundenKonto") + u' ' +
+                                   projects::fields::Trimmed(heads, "Name2"));
+    line->setData(heads.Position(), Qt::UserRole);
+    dayWageLines_->appendRow(line);
+  }
+}
+
+void TProjektview::DayWageLineClick(int row) {
+  ClearTree();
+  if (!tghp_ || row < 0 || row >= dayWageLines_->rowCount()) return;
+  TVAccess& heads = *tghp_;
+  heads.SetPosition(dayWageLines_->item(row)->data(Qt::UserRole).toUInt());
+  if (heads.GetDirect() != 0) return;
+  using Kind = projects::ProjectTreeNodeKind;
+  const QString customer = projects::fields::Trimmed(heads, "KundenKonto").left(20);
+  projects::ProjectTreeNode root;
+  root.kind = Kind::kDayWageRoot;
+  root.text = QStringLiteral("Regieaufträge für ") + customer + u' ' +
+              projects::fields::Trimmed(heads, "Name2");
+  heads.Clear();
+  for (int16_t s = heads.GetFirst(); s == 0; s = heads.GetNext()) {
+    if (projects::fields::Trimmed(heads, "KundenKonto") != customer) continue;
+    const QString status = projects::fields::Trimmed(heads, "Status");
+    const QString date = DayWageDateText(projects::fields::Real(heads, "Datum"));
+    projects::ProjectTreeNode child;
+    child.kind = Kind::kDayWageDocument;
+    child.position = heads.Position();
+    if (status == u"LI" || status == u"LA")
+      child.text = QStringLiteral("Lieferschein: ") +
+                   projects::fields::Trimmed(heads, "LieferscheinNr") + u' ' + date;
+    else if (status == u"RE" || status == u"RA")
+      child.text = QStringLiteral("Rechnung: ") + projects::fields::Trimmed(heads, "RechnungsNr") +
+                   u' ' + date + (status == u"RA" ? QStringLiteral(" berechnet") : QString());
+    else
+      continue;
+    root.children.push_back(child);
+  }
+  projects::ProjectTree tree;
+  tree.roots.push_back(root);
+  tree_->ShowTree(tree, false);
 }
 
 // ---- The invoices

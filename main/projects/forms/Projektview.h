@@ -33,6 +33,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QStandardItemModel;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -90,6 +91,9 @@ struct TProjektviewServices {
   print::TPrinters* Printers = nullptr;
   // Where the print dialogs' and the document view's previews and prints go; unset: nowhere.
   print::TReportOutput* Output = nullptr;
+  // A double click on a day-wage document of the tab "Regieauftrag": its print preview (the head's
+  // record position). Unset: nothing opens.
+  std::function<void(QWidget* owner, uint32_t headPosition)> ShowDayWageDocument;
 };
 
 class TProjektview : public QWidget {
@@ -126,6 +130,10 @@ class TProjektview : public QWidget {
   void Label8Click();
   void EditRECEnter();
   void lvRechnungenClick(int row);
+  // The day-wage orders: the open orders listed, and a line chosen (its customer's documents).
+  void FillDayWageList();
+  void DayWageLineClick(int row);
+  QListView* DayWageList() const { return dayWageList_; }
 
   // ---- The state between events
   bool ReadingCustomers() const;
@@ -244,6 +252,9 @@ class TProjektview : public QWidget {
   QWidget* waitPanel_ = nullptr;
   QListView* customerList_ = nullptr;
   QListView* dayWageList_ = nullptr;
+  QStandardItemModel* dayWageLines_ = nullptr;
+  // The day-wage heads (catalogue table 49); not open when the table is missing.
+  std::unique_ptr<TVAccess> tghp_;
   QWidget* evaluationHost_ = nullptr;
   QWidget* accrualHost_ = nullptr;
   QPushButton* druckButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -124,11 +125,17 @@ QWidget* TProjektview::BuildProjectsPage() {
       BuildCustomerTab(),
       nullptr,
   };
-  // The day-wage heads have no table definition yet: the tab shows its list, disabled.
+  // The open day-wage orders; a line shows its customer's documents in the tree.
   auto* regie = new QWidget(pageControl_);
   dayWageList_ = new QListView(regie);
   dayWageList_->setObjectName(QStringLiteral("OvcSearchList1"));
   dayWageList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dayWageLines_ = new QStandardItemModel(dayWageList_);
+  dayWageList_->setModel(dayWageLines_);
+  connect(dayWageList_, &QListView::clicked, this,
+          [this](const QModelIndex& index) { DayWageLineClick(index.row()); });
+  connect(dayWageList_, &QListView::activated, this,
+          [this](const QModelIndex& index) { DayWageLineClick(index.row()); });
   TightColumn(regie)->addWidget(dayWageList_);
   tabs[kRegie] = regie;
   for (int i = 0; i < 7; ++i) {
@@ -138,7 +145,7 @@ QWidget* TProjektview::BuildProjectsPage() {
     if (t.hint) pageControl_->setTabToolTip(i, QString::fromUtf8(t.hint));
     pageControl_->setTabWhatsThis(i, QString::fromUtf8(t.longHint ? t.longHint : t.hint));
   }
-  pageControl_->setTabEnabled(kRegie, false);
+  pageControl_->setTabEnabled(kRegie, tghp_ && tghp_->Active());
   leftColumn->addWidget(pageControl_, 1);
   progress_ = print::NewPrintProgressBar(left);
   progress_->setMaximumHeight(12);

@@ -129,14 +129,14 @@ class ProjektviewTest : public projects_test::OverviewData {
   std::unique_ptr<TProjektview> window_;
 };
 
-TEST_F(ProjektviewTest, OpensOnTheProjectsWithTheDayWageTabDisabled) {
+TEST_F(ProjektviewTest, OpensOnTheProjectsWithTheDayWageTabEnabled) {
   AddProjectsOfEveryState();
   TProjektview& w = Open();
   ASSERT_TRUE(w.Opened());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Projektübersicht"));
   EXPECT_EQ(w.Pages()->currentIndex(), TProjektview::kPageProjekte);
   EXPECT_EQ(w.PageControl()->currentIndex(), TProjektview::kProjekte);
-  EXPECT_FALSE(w.PageControl()->isTabEnabled(TProjektview::kRegie));
+  EXPECT_TRUE(w.PageControl()->isTabEnabled(TProjektview::kRegie));
   EXPECT_EQ(w.PageControl()->tabToolTip(TProjektview::kKunden),
             QStringLiteral("Projektanzeige sortiert nach Kundenschlüssel"));
   // Key 6 without a filter: every project but the day-wage one.
@@ -144,6 +144,46 @@ TEST_F(ProjektviewTest, OpensOnTheProjectsWithTheDayWageTabDisabled) {
             QStringList({"K1", "K2", "K3", "K4", "K5", "K7", "K8", "K9"}));
   EXPECT_EQ(w.EvaluationHost()->objectName(), QStringLiteral("tsAuswertung"));
   EXPECT_EQ(w.AccrualHost()->objectName(), QStringLiteral("tsAbgrenzung"));
+}
+
+// The tab "Regieauftrag": the open orders as lines; a line shows its customer's documents, their
+// date from the head's date number; a double click hands the head on.
+TEST_F(ProjektviewTest, TheDayWageTabShowsACustomersDocuments) {
+  auto heads = OverviewData::Open(kTableTglh, "TGLH_Table");
+  const struct {
+    const char* customer;
+    const char* status;
+    const char* number;
+  } rows[] = {{"K1", "ER", ""},    {"K1", "LA", "L-1"}, {"K1", "RA", "R-1"},
+              {"K1", "RE", "R-2"}, {"K2", "ER", ""},    {"K2", "RE", "R-9"}};
+  std::vector<uint32_t> at;
+  for (const auto& r : rows) {
+    heads->Clear();
+    heads->SetFieldValue("KundenKonto", std::string(r.customer));
+    heads->SetFieldValue("Status", std::string(r.status));
+    heads->SetFieldValue("Name2", std::string("Kunde ") + r.customer);
+    heads->SetFieldValue("Datum", 1032021.0);
+    heads->SetFieldValue(r.status[0] == 'L' ? "LieferscheinNr" : "RechnungsNr",
+                         std::string(r.number));
+    ASSERT_EQ(heads->Insert(), 0);
+    at.push_back(heads->Position());
+  }
+  TProjektviewServices services = Services();
+  std::vector<uint32_t> shown;
+  services.ShowDayWageDocument = [&shown](QWidget*, uint32_t head) { shown.push_back(head); };
+  TProjektview& w = Open(std::move(services));
+  w.PageControl()->setCurrentIndex(TProjektview::kRegie);
+  ASSERT_EQ(w.DayWageList()->model()->rowCount(), 2);
+  EXPECT_EQ(w.DayWageList()->model()->index(0, 0).data().toString(), QStringLiteral("K1 Kunde K1"));
+  w.DayWageLineClick(0);
+  EXPECT_EQ(TreeTexts(),
+            (QStringList{"Regieaufträge für K1 Kunde K1", "  Lieferschein: L-1 01.03.2021",
+                         "  Rechnung: R-1 01.03.2021 berechnet", "  Rechnung: R-2 01.03.2021"}));
+  QTreeWidgetItem* invoice = w.Tree()->topLevelItem(0)->child(1);
+  invoice->setSelected(true);
+  w.Tree()->setCurrentItem(invoice);
+  w.Tree()->ProjektTreeView1DblClick();
+  EXPECT_EQ(shown, std::vector<uint32_t>{at[2]});
 }
 
 TEST_F(ProjektviewTest, TheOpenOnlyFilterRestrictsOffersAndOrders) {

@@ -71,4 +71,10 @@ TDefaultLayoutSet TenderLayouts();
 // evaluation, with the variable and band names their prints fill.
 TDefaultLayoutSet JobcostLayouts();
 
+// Area "Regieauftrag": the day-wage invoice ("Regierechnung.FDT") and delivery note
+// ("Lieferschein.FDT") with the bands "PageHeader", "2.PageHeader", "Position", "BruttoSummary"
+// and "Skonto"; the day list ("Regieliste.FRT", bands "Titel" and "Position") and the archive list
+// ("RgArchiv.FRT").
+TDefaultLayoutSet DayWageLayouts();
+
 }  // namespace print

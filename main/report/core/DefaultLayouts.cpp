@@ -784,6 +784,7 @@ std::vector<TDefaultLayoutSet> SubsystemSets() {
       OpenItemListLayouts(), DunningLayouts(),        PaymentSlipLayouts(), CashLayouts(),
       CashBookListLayouts(), StatisticsListLayouts(), StockListLayouts(),   PurchaseOrderLayouts(),
       PriceEnquiryLayouts(), SiteDeliveryLayouts(),   TenderLayouts(),      JobcostLayouts(),
+      DayWageLayouts(),
   };
 }
 
