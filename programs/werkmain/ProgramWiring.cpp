@@ -95,6 +95,7 @@
 #include "maintenance/forms/ExternForm.h"
 #include "maintenance/forms/MaintenanceModules.h"
 #include "maintenance/forms/REGCheckForm.h"
+#include "maintenance/forms/RecordCheckForm.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1277,6 +1278,12 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     services.Messages = &CurrentMessageService();
     return CreateDatabaseSettingsCheck(services, owner);
   };
+  // The one-time conversion of the older record layouts, on the main window's service object.
+  options.Services.CreateRecordCheck = [](QWidget* owner) -> std::unique_ptr<TRecordCheck> {
+    auto* form = qobject_cast<THauptform*>(owner);
+    if (!form) return nullptr;
+    return CreateRecordCheckWindow(form->Controll(), owner);
+  };
   options.Services.AskBackup = [](QWidget* owner) { return TBackupQuest::Ask(owner); };
   options.Services.CreateExternalProgramsWindow = []() -> QWidget* { return new TExternForm; };
   // The copy options follow the firm: reading its settings starts every copy from off and 0.
@@ -1853,6 +1860,14 @@ void RegisterProgramModules(THauptform& mainForm) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     services.YearChange.Controll = &mainForm.Controll();
+    // The reorganisation needs sole access and ends the program when it closes.
+    services.Reorg.Controll = &mainForm.Controll();
+    services.Reorg.OtherModuleWindows = OtherModuleWindowsThan<TReorgForm>(mainForm);
+    services.Reorg.EndApplication = services.Update.EndApplication;
+    services.Reorg.RunRecordCheck = [&mainForm](QWidget* owner) {
+      std::unique_ptr<TRecordCheck> check = CreateRecordCheckWindow(mainForm.Controll(), owner);
+      return !check->CheckDue() || check->ShowModal();
+    };
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

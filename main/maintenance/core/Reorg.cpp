@@ -633,6 +633,7 @@ void TReorgRun::Run(const std::vector<int>& entries, bool whole) {
     if (entry < 0 || entry >= int(ReorgEntries().size()) || !ReorgEntries()[size_t(entry)].enabled)
       continue;
     RunEntry(entry);
+    if (m.view.EntryDone) m.view.EntryDone();
     if (cancel_) break;
   }
   if (cancel_) m.protocol.Add(QStringLiteral("Abbruch der Reorganisation durch den Benutzer"));

@@ -46,7 +46,8 @@ struct TReorgView {
   std::function<void(const QString& path)> FileName;    // empty: cleared
   std::function<void(const QString& record)> Record;    // Konto
   std::function<void(int position, int maximum)> FileProgress;
-  std::function<void()> Pump;  // lets pending events run
+  std::function<void()> Pump;       // lets pending events run
+  std::function<void()> EntryDone;  // after each list entry of a run
 };
 
 struct TReorgServices {

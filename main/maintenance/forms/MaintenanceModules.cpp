@@ -10,4 +10,8 @@ void RegisterMaintenanceModules(TModuleRegistry& registry,
   yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
   yearChange.PlacementSection = TWechselJahr::kPlacementSection;
   registry.Register(module_ids::WechselJahr, yearChange);
+  TModuleWindowFactory reorg;
+  reorg.Create = [services]() -> QWidget* { return new TReorgForm(services().Reorg); };
+  reorg.PlacementSection = TReorgForm::kPlacementSection;
+  registry.Register(module_ids::ReorgForm, reorg);
 }
