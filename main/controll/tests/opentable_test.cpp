@@ -161,7 +161,7 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
   };
   const Case cases[] = {
       {"no copy", false, false, false, true, false, true, false},
-      {"copy only", true, false, false, true, false, true, false},
+      {"copy only", true, false, false, true, false, true, true},
       {"both, No", true, true, false, false, true, true, false},
       {"both, Yes", true, true, true, true, true, true, true},
   };
@@ -338,7 +338,7 @@ TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
   answer_ = true;
   EngineTap tap(
       [&](uint16_t op, const char*) -> std::optional<int16_t> {
-        if (op == btrieve::op::kRenameFile) return btrieve::status::kDiskFull;
+        if (op == btrieve::op::kReplaceFiles) return btrieve::status::kDiskFull;
         return std::nullopt;
       },
       true);
