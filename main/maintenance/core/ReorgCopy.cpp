@@ -309,8 +309,8 @@ std::vector<TLeftover> FindLeftovers(TForm_Controll& controll) {
   }
   // Copies of files the catalogue does not name are found on disk, by the two prefixes.
   const QString dataDir = controll.Firm().DDF.DataPath;
-  for (const QFileInfo& info :
-       QDir(dataDir).entryInfoList({QStringLiteral("$R_*"), QStringLiteral("$HW*")}, QDir::Files)) {
+  for (const QFileInfo& info : QDir(dataDir).entryInfoList(
+           {QStringLiteral("$R_*.DAT"), QStringLiteral("$HW*.DAT")}, QDir::Files)) {
     const QString name = info.fileName();
     consider(dataDir, (name.startsWith(QStringLiteral("$R_"), Qt::CaseInsensitive) ? u'W' : u'P') +
                           name.mid(1));

@@ -165,7 +165,7 @@ TEST_F(ReorgTest, TableRulesDropRenumberAndRewrite) {
           v.SetFieldValue("Brutto", 12.345);
         }},
        {"EA", "Gesamtsumme"},
-       {{"E", "119"}, {"A", "12,35"}}},
+       {{"A", "12,35"}, {"E", "119"}}},
       {"address turnover to two decimals",
        kTableCustomer,
        "DEB_Table",
