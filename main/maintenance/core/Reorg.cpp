@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "btrieve_api.h"
 #include "crash_point.h"
 #include "maintenance/core/ReorgCopy.h"
+#include "maintenance/core/ReorgProjects.h"
 #include "projectdata/core/FieldReads.h"
 
 namespace maintenance {
@@ -27,11 +29,11 @@ namespace op = btrieve::op;
 namespace fields = projects::fields;
 
 const std::vector<TReorgEntry>& ReorgEntries() {
-  // The day-wage order tables have no schema yet: their entry stays disabled. The project and the
-  // award routines are not built yet: their entries stay disabled too.
+  // The day-wage order tables have no schema yet: their entry stays disabled. The award routine is
+  // not built yet: its entry stays disabled too.
   static const std::vector<TReorgEntry> entries = {
       {QStringLiteral("Adressen")},
-      {QStringLiteral("Aufträge/Projekte"), false},
+      {QStringLiteral("Aufträge/Projekte")},
       {QStringLiteral("Ausschreibung"), false},
       {QStringLiteral("Baustellenlieferschein")},
       {QStringLiteral("Bestellung/Projektbestellung")},
@@ -278,22 +280,10 @@ struct TReorgRun::Impl {
     return Finish(job.caption, dataFile, copyFile, result, job.successExtra);
   }
 
-  // Opens the "$" copy of table n, refusing one that holds records already (a copy of an earlier
-  // run that must not be mixed into this one).
   bool OpenCopy(TableId n, TVAccess& copy) {
-    if (!controll.OpenTableReorg(n, copy)) {
-      CopyRefused(controll
-                      .ResolveTableFile(otReorg, {}, n,
-                                        QString::fromLatin1(TForm_Controll::TableDef(n)->Stem))
-                      .Location);
-      return false;
-    }
-    if (copy.RecordCount() != 0) {
-      copy.Close();
-      CopyRefused(QString::fromStdString(copy.Location()));
-      return false;
-    }
-    return true;
+    if (OpenEmptyCopy(controll, n, copy)) return true;
+    CopyRefused(CopyFileName(controll, n));
+    return false;
   }
 
   // The protocol of one copy and its replacement.
@@ -546,6 +536,17 @@ void TReorgRun::RunEntry(int entry) {
     case 0:
       m.Addresses();
       break;
+    case kEntryProjects: {
+      TProjectRoutine routine{m.controll, m.protocol, m.view, m.services};
+      routine.cancelled = [this] { return cancel_; };
+      routine.copyRefused = [&m](const QString& name) { m.CopyRefused(name); };
+      routine.chainCheck = chainCheck;
+      routine.percentageCorrection = percentageCorrection;
+      routine.resetPositionKinds = resetPositionKinds;
+      routine.lastProjectKey = &lastProjectKey_;
+      ReorganiseProjects(routine);
+      break;
+    }
     case 3:
       m.HeadsWithPositions(kTableSiteDelivery, "LBH_Table", kTableLbp, "LBP_Table",
                            "Lieferscheinnr", QStringLiteral("Baustellenlieferschein"),
@@ -629,6 +630,11 @@ void TReorgRun::Run(const std::vector<int>& entries, bool whole) {
                  QDateTime::currentDateTime().toString(format));
   m.protocol.Add(whole ? QStringLiteral("Typ: Gesamtreorganisation")
                        : QStringLiteral("Typ: Auswahlreorganisation"));
+  // Asked before any file is touched.
+  if (std::find(entries.begin(), entries.end(), kEntryProjects) != entries.end())
+    chainCheck =
+        m.messages.Ask(MessageKind::Question, QStringLiteral("Hinweis!"), ChainCheckQuestion(),
+                       MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes;
   for (int entry : entries) {
     if (entry < 0 || entry >= int(ReorgEntries().size()) || !ReorgEntries()[size_t(entry)].enabled)
       continue;

@@ -287,6 +287,19 @@ TSetCopyResult TTableCopier::CopyHeadsWithPositions(
   return result;
 }
 
+bool OpenEmptyCopy(TForm_Controll& controll, TableId n, TVAccess& copy) {
+  if (!controll.OpenTableReorg(n, copy)) return false;
+  if (copy.RecordCount() == 0) return true;
+  copy.Close();
+  return false;
+}
+
+QString CopyFileName(TForm_Controll& controll, TableId n) {
+  const TTableDef* def = TForm_Controll::TableDef(n);
+  if (!def) return {};
+  return controll.ResolveTableFile(otReorg, {}, n, QString::fromLatin1(def->Stem)).Location;
+}
+
 std::vector<TLeftover> FindLeftovers(TForm_Controll& controll) {
   std::vector<TLeftover> found;
   QSet<QString> seen;

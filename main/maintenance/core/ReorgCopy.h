@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "TableIds.h"
 #include "btrieve_api.h"
 
 class TForm_Controll;
@@ -106,6 +107,12 @@ class TTableCopier {
   Hooks hooks_;
   int64_t lastPump_ = -1;
 };
+
+// Opens the "$" copy of table n; false when it cannot be made or holds records already (a copy of
+// an earlier run that must not be mixed into this one; the view is closed again then).
+bool OpenEmptyCopy(TForm_Controll& controll, TableId n, TVAccess& copy);
+// The name the copy of table n has (for the protocol when it cannot be made).
+QString CopyFileName(TForm_Controll& controll, TableId n);
 
 // A "$" copy left by an earlier run, and the data file it belongs to.
 struct TLeftover {
