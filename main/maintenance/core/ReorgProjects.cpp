@@ -78,6 +78,16 @@ class TProjects {
   explicit TProjects(const TProjectRoutine& r) : r_(r) {}
 
   bool Run() {
+    // Parts lists still in the 526-byte layout would lose their fields behind the surcharge kind
+    // through the current view: the record check converts them first.
+    const QString parts = r_.controll.GetTableFileName(kTablePositionParts, QStringLiteral("PMA"));
+    if (DataFileRecordLength(parts) == 526) {
+      r_.protocol.Add(QStringLiteral("Aufträge: ") + parts +
+                      QStringLiteral(" hat noch das alte Satzformat! Bitte zuerst die "
+                                     "Dateiüberprüfung durchführen."));
+      r_.protocol.Add(QStringLiteral("Aufträge: Dateien bleiben unverändert."));
+      return false;
+    }
     for (size_t i = 0; i < kSetSize; ++i) {
       src_[i] = std::make_unique<TVAccess>("__" + std::string(kTables[i].ddf));
       src_[i]->SetTableName(kTables[i].ddf);

@@ -331,6 +331,23 @@ TEST_F(ReorgProjectsTest, PercentageCorrectionAndResetOfPositionKinds) {
   EXPECT_EQ(fields::Whole(*ltp_, "ART"), 0);
 }
 
+// Parts lists in the old layout are converted by the record check first: the set stays.
+TEST_F(ReorgProjectsTest, OldPartsListsKeepTheSet) {
+  auto at = AddChain("P1", {{"L", "01", "", ""}});
+  AddProject("P1", at[0]);
+  {
+    auto pma = Opened(kTablePositionParts526, "PMA_Table526");
+    pma->SetFieldValue("KommNr", std::string("P1"));
+    ASSERT_EQ(pma->Insert(), 0);
+  }
+  Run(false);
+  EXPECT_TRUE(ProtocolHas(QStringLiteral("hat noch das alte Satzformat!"))) << ProtocolText();
+  EXPECT_EQ(
+      DataFileRecordLength(controll_.GetTableFileName(kTablePositionParts, QStringLiteral("PMA"))),
+      526);
+  EXPECT_EQ(Count(kTablePosition, "POS_Table"), 1);
+}
+
 // A chain record the copy refuses keeps all eight files and names the project.
 TEST_F(ReorgProjectsTest, RefusedChainRecordKeepsTheSet) {
   auto at = AddChain("P1", {{"L", "01", "", ""}, {"T", "01", "1", ""}});
