@@ -1864,6 +1864,12 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.Reorg.Controll = &mainForm.Controll();
     services.Reorg.OtherModuleWindows = OtherModuleWindowsThan<TReorgForm>(mainForm);
     services.Reorg.EndApplication = services.Update.EndApplication;
+    services.Reorg.ReleaseFirmFile = [form = QPointer<THauptform>(&mainForm)] {
+      if (!form || !form->FirmParameterReader()) return;
+      TGetFir_Para& reader = *form->FirmParameterReader();
+      for (TVAccess* view : {&reader.FIR_Get(), &reader.FIR_LW_Get(), &reader.FIR_TX_Get()})
+        if (view->Active()) view->Close();
+    };
     services.Reorg.RunRecordCheck = [&mainForm](QWidget* owner) {
       std::unique_ptr<TRecordCheck> check = CreateRecordCheckWindow(mainForm.Controll(), owner);
       return !check->CheckDue() || check->ShowModal();

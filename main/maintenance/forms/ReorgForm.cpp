@@ -56,6 +56,7 @@ TReorgForm::TReorgForm(TReorgFormServices services, QWidget* parent)
   setObjectName(QStringLiteral("ReorgForm"));
   setWindowTitle(QStringLiteral("Reorganisation"));
   setMinimumSize(400, 320);
+  resize(640, 480);
   auto* layout = new QVBoxLayout(this);
 
   staticText1_ = Label("StaticText1", this);
@@ -93,7 +94,7 @@ TReorgForm::TReorgForm(TReorgFormServices services, QWidget* parent)
 
   clb_ = new QListWidget(this);
   clb_->setObjectName(QStringLiteral("CLB"));
-  layout->addWidget(clb_, 1);
+  layout->addWidget(clb_, 100);
 
   panVorgang_ = new QWidget(this);
   panVorgang_->setObjectName(QStringLiteral("panVorgang"));
@@ -117,6 +118,8 @@ TReorgForm::TReorgForm(TReorgFormServices services, QWidget* parent)
   fortschritt->addWidget(dxpbDatei_);
   fortschritt->addWidget(dxpbGesamt_);
   layout->addWidget(panFortschritt_);
+  // Keeps the caption and the toolbar at the top while the list is hidden.
+  layout->addStretch(1);
   panVorgang_->hide();
   panFortschritt_->hide();
 
@@ -196,6 +199,9 @@ void TReorgForm::FormActivate() {
                   "  um eine Reorganisation durchzuführen", "  zu können."}));
     return;
   }
+  // From here on the program has given up its firm file: it ends when the window closes.
+  if (services_.ReleaseFirmFile) services_.ReleaseFirmFile();
+  restartRequired_ = true;
   HoldFirmFile();
   if (!firmHeld_) {
     refuse(Lines(
@@ -206,7 +212,6 @@ void TReorgForm::FormActivate() {
          "  starten Sie bitte den Rechner neu."}));
     return;
   }
-  restartRequired_ = true;
   firstActivationPending_ = false;
   memo_->setPlainText(
       Lines({"Bitte beachten Sie folgende Hinweise:", "",

@@ -29,6 +29,9 @@ struct TReorgFormServices {
   TForm_Controll* Controll = nullptr;
   // The number of module windows open beside this one.
   std::function<int()> OtherModuleWindows;
+  // Closes the program's own views of the firm file (the firm-parameter reader's), so that the
+  // window can open it exclusively; the program must end afterwards.
+  std::function<void()> ReleaseFirmFile;
   // Ends the program (after the restart message).
   std::function<void()> EndApplication;
   // Runs the record check on demand (the caption's double click); true when every file it found

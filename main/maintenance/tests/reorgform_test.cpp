@@ -93,6 +93,8 @@ TEST_F(ReorgFormTest, FirmFileHeldByAnotherProcessRefuses) {
   EXPECT_TRUE(form->Memo()->toPlainText().contains(
       QStringLiteral("- Auf die Datenbank wird noch zugegriffen.")));
   EXPECT_EQ(form->SafetyButton()->text(), QStringLiteral("Fenster schließen"));
+  // The program gave up its own firm file for the test: it ends with the window.
+  EXPECT_TRUE(form->RestartRequired());
   holder.closeWriteChannel();
   EXPECT_TRUE(holder.waitForFinished(20000));
 }
