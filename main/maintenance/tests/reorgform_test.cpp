@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "EventWait.h"
 #include "TableIds.h"
 #include "VAccess.h"
+#include "maintenance/forms/RecordCheckForm.h"
 #include "maintenance/forms/ReorgForm.h"
 #include "widgets/Hinweis.h"
 
@@ -157,6 +160,27 @@ TEST_F(ReorgFormTest, TypedStopAsksAndEscStartsTheWordAgain) {
     EXPECT_EQ(asked, withEsc ? 0 : 1);
     form->close();
   }
+}
+
+// The record check window: due only with an old file that holds records, then converted with the
+// end button shown.
+TEST_F(ReorgFormTest, RecordCheckWindowConvertsWhatIsDue) {
+  TRecordCheckForm form(controll_);
+  EXPECT_FALSE(form.CheckDue());
+  {
+    auto pma = View("PMA_Table526");
+    ASSERT_TRUE(controll_.OpenTable(kTablePositionParts526, *pma));
+    pma->Clear();
+    pma->SetFieldValue("KommNr", std::string("P1"));
+    ASSERT_EQ(pma->Insert(), 0);
+  }
+  ASSERT_TRUE(form.CheckDue());
+  EXPECT_TRUE(form.EndButton()->isHidden());
+  EXPECT_TRUE(form.RunConversion());
+  EXPECT_EQ(form.StatusLabel()->text(), QStringLiteral("Dateiüberprüfung erfolgreich beendet!"));
+  EXPECT_EQ(form.Meter()->value(), 100);
+  EXPECT_FALSE(form.EndButton()->isHidden());
+  EXPECT_FALSE(form.CheckDue());
 }
 
 }  // namespace
