@@ -18,6 +18,7 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "crash_point.h"
+#include "maintenance/core/ReorgAwards.h"
 #include "maintenance/core/ReorgCopy.h"
 #include "maintenance/core/ReorgProjects.h"
 #include "projectdata/core/FieldReads.h"
@@ -29,12 +30,11 @@ namespace op = btrieve::op;
 namespace fields = projects::fields;
 
 const std::vector<TReorgEntry>& ReorgEntries() {
-  // The day-wage order tables have no schema yet: their entry stays disabled. The award routine is
-  // not built yet: its entry stays disabled too.
+  // The day-wage order tables have no schema yet: their entry stays disabled.
   static const std::vector<TReorgEntry> entries = {
       {QStringLiteral("Adressen")},
       {QStringLiteral("Aufträge/Projekte")},
-      {QStringLiteral("Ausschreibung"), false},
+      {QStringLiteral("Ausschreibung")},
       {QStringLiteral("Baustellenlieferschein")},
       {QStringLiteral("Bestellung/Projektbestellung")},
       {QStringLiteral("Datanorm Langtexte")},
@@ -545,6 +545,13 @@ void TReorgRun::RunEntry(int entry) {
       routine.resetPositionKinds = resetPositionKinds;
       routine.lastProjectKey = &lastProjectKey_;
       ReorganiseProjects(routine);
+      break;
+    }
+    case kEntryAwards: {
+      TAwardRoutine routine{m.controll, m.protocol, m.view, m.services};
+      routine.cancelled = [this] { return cancel_; };
+      routine.copyRefused = [&m](const QString& name) { m.CopyRefused(name); };
+      ReorganiseAwards(routine);
       break;
     }
     case 3:

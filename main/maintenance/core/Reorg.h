@@ -70,6 +70,7 @@ struct TReorgEntry {
 };
 const std::vector<TReorgEntry>& ReorgEntries();
 inline constexpr int kEntryProjects = 1;
+inline constexpr int kEntryAwards = 2;
 
 // The protocol: lines appended, saved as "DATA/Reorg_yymmdd hhnnss.txt" under the root folder.
 class TReorgProtocol {
