@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -478,6 +479,24 @@ TEST_F(ReorgTest, RecordCheckConvertsTheOldLayoutsAndLeavesEmptyOnesAlone) {
   EXPECT_EQ(Records(kTableCostBooking, "BEL_Table", {"ProjektNr", "Menge"}),
             (std::vector<std::vector<std::string>>{{"P1", "3"}}));
   EXPECT_FALSE(DetectRecordCheck(controll_).Any());
+}
+
+// Both parts lists old: the positions' first, then the services', each with its own copy.
+TEST_F(ReorgTest, RecordCheckConvertsBothPartsListsInTurn) {
+  for (auto [table, ddf] : {std::pair{kTablePositionParts526, "PMA_Table526"},
+                            std::pair{kTableServiceParts526, "LMA_Table526"}}) {
+    auto view = Opened(table, ddf);
+    Insert(*view, [](TVAccess& v) { v.SetFieldValue("LagerKey", std::string("LK")); });
+  }
+  QStringList files;
+  TRecordCheckView view;
+  view.FileLabel = [&](const QString& file) { files << QFileInfo(file).fileName(); };
+  TRecordCheckRun check(Services(), view);
+  EXPECT_TRUE(check.Run(DetectRecordCheck(controll_)));
+  EXPECT_EQ(files, (QStringList{QStringLiteral("WR_PMA_1.DAT"), QStringLiteral("WR_LMA_1.DAT")}));
+  EXPECT_EQ(DataFileRecordLength(FileOf(kTableServiceParts)), 521);
+  EXPECT_EQ(Records(kTableServiceParts, "LMA_Table", {"LagerKey"}),
+            (std::vector<std::vector<std::string>>{{"LK"}}));
 }
 
 // A refused insert leaves the old file as it was, and the check is not done.
