@@ -98,6 +98,7 @@
 #include "maintenance/forms/ExternForm.h"
 #include "maintenance/forms/MaintenanceModules.h"
 #include "maintenance/forms/REGCheckForm.h"
+#include "maintenance/forms/RecordCheckForm.h"
 #include "masterdata/core/AddressRecord.h"
 #include "masterdata/core/OpenAtKey.h"
 #include "masterdata/forms/ADRLong.h"
@@ -1280,6 +1281,12 @@ TProgramStartOptions ProgramOptions(const QStringList& arguments) {
     services.Messages = &CurrentMessageService();
     return CreateDatabaseSettingsCheck(services, owner);
   };
+  // The one-time conversion of the older record layouts, on the main window's service object.
+  options.Services.CreateRecordCheck = [](QWidget* owner) -> std::unique_ptr<TRecordCheck> {
+    auto* form = qobject_cast<THauptform*>(owner);
+    if (!form) return nullptr;
+    return CreateRecordCheckWindow(form->Controll(), owner);
+  };
   options.Services.AskBackup = [](QWidget* owner) { return TBackupQuest::Ask(owner); };
   options.Services.CreateExternalProgramsWindow = []() -> QWidget* { return new TExternForm; };
   // The copy options follow the firm: reading its settings starts every copy from off and 0.
@@ -1920,6 +1927,20 @@ void RegisterProgramModules(THauptform& mainForm) {
       const auto chosen = ChooseSupplier(mainForm, parent);
       if (!chosen) return std::nullopt;
       return chosen->konto;
+    };
+    // The reorganisation needs sole access and ends the program when it closes.
+    services.Reorg.Controll = &mainForm.Controll();
+    services.Reorg.OtherModuleWindows = OtherModuleWindowsThan<TReorgForm>(mainForm);
+    services.Reorg.EndApplication = services.Update.EndApplication;
+    services.Reorg.ReleaseFirmFile = [form = QPointer<THauptform>(&mainForm)] {
+      if (!form || !form->FirmParameterReader()) return;
+      TGetFir_Para& reader = *form->FirmParameterReader();
+      for (TVAccess* view : {&reader.FIR_Get(), &reader.FIR_LW_Get(), &reader.FIR_TX_Get()})
+        if (view->Active()) view->Close();
+    };
+    services.Reorg.RunRecordCheck = [&mainForm](QWidget* owner) {
+      std::unique_ptr<TRecordCheck> check = CreateRecordCheckWindow(mainForm.Controll(), owner);
+      return !check->CheckDue() || check->ShowModal();
     };
     return services;
   });

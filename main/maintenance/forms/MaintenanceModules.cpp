@@ -16,4 +16,8 @@ void RegisterMaintenanceModules(TModuleRegistry& registry,
   };
   dataService.PlacementSection = TDatenservice::kPlacementSection;
   registry.Register(module_ids::Datenservice, dataService);
+  TModuleWindowFactory reorg;
+  reorg.Create = [services]() -> QWidget* { return new TReorgForm(services().Reorg); };
+  reorg.PlacementSection = TReorgForm::kPlacementSection;
+  registry.Register(module_ids::ReorgForm, reorg);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "maintenance/forms/Datenservice.h"
+#include "maintenance/forms/ReorgForm.h"
 #include "maintenance/forms/WechselJahr.h"
 #include "maintenance/forms/WerkmainUpdate.h"
 
@@ -15,10 +16,11 @@ struct TMaintenanceModuleServices {
   TWerkmainUpdateServices Update;
   TWechselJahrServices YearChange;
   TDatenserviceServices DataService;
+  TReorgFormServices Reorg;
 };
 
-// Registers the maintenance's module windows: module 30 the data maintenance, module 39 the year
-// change ("Jahreswechsel") and module 51 the automatic update; each opening takes the services
-// `services` gives then.
+// Registers the maintenance's module windows: module 30 the data maintenance, module 35 the
+// reorganisation, module 39 the year change ("Jahreswechsel") and module 51 the automatic update;
+// each opening takes the services `services` gives then.
 void RegisterMaintenanceModules(TModuleRegistry& registry,
                                 std::function<TMaintenanceModuleServices()> services);

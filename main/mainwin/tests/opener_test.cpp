@@ -184,14 +184,17 @@ TEST_F(OpenerTest, FactoryErrorReachesTheCallerWithTheCursorRestored) {
 TEST_F(OpenerTest, EntriesOfModulesWithoutWindowsStayDisabled) {
   configure_ = [this](THauptform& form) {
     form.Modules().Register(1, CountingFactory(1, counts_));
+    // A module whose window is not there: the day-wage orders, taken out of the registry.
+    form.Modules().Unregister(module_ids::Tagelohn);
   };
   ASSERT_TRUE(StartProgram(Options()));
   EXPECT_TRUE(MainForm()->MenuEntry(kAdressen)->isEnabled());  // Adressen
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnAdressen)->isEnabled());
   EXPECT_TRUE(
       MainForm()->MenuEntry(kBetriebsparameter)->isEnabled());  // Betriebsparameter, of the program
-  // The reorganisation has no window yet.
-  EXPECT_FALSE(MainForm()->MenuEntry(kDateiueberpruefung)->isEnabled());
+  EXPECT_FALSE(MainForm()->MenuEntry(kRegieauftrag)->isEnabled());
+  // The reorganisation is registered by the program's wiring.
+  EXPECT_TRUE(MainForm()->MenuEntry(kDateiueberpruefung)->isEnabled());
   // The tender window and the post-calculation are registered by the program's wiring.
   EXPECT_TRUE(MainForm()->MainMenuAction(Ausschreibung)->isEnabled());
   EXPECT_TRUE(MainForm()->ToolbarAction(menu_rights::btnNachkalk)->isEnabled());
