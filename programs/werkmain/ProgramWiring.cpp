@@ -1864,9 +1864,8 @@ void RegisterProgramModules(THauptform& mainForm) {
     return services;
   });
   // The day-wage orders window on the firm's units and first VAT rate, its print dialogs on the
-  // program's printers and report output, the invoice-number check of the document print. The
-  // invoice journal's writer of the receivables is not callable yet: printed invoices get no
-  // journal entry until it is handed in.
+  // program's printers and report output, the invoice-number check of the document print and the
+  // invoice journal.
   jobcost::RegisterDayWageModule(mainForm.Modules(), [&mainForm, shared] {
     jobcost::TTagelohnServices services;
     TForm_Controll& controll = mainForm.Controll();
@@ -1880,6 +1879,10 @@ void RegisterProgramModules(THauptform& mainForm) {
       print.PrintPanel.printers = &shared->printers;
       print.PrintPanel.pdfPrinter =
           print::PdfPrinterName(mainForm.Controll().Environment().RootDir);
+      print.BookJournal = [&mainForm](const jobcost::daywage::TDayWageJournalEntry& entry) {
+        return jobcost::daywage::BookDayWageJournal(mainForm.Controll(),
+                                                    mainForm.Controll().Messages(), entry);
+      };
       return print;
     };
     services.PrintDocument = [printServices](QWidget* parent, uint32_t head, const QString& mode) {

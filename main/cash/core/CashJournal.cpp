@@ -19,39 +19,8 @@ namespace {
 namespace fields = projects::fields;
 namespace st = btrieve::status;
 
-const QString kCaption = QStringLiteral("Werkora");
-const QString kExistsQuestion =
-    QStringLiteral("Beleg im Journal schon vorhanden!\nWollen Sie überschreiben?");
-const QString kCheckOpenItems = QStringLiteral("Überprüfen Sie die Offenen Posten!");
-
-constexpr int kJournalByNrKey = 1;
-
-// The marks other parts of the system set on an entry (taken over by the open items, booked to
-// the customer's turnover, exported): an entry written again keeps them.
-constexpr const char* kJournalMarks[] = {"OPUebernahme", "DMerk", "FMerk", "EABuch"};
-
 std::string S(const QString& text) {
   return text.toStdString();
-}
-
-bool NotFound(int16_t status) {
-  return status == st::kKeyNotFound || status == st::kEndOfFile;
-}
-
-// Positions journal on the entry of the sale's number and customer; 0 when found, 4 when there
-// is none, else the engine's status. Entries of the same number are gone through, as another
-// customer's entry may come first.
-int16_t FindEntry(TVAccess& journal, const QString& konto, const QString& nr) {
-  journal.SetIndexNumber(kJournalByNrKey);
-  journal.Clear();
-  journal.SetFieldValue("DebKonto", S(konto));
-  journal.SetFieldValue("NrKey", S(nr));
-  const QString key = fields::Trimmed(journal, "NrKey");
-  for (int16_t status = journal.GetGreaterOrEqual();; status = journal.GetNext()) {
-    if (status != 0) return NotFound(status) ? st::kKeyNotFound : status;
-    if (fields::Trimmed(journal, "NrKey") != key) return st::kKeyNotFound;
-    if (fields::Trimmed(journal, "DebKonto") == konto) return 0;
-  }
 }
 
 struct TCustomerTerms {
@@ -127,14 +96,6 @@ void Fill(TVAccess& journal, bool old, const SaleHead& sale, const TCustomerTerm
   if (sale.Cash == kPaid) journal.SetFieldValue("OPUebernahme", int64_t(1));
 }
 
-TJournalResult Failure(MessageService& messages, const QString& what, int16_t status) {
-  messages.Show(MessageKind::Error, kCaption,
-                QStringLiteral("Der Journaleintrag konnte nicht %1 werden (Status %2).")
-                    .arg(what)
-                    .arg(status));
-  return {JournalOutcome::Failed, status};
-}
-
 }  // namespace
 
 bool NeedsJournalEntry(const SaleHead& sale) {
@@ -145,42 +106,23 @@ TJournalResult EnterSaleInJournal(TForm_Controll& controll, MessageService& mess
                                   const SaleHead& sale, int32_t revenueAccount,
                                   const QDate& today) {
   if (!NeedsJournalEntry(sale)) return {};
-  const bool old = print::JournalHasOldLayout(controll);
-  TVAccess journal("CashJournalJOU");
-  if (!print::OpenCatalogueView(controll, old ? kTableJournalOld : kTableJournal, journal))
-    return Failure(messages, QStringLiteral("geöffnet"),
-                   journal.Status() != 0 ? journal.Status() : st::kFileNotOpen);
-
-  const int16_t found = FindEntry(journal, sale.KundenKonto.trimmed(), sale.RechnungsNr.trimmed());
-  if (found != 0 && found != st::kKeyNotFound) {
-    journal.Close();
-    return Failure(messages, QStringLiteral("gelesen"), found);
+  const QString konto = sale.KundenKonto.trimmed();
+  const print::TJournalWriteResult written = print::EnterJournalEntry(
+      controll, messages, konto, sale.RechnungsNr.trimmed(), [&](TVAccess& journal, bool old) {
+        Fill(journal, old, sale, ReadCustomerTerms(controll, konto),
+             controll.Firm().Settings.Anschrift_1_2, revenueAccount, today);
+      });
+  switch (written.outcome) {
+    case print::JournalWrite::Inserted:
+      return {JournalOutcome::Inserted, 0};
+    case print::JournalWrite::Overwritten:
+      return {JournalOutcome::Overwritten, 0};
+    case print::JournalWrite::Kept:
+      return {JournalOutcome::Kept, 0};
+    case print::JournalWrite::Failed:
+      break;
   }
-  if (found == 0 && messages.Ask(MessageKind::Question, kCaption, kExistsQuestion,
-                                 MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
-    journal.Close();
-    return {JournalOutcome::Kept, 0};
-  }
-
-  const TCustomerTerms terms = ReadCustomerTerms(controll, sale.KundenKonto.trimmed());
-  int64_t marks[std::size(kJournalMarks)] = {};
-  if (found == 0)
-    for (size_t i = 0; i < std::size(kJournalMarks); ++i)
-      marks[i] = fields::Whole(journal, kJournalMarks[i]);
-  journal.Clear();
-  for (size_t i = 0; i < std::size(kJournalMarks); ++i)
-    journal.SetFieldValue(kJournalMarks[i], marks[i]);
-  Fill(journal, old, sale, terms, controll.Firm().Settings.Anschrift_1_2, revenueAccount, today);
-  const int16_t status = found == 0 ? journal.Update() : journal.Insert();
-  journal.Close();
-  if (status != 0)
-    return Failure(messages,
-                   found == 0 ? QStringLiteral("überschrieben") : QStringLiteral("geschrieben"),
-                   status);
-  if (found != 0) return {JournalOutcome::Inserted, 0};
-  if (!controll.Firm().Settings.OPLedgra)
-    messages.Show(MessageKind::Information, kCaption, kCheckOpenItems);
-  return {JournalOutcome::Overwritten, 0};
+  return {JournalOutcome::Failed, written.status};
 }
 
 }  // namespace cash

@@ -260,4 +260,44 @@ void PlanBookings(print::TDocBookingPlan& plan, const TDayWageBookingViews& view
   }
 }
 
+int16_t BookDayWageJournal(TForm_Controll& controll, MessageService& messages,
+                           const TDayWageJournalEntry& e) {
+  const QString nr = e.number.trimmed();
+  const print::TJournalWriteResult written = print::EnterJournalEntry(
+      controll, messages, e.debKonto.trimmed(), nr, [&e, &nr](TVAccess& journal, bool old) {
+        journal.SetFieldValue("DebKonto", S(old ? e.debKonto : e.debKonto.trimmed()));
+        journal.SetFieldValue("DebName", S(e.debName));
+        journal.SetFieldValue("DebBranche", S(e.debBranche));
+        journal.SetFieldValue("DruckNr", S(nr));
+        journal.SetFieldValue("NrKey", S(nr));
+        if (old) {
+          journal.SetFieldValue("AuftragsDat", S(e.auftragsDatText));
+          const std::string booked = S(e.bookingDate.toString(QStringLiteral("dd.MM.yy")));
+          journal.SetFieldValue("DatumKey", booked);
+          journal.SetFieldValue("DruckDatum", booked);
+        } else {
+          journal.SetFieldValue("DB_Waehrung", int64_t(1));
+          journal.SetFieldValue("EURO_JN", false);
+          if (e.auftragsDat != 0) journal.SetFieldValue("AuftragsDat", int64_t(e.auftragsDat));
+          journal.SetFieldValue("Drucknummer", S(nr));
+          const int64_t booked = print::DateTimeToBtrvDate(e.bookingDate);
+          journal.SetFieldValue("DatumKey", booked);
+          journal.SetFieldValue("DruckDatum", booked);
+        }
+        journal.SetFieldValue("Warenwert", e.warenwert);
+        journal.SetFieldValue("MwStProzent1", e.vatRate);
+        journal.SetFieldValue("MwstWert1", e.vat);
+        journal.SetFieldValue("MwstSchl1", int64_t(1));
+        journal.SetFieldValue("Gesamtpreis", e.gross);
+        journal.SetFieldValue("Skonto", S(QString::number(e.skonto, 'g', 15).replace(u'.', u',')));
+        journal.SetFieldValue("SkontoWert", e.skontoWert);
+        journal.SetFieldValue("SkontoTage", int64_t(e.skontoTage));
+        journal.SetFieldValue("U_Zchn", S(e.uZchn));
+        // Account and cost centre are numbers in the journal; a text that is none books none.
+        journal.SetFieldValue("Erloeskonto", int64_t(e.erloeskonto.trimmed().toInt()));
+        journal.SetFieldValue("Kostenstelle", int64_t(e.kostenstelle.trimmed().toInt()));
+      });
+  return written.outcome == print::JournalWrite::Failed ? written.status : int16_t(0);
+}
+
 }  // namespace jobcost::daywage

@@ -12,6 +12,7 @@
 #include <vector>
 
 class MessageService;
+class TForm_Controll;
 class TVAccess;
 
 namespace print {
@@ -111,5 +112,12 @@ TDayWageJournalEntry JournalEntryOf(const TDayWagePrintHead& head,
 void PlanBookings(print::TDocBookingPlan& plan, const TDayWageBookingViews& views,
                   const TDayWagePrintHead& head, const std::vector<TSummaryLine>& lines,
                   const TDayWageBookingRequest& request, MessageService& messages);
+
+// The invoice's entry in the invoice journal, in the layout the file holds (dates as numbers in
+// the current one, as "dd.mm.yy" in the older one); an entry of the same customer and number is
+// overwritten only after the question. 0 also when the user kept the entry there was; else the
+// engine's status, the message shown.
+int16_t BookDayWageJournal(TForm_Controll& controll, MessageService& messages,
+                           const TDayWageJournalEntry& entry);
 
 }  // namespace jobcost::daywage

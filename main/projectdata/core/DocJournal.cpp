@@ -1,8 +1,13 @@
 #include "projectdata/core/DocJournal.h"
 
+#include <iterator>
+#include <string>
+
 #include "Controll.h"
 #include "ControllTables.h"
 #include "ConvertError.h"
+#include "GetFir_Para.h"
+#include "MessageService.h"
 #include "VAccess.h"
 #include "WKConvertDate.h"
 #include "btrieve_api.h"
@@ -163,6 +168,91 @@ bool TJournalReader::Took(int16_t status) {
   }
   entry_ = ReadJournalEntry(view_, old_);
   return true;
+}
+
+namespace {
+
+namespace st = btrieve::status;
+
+const QString kJournalCaption = QStringLiteral("Werkora");
+const QString kEntryExistsQuestion =
+    QStringLiteral("Beleg im Journal schon vorhanden!\nWollen Sie überschreiben?");
+const QString kCheckOpenItems = QStringLiteral("Überprüfen Sie die Offenen Posten!");
+
+constexpr int kJournalByNrKey = 1;
+
+// The marks other parts of the system set on an entry (taken over by the open items, booked to
+// the customer's turnover, exported): an entry written again keeps them.
+constexpr const char* kJournalMarks[] = {"OPUebernahme", "DMerk", "FMerk", "EABuch"};
+
+bool IsNotFound(int16_t status) {
+  return status == st::kKeyNotFound || status == st::kEndOfFile;
+}
+
+// Positions journal on the entry of number nr and customer konto; 0 when found, 4 when there is
+// none, else the engine's status. Entries of the same number are gone through, as another
+// customer's entry may come first.
+int16_t FindCustomerEntry(TVAccess& journal, const QString& konto, const QString& nr) {
+  journal.SetIndexNumber(kJournalByNrKey);
+  journal.Clear();
+  journal.SetFieldValue("DebKonto", konto.toStdString());
+  journal.SetFieldValue("NrKey", nr.toStdString());
+  const QString key = projects::fields::Trimmed(journal, "NrKey");
+  for (int16_t status = journal.GetGreaterOrEqual();; status = journal.GetNext()) {
+    if (status != 0) return IsNotFound(status) ? st::kKeyNotFound : status;
+    if (projects::fields::Trimmed(journal, "NrKey") != key) return st::kKeyNotFound;
+    if (projects::fields::Trimmed(journal, "DebKonto") == konto) return 0;
+  }
+}
+
+TJournalWriteResult WriteFailure(MessageService& messages, const QString& what, int16_t status) {
+  messages.Show(MessageKind::Error, kJournalCaption,
+                QStringLiteral("Der Journaleintrag konnte nicht %1 werden (Status %2).")
+                    .arg(what)
+                    .arg(status));
+  return {JournalWrite::Failed, status};
+}
+
+}  // namespace
+
+TJournalWriteResult EnterJournalEntry(
+    TForm_Controll& controll, MessageService& messages, const QString& konto, const QString& nr,
+    const std::function<void(TVAccess& journal, bool oldLayout)>& fill) {
+  const bool old = JournalHasOldLayout(controll);
+  TVAccess journal("EnterJournalJOU");
+  if (!OpenCatalogueView(controll, old ? kTableJournalOld : kTableJournal, journal))
+    return WriteFailure(messages, QStringLiteral("geöffnet"),
+                        journal.Status() != 0 ? journal.Status() : st::kFileNotOpen);
+
+  const int16_t found = FindCustomerEntry(journal, konto, nr);
+  if (found != 0 && found != st::kKeyNotFound) {
+    journal.Close();
+    return WriteFailure(messages, QStringLiteral("gelesen"), found);
+  }
+  if (found == 0 && messages.Ask(MessageKind::Question, kJournalCaption, kEntryExistsQuestion,
+                                 MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
+    journal.Close();
+    return {JournalWrite::Kept, 0};
+  }
+
+  int64_t marks[std::size(kJournalMarks)] = {};
+  if (found == 0)
+    for (size_t i = 0; i < std::size(kJournalMarks); ++i)
+      marks[i] = projects::fields::Whole(journal, kJournalMarks[i]);
+  journal.Clear();
+  for (size_t i = 0; i < std::size(kJournalMarks); ++i)
+    journal.SetFieldValue(kJournalMarks[i], marks[i]);
+  fill(journal, old);
+  const int16_t status = found == 0 ? journal.Update() : journal.Insert();
+  journal.Close();
+  if (status != 0)
+    return WriteFailure(
+        messages, found == 0 ? QStringLiteral("überschrieben") : QStringLiteral("geschrieben"),
+        status);
+  if (found != 0) return {JournalWrite::Inserted, 0};
+  if (!controll.Firm().Settings.OPLedgra)
+    messages.Show(MessageKind::Information, kJournalCaption, kCheckOpenItems);
+  return {JournalWrite::Overwritten, 0};
 }
 
 }  // namespace print

@@ -7,10 +7,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "TableIds.h"
 #include "VAccess.h"
 
+class MessageService;
 class TForm_Controll;
 
 namespace print {
@@ -116,5 +118,27 @@ class TJournalReader {
   int16_t status_ = 0;
   TJournalEntry entry_;
 };
+
+// Writing one entry: what became of it.
+enum class JournalWrite {
+  Inserted,
+  Overwritten,  // the user agreed to replace the entry of the same number and customer
+  Kept,         // the user kept the entry there was
+  Failed,       // the journal or the write failed; the message names the status
+};
+struct TJournalWriteResult {
+  JournalWrite outcome = JournalWrite::Failed;
+  int16_t status = 0;
+};
+
+// Enters the entry of customer konto and document number nr (both trimmed) into the journal in
+// the layout its file holds. An entry of that number and customer is overwritten only when the
+// user agrees ("Beleg im Journal schon vorhanden!"), keeps the marks other parts of the system set
+// on it, and is followed by the hint on the open items unless the firm keeps them outside. fill
+// sets the entry's fields on the cleared record and is called only when it is written. Errors go
+// to messages with the engine's status.
+TJournalWriteResult EnterJournalEntry(
+    TForm_Controll& controll, MessageService& messages, const QString& konto, const QString& nr,
+    const std::function<void(TVAccess& journal, bool oldLayout)>& fill);
 
 }  // namespace print

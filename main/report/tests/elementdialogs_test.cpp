@@ -275,7 +275,17 @@ TEST_F(ElementDialogTest, ChosenFormatsSetTheDataTypeAndTheCaption) {
   }
 }
 
-TEST_F(ElementDialogTest, DataFieldsInDocumentsReadTheirDataSourcesTables) {
+// The dictionary lacks the day-wage rows: a data source whose table it does not describe.
+class ElementDialogSourcesTest : public ElementDialogTest {
+ protected:
+  bool WithDictionary() const override { return false; }
+  void SetUp() override {
+    ElementDialogTest::SetUp();
+    controll_test::WriteTestDictionary(DataPath(), {"TGLP_Table"});
+  }
+};
+
+TEST_F(ElementDialogSourcesTest, DataFieldsInDocumentsReadTheirDataSourcesTables) {
   auto& field = container_.AddElement<TWKDBLabel>(*band_);
   field.VarName = QStringLiteral("PosNr");
   field.BaseName = QStringLiteral("Los");

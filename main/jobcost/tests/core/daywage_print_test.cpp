@@ -1,12 +1,15 @@
 // The day-wage print's summary and amounts, and the bookings of a printed document on real files:
 // merged lines, the free staff line apart, the billing period, the euro output, the head's VAT
 // rate, a negative and a zero line; a delivery note's state; the payment line with its overwrite
-// question, stock with and without a store record, and the archive rows with the state "RA".
+// question, stock with and without a store record, and the archive rows with the state "RA"; the
+// invoice's journal entry in either layout.
 #include <gtest/gtest.h>
 
+#include "ControllTables.h"
 #include "DayWageFiles.h"
 #include "documents/core/DocBookingPlan.h"
 #include "jobcost/core/DayWagePrint.h"
+#include "projectdata/core/DocJournal.h"
 
 namespace jobcost_test {
 namespace {
@@ -219,6 +222,72 @@ TEST_F(DayWagePrintTest, APrintedDeliveryNoteBecomesLa) {
   ASSERT_TRUE(plan.Execute());
   ASSERT_TRUE(ReadPrintHead(*tgh_, note, h));
   EXPECT_EQ(h.status, QStringLiteral("LA"));
+}
+
+TEST_F(DayWagePrintTest, TheJournalEntryIsWrittenInTheLayoutTheFileHolds) {
+  TDayWageJournalEntry e;
+  e.debKonto = QStringLiteral("10020 ");
+  e.debName = QStringLiteral("Muster Bau GmbH");
+  e.number = QStringLiteral("RE-1000 ");
+  e.auftragsDat = 2021 * 65536 + 3 * 256 + 15;
+  e.auftragsDatText = QStringLiteral("15.03.21");
+  e.bookingDate = QDate(2021, 3, 20);
+  e.warenwert = 53;
+  e.vatRate = 16;
+  e.vat = 8.48;
+  e.gross = 61.48;
+  e.skonto = 2;
+  e.skontoWert = 1.2296;
+  e.skontoTage = 14;
+  e.erloeskonto = QStringLiteral("8400");
+  e.kostenstelle = QStringLiteral("x");
+  for (const bool old : {false, true}) {
+    SCOPED_TRACE(old ? "old layout" : "new layout");
+    controll_test::RemoveDataFile(DataPath() + QStringLiteral("WR_JOU_1.DAT"));
+    if (old) {
+      // One entry of the old layout makes the file one of the old layout.
+      TVAccess view("TEST_JOU");
+      view.SetTableName(TControllTables::TableDef(kTableJournalOld)->DdfTable);
+      ASSERT_TRUE(controll_.OpenTable(kTableJournalOld, view));
+      view.Clear();
+      view.SetFieldValue("DebKonto", std::string("10099"));
+      view.SetFieldValue("NrKey", std::string("R-0001"));
+      view.SetFieldValue("DruckDatum", std::string("01.03.21"));
+      ASSERT_EQ(view.Insert(), 0);
+    }
+    messages_->Clear();
+    ASSERT_EQ(BookDayWageJournal(controll_, *messages_, e), 0) << AllMessages().toStdString();
+    // Booked again: the question decides, Yes overwrites.
+    messages_->QueueAnswer(MessageAnswer::Yes);
+    TDayWageJournalEntry again = e;
+    again.gross = 70;
+    ASSERT_EQ(BookDayWageJournal(controll_, *messages_, again), 0);
+    ASSERT_FALSE(messages_->Messages().empty());
+    EXPECT_EQ(messages_->Messages()[0].text,
+              QStringLiteral("Beleg im Journal schon vorhanden!\nWollen Sie überschreiben?"));
+
+    print::TJournalReader reader(controll_);
+    ASSERT_TRUE(reader.Open());
+    std::vector<print::TJournalEntry> mine;
+    for (bool more = reader.First(); more; more = reader.Next())
+      if (reader.Entry().debKonto == u"10020") mine.push_back(reader.Entry());
+    ASSERT_EQ(mine.size(), 1u);
+    const print::TJournalEntry& j = mine[0];
+    EXPECT_EQ(j.oldLayout, old);
+    EXPECT_EQ(j.number, QStringLiteral("RE-1000"));
+    EXPECT_EQ(j.druckNr, QStringLiteral("RE-1000"));
+    EXPECT_EQ(j.debName, QStringLiteral("Muster Bau GmbH"));
+    EXPECT_EQ(j.auftragsDat, e.auftragsDat);
+    EXPECT_EQ(j.druckDatum, 2021 * 65536 + 3 * 256 + 20);
+    EXPECT_DOUBLE_EQ(j.warenwert, 53);
+    EXPECT_DOUBLE_EQ(j.mwstProzent[0], 16);
+    EXPECT_NEAR(j.mwstWert[0], 8.48, 1e-6);
+    EXPECT_EQ(j.mwstSchl[0], 1);
+    EXPECT_NEAR(j.gesamtpreis, 70, 1e-6);
+    EXPECT_EQ(j.skonto, QStringLiteral("2"));
+    EXPECT_EQ(j.erloeskonto, 8400);
+    EXPECT_EQ(j.kostenstelle, 0);
+  }
 }
 
 }  // namespace
