@@ -98,6 +98,11 @@ void TDayWagePrintRun::Impl::Bind(print::TWKLayoutForm& form) {
           label->size.top -= shift;
         }
       }
+    } else if (auto* rich = dynamic_cast<print::TWKRichText*>(component.get())) {
+      // A rich text reads the head, except on a delivery note still to be printed.
+      rich->DocBaseName.clear();
+      if (kind == TDayWagePrintKind::Document && printHead.status != QLatin1String(kDelivery))
+        rich->VAccess = &TGH;
     } else if (auto* plain = dynamic_cast<print::TWKLabel*>(component.get())) {
       if (plain->VarName == u"AdrSteuernummer") plain->Caption = options.taxNumber;
     }
