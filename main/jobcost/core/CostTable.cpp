@@ -150,8 +150,8 @@ std::vector<TCostRow> Compress(const std::vector<TCostRow>& rows, TCompression m
   for (const TCostRow& r : rows)
     if (!r.KontoNr.isEmpty()) order.push_back(&r);
   std::stable_sort(order.begin(), order.end(), [](const TCostRow* a, const TCostRow* b) {
-    if (const int c = a->Kennung.compare(b->Kennung); c != 0) return c < 0;
-    if (const int c = a->KontoNr.compare(b->KontoNr); c != 0) return c < 0;
+    if (const int c = a->Kennung.compare(b->Kennung, Qt::CaseInsensitive); c != 0) return c < 0;
+    if (const int c = a->KontoNr.compare(b->KontoNr, Qt::CaseInsensitive); c != 0) return c < 0;
     return a->Datum < b->Datum;
   });
   std::vector<TCostRow> out;
