@@ -1834,6 +1834,29 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();
     services.Beep = [] { QApplication::beep(); };
+    // The cost and transfer pages read the journal through the data module's table views.
+    services.DataModule = mainForm.DataModule();
+    const QString schemaDir = mainForm.Values().ProgramDir + QStringLiteral("schema/");
+    services.DefineTable = [shared, schemaDir](const std::string& table, TBTRVTable& view) {
+      if (shared->schemas.empty()) shared->schemas = LoadSchemaDirectory(schemaDir.toStdString());
+      if (const TableSchema* schema = FindTableSchema(shared->schemas, table))
+        DefineTable(*schema, view);
+    };
+    services.PickProject = [&mainForm](QWidget* parent) {
+      return ChooseProjectAndCustomer(mainForm, parent).first;
+    };
+    services.PayrollFileName = [](QWidget* parent, const QString& folder) {
+      return QFileDialog::getSaveFileName(
+          parent, QStringLiteral("Lohnprogramm - Übergabedatei speichern"),
+          QDir(folder).filePath(QStringLiteral("lohnbuc.asc")),
+          QStringLiteral("Lohnprogramm-Übergabedateien (lohnbuc.asc);;Alle Dateien (*.*)"));
+    };
+    services.OpenFolder = [](const QString& folder) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    };
+    services.Hint = [form = QPointer<THauptform>(&mainForm)](const QString& text) {
+      if (form && form->StatusPanel(0)) form->StatusPanel(0)->setText(text);
+    };
     return services;
   });
   // The maintenance's windows on the program's service object.

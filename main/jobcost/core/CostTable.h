@@ -19,6 +19,8 @@
 #include "jobcost/core/TargetActual.h"
 
 class TBTRVTable;
+class TPos_Kalk;
+class TVAccess;
 
 namespace jobcost {
 
@@ -99,6 +101,16 @@ struct TProjectTargets {
 // "GESAMT ...   Zeit soll:  ..." with the group's own sum text.
 QString ProjectFooterText(const TProjectTargets& t, const QString& groupSum);
 inline constexpr char kProjectNotFound[] = "Projekt nicht gefunden!   ";
+
+// `CalcProjectTargets`: the project's target values per kind and target minutes from its chain
+// (every position of kind "P" at the project's calculation level), its booked minutes from its
+// bookings within filter. The target and booked quantities per kind and account go into targets
+// once per project (when it holds none of the project's rows yet). project stands on key 6 of
+// the projects, chain is the chain's view, journal a table view of the journal of its own. 0, or
+// the engine's status of the project's read (4: not found) or of its first position's.
+int16_t CalcProjectTargets(const QString& projectNr, TVAccess& project, TVAccess& chain,
+                           TPos_Kalk& engine, TBTRVTable& journal, const std::string& filter,
+                           TTargetTable& targets, TProjectTargets* out);
 
 // "#,##0.00" in the German profile.
 QString Amount(double value);

@@ -37,9 +37,15 @@ class QTreeWidget;
 class TBTR_ListBox;
 class TCustomOutBar;
 class TForm_Controll;
+class TPos_Kalk;
 class TVAccess;
+class TBTRVTable;
+class TDM_Btrieve;
 namespace jobcost {
+class TCostPage;
 class TEvaluationPages;
+class TJournalView;
+class TTransferPage;
 }  // namespace jobcost
 namespace print {
 class TReportOutput;
@@ -63,6 +69,17 @@ struct TWKBelegBookServices {
   print::TReportOutput* Output = nullptr;
   std::function<void()> Beep;
   std::function<QDate()> Today;
+  // The data module the journal's table views of the pages "Kosten" and "Fibuübergabe" open on;
+  // absent: both pages stay disabled.
+  TDM_Btrieve* DataModule = nullptr;
+  // Gives a table view the fields and keys of the schema's table.
+  std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
+  // The project search of the cost page's project fields; absent: they take typing only.
+  std::function<QString(QWidget* parent)> PickProject;
+  // The save dialog of the payroll file; empty when cancelled. Absent: the export is refused.
+  std::function<QString(QWidget* parent, const QString& folder)> PayrollFileName;
+  std::function<void(const QString& folder)> OpenFolder;
+  std::function<void(const QString& text)> Hint;  // the main window's status line
 };
 
 class TWKBelegBook : public QWidget {
@@ -126,6 +143,9 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherAccountField() const { return vKtoNr_; }
   // The pages "Projekt" and "Statistik"; null until one was first chosen.
   jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
+  // The pages "Kosten" and "Fibuübergabe"; null until first chosen.
+  jobcost::TCostPage* CostPage() const { return costPage_; }
+  jobcost::TTransferPage* TransferPage() const { return transferPage_; }
   // A booking or an evaluation worker is running.
   bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
@@ -211,6 +231,15 @@ class TWKBelegBook : public QWidget {
   bool pageLock_ = false;
   QTimer* closeTimer_ = nullptr;
   jobcost::TEvaluationPages* evaluation_ = nullptr;
+  // The journal's table views of the cost page (`BelegDB`) and of the transfer (`FibuDB`).
+  std::unique_ptr<TBTRVTable> belegDB_, fibuDB_, tempBelegDB_;
+  // The group footers' project targets read on views of their own.
+  std::unique_ptr<TVAccess> targetFkt_, targetPos_;
+  std::unique_ptr<TPos_Kalk> targetEngine_;
+  jobcost::TCostPage* costPage_ = nullptr;
+  jobcost::TTransferPage* transferPage_ = nullptr;
+  void ShowCostPage();
+  void ShowTransferPage();
 
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
@@ -267,4 +296,14 @@ class TWKBelegBook : public QWidget {
   QSpinBox *month_ = nullptr, *year_ = nullptr;
   QLabel* filterLabel_ = nullptr;
   QTableWidget* journal_ = nullptr;
+  jobcost::TJournalView* journalView_ = nullptr;
+  QToolButton* fieldSort_ = nullptr;
+  QLabel* journalSum_ = nullptr;
+
+ public:
+  jobcost::TJournalView* JournalView() const { return journalView_; }
+  QToolButton* FieldSortButton() const { return fieldSort_; }
+  QLabel* JournalSum() const { return journalSum_; }
+  // "Letzte Bng.".
+  void JumpToLastBooking();
 };

@@ -1,0 +1,294 @@
+// The journal view's pages of the post-calculation window offscreen on real files: the month
+// journal's corrections with the stock question, refused zeros and dates, the field sorting and
+// the jump to a booking; the cost page's pick-list worker, the "Lohn" analysis with its lists and
+// totals, compression, grouping with the project footers and the refused deletion; the transfer
+// page's month list and marks; the window closed while the worker runs.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "DataModuleFixture.h"
+#include "EventWait.h"
+#include "SchemaTables.h"
+#include "jobcost/core/JournalEdit.h"
+#include "jobcost/forms/CostPage.h"
+#include "jobcost/forms/JournalView.h"
+#include "jobcost/forms/TransferPage.h"
+#include "jobcost/forms/WKBelegBook.h"
+#include "masterdata/core/CostRecord.h"
+
+namespace jobcost_test {
+namespace {
+
+using namespace jobcost;
+const QDate kToday(2026, 3, 12);
+
+class CostPagesTest : public datamodule_test::DataModuleTest {
+ protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    bel_ = View("BEL_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableCostBooking, *bel_));
+    mat_ = View("MAT_Table");
+    ASSERT_TRUE(controll_.OpenTable(kTableMaterial, *mat_));
+    mat_->Clear();
+    mat_->SetFieldValue("M_Konto", std::string("A100"));
+    mat_->SetFieldValue("Lagermenge", 20.0);
+    ASSERT_EQ(mat_->Insert(), 0);
+  }
+  void TearDown() override {
+    window_.reset();
+    bel_.reset();
+    mat_.reset();
+    DataModuleTest::TearDown();
+  }
+  void Open() {
+    TWKBelegBookServices services;
+    services.Controll = &controll_;
+    services.DataPath = DataPath();
+    services.Today = [] { return kToday; };
+    services.Beep = [] {};
+    services.DataModule = &dm_;
+    services.DefineTable = [this](const std::string& table, TBTRVTable& view) {
+      DefineTable(Schema(table.c_str()), view);
+    };
+    services.PayrollFileName = [this](QWidget*, const QString&) { return payrollFile_; };
+    window_ = std::make_unique<TWKBelegBook>(services);
+    window_->show();
+    messages_->Clear();
+  }
+  uint32_t Add(masterdata::TCostRecord r) {
+    r.Monat = masterdata::MonthText(r.Datum);
+    EXPECT_EQ(masterdata::WriteCostRecord(*bel_, r), 0);
+    return bel_->Position();
+  }
+  static masterdata::TCostRecord Wage(const char* project, const char* staff, const char* kind,
+                                      double hours, double rate) {
+    masterdata::TCostRecord r;
+    r.Datum = kToday;
+    r.ProjektNr = QString::fromLatin1(project);
+    r.KundenNr = QStringLiteral("D1");
+    r.Kennung = QStringLiteral("L");
+    r.KontoNr = QString::fromLatin1(staff);
+    r.UKontoNr = QString::fromLatin1(kind);
+    r.Menge = r.Zeit = hours;
+    r.EinzelPreis = rate;
+    r.GesamtPreis = hours * rate;
+    r.Zeitgebucht = 2;
+    r.Einheit = QStringLiteral("Std.");
+    return r;
+  }
+  double Read(uint32_t at, const char* field) {
+    bel_->SetPosition(at);
+    EXPECT_EQ(bel_->GetDirect(), 0);
+    return std::get<double>(bel_->FieldValue(field));
+  }
+  int RowOf(uint32_t position) {
+    for (int r = 0; r < window_->Journal()->rowCount(); ++r)
+      if (window_->JournalView()->PositionOf(r) == position) return r;
+    return -1;
+  }
+
+  QTemporaryDir settings_;
+  std::unique_ptr<TVAccess> bel_, mat_;
+  std::unique_ptr<TWKBelegBook> window_;
+  QString payrollFile_;
+};
+
+TEST_F(CostPagesTest, MonthJournalCorrections) {
+  masterdata::TCostRecord m;
+  m.Datum = kToday;
+  m.ProjektNr = QStringLiteral("4711");
+  m.Kennung = QStringLiteral("M");
+  m.KontoNr = QStringLiteral("A100");
+  m.Menge = 2;
+  m.EinzelPreis = 10;
+  m.ZulProz = 10;
+  m.Zulage = 5;
+  m.GesamtPreis = 27;
+  m.Zeitgebucht = 1;
+  const uint32_t at = Add(m);
+  Open();
+  window_->ShowPage(QStringLiteral("Tabelle"));
+  QTableWidget* grid = window_->Journal();
+  const int r = RowOf(at);
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(grid->item(r, TJournalView::kGesamtPreis)->text(), "27,00");
+
+  messages_->QueueAnswer(MessageAnswer::No);  // "Lagerwerte buchen?"
+  grid->item(r, TJournalView::kMenge)->setText(QStringLiteral("3"));
+  EXPECT_DOUBLE_EQ(Read(at, "GesamtPreis"), 38);
+  EXPECT_DOUBLE_EQ(Read(at, "Menge"), 3);
+  EXPECT_EQ(grid->item(r, TJournalView::kGesamtPreis)->text(), "38,00");
+  ASSERT_FALSE(messages_->Messages().empty());
+  EXPECT_EQ(messages_->Messages().back().text, QString::fromUtf8(kStockQuestion));
+  mat_->SetIndexNumber(0);
+  mat_->SetFieldValue("M_Konto", std::string("A100"));
+  ASSERT_EQ(mat_->GetEqual(), 0);
+  EXPECT_DOUBLE_EQ(std::get<double>(mat_->FieldValue("Lagermenge")), 20);
+
+  messages_->Clear();
+  grid->item(r, TJournalView::kEinzelPreis)->setText(QStringLiteral("0"));
+  EXPECT_EQ(messages_->Messages().back().text, QString::fromUtf8(kPriceZero));
+  EXPECT_EQ(grid->item(r, TJournalView::kEinzelPreis)->text(), "10,00");
+  EXPECT_DOUBLE_EQ(Read(at, "EinzelPreis"), 10);
+  grid->item(r, TJournalView::kDatum)->setText(QString());
+  EXPECT_EQ(messages_->Messages().back().text, QString::fromUtf8(kDateMissing));
+  EXPECT_EQ(grid->item(r, TJournalView::kDatum)->text(), "12.03.2026");
+  grid->item(r, TJournalView::kBelegBez)->setText(QStringLiteral("Nachlieferung"));
+  bel_->SetPosition(at);
+  ASSERT_EQ(bel_->GetDirect(), 0);
+  EXPECT_EQ(bel_->FieldText("BelegBez"), "Nachlieferung");
+
+  // Sorting mode: nothing can be edited.
+  window_->FieldSortButton()->setChecked(true);
+  EXPECT_EQ(window_->FieldSortButton()->text(), "Feldsortierung ein");
+  EXPECT_FALSE(grid->item(RowOf(at), TJournalView::kMenge)->flags() & Qt::ItemIsEditable);
+  window_->FieldSortButton()->setChecked(false);
+  EXPECT_TRUE(grid->item(RowOf(at), TJournalView::kMenge)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(CostPagesTest, LastBookingBeforeAndAfter) {
+  Add(Wage("4711", "12", "1", 7, 20));
+  Open();
+  window_->ShowPage(QStringLiteral("Tabelle"));
+  window_->Journal()->setCurrentCell(-1, -1);
+  window_->JumpToLastBooking();  // no booking in this window yet
+  EXPECT_EQ(window_->Journal()->currentRow(), -1);
+  TBookingRecord last;
+  last.record = Wage("4711", "12", "1", 8, 20);
+  last.position = Add(last.record);
+  masterdata::TCostRecord february = Wage("4711", "13", "1", 1, 20);
+  february.Datum = QDate(2026, 2, 2);
+  Add(february);
+  window_->JournalView()->Load(2, 2026);
+  int month = 0;
+  ASSERT_TRUE(window_->JournalView()->JumpTo(last, &month));
+  EXPECT_EQ(month, 3);
+  EXPECT_EQ(window_->JournalView()->PositionOf(window_->Journal()->currentRow()), last.position);
+}
+
+TEST_F(CostPagesTest, CostPageAnalysisCompressionAndGrouping) {
+  Add(Wage("100", "12", "1", 8, 25));
+  Add(Wage("150", "13", "1", 4, 25));
+  Add(Wage("150", "12", "2", 2, 30));
+  Add(Wage("300", "14", "1", 1, 20));
+  masterdata::TCostRecord material = Wage("150", "A100", "", 3, 10);
+  material.Kennung = QStringLiteral("M");
+  material.BelegBez = QStringLiteral("Kabel");
+  material.BelegNr = QStringLiteral("R7");
+  material.FibuKonto = QStringLiteral("3400");
+  Add(material);
+  Open();
+  window_->ShowPage(QStringLiteral("Kosten"));
+  TCostPage* page = window_->CostPage();
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(ServeEventsUntil([page] { return !page->Busy(); }, 5000, 10));
+  EXPECT_EQ(page->List("KAFilterKdnVon")->count(), 1);
+  EXPECT_EQ(page->List("KAFilterBelegVon")->itemText(0), "R7");
+  EXPECT_EQ(page->List("KAFilterFibuBis")->itemText(0), "3400");
+
+  page->Button("KAProjektButton")->setChecked(true);
+  page->Field("KAFilterProjVon")->setText(QStringLiteral("100"));
+  page->Field("KAFilterProjBis")->setText(QStringLiteral("200"));
+  page->Button("KALohnButton")->click();
+  EXPECT_EQ(page->LastFilter(), "(ProjektNr>='100' AND ProjektNr<='200') AND Kennung='L'");
+  EXPECT_EQ(page->FilteredRows().size(), 3u);
+  EXPECT_DOUBLE_EQ(page->Totals().amount[0], 360);
+  EXPECT_DOUBLE_EQ(page->Totals().hours, 14);
+  EXPECT_EQ(page->Field("KALohnGeb")->text(), "360,00");
+  QComboBox* accounts = page->List("KAFilterKArtVon");
+  ASSERT_EQ(accounts->count(), 2);
+  EXPECT_EQ(accounts->itemText(0), "12");
+  EXPECT_EQ(page->List("KAFilterUKtoBis")->count(), 2);
+  EXPECT_FALSE(page->PayrollButton()->isHidden());
+
+  page->Button("KompLMButton")->click();
+  EXPECT_EQ(page->Model()->Rows().size(), 2u);  // wage kinds 1 and 2
+  page->Button("KompLMButton")->click();
+  EXPECT_EQ(page->Model()->Rows().size(), 3u);  // released: the filtered rows again
+
+  // Grouped by project, the footers carry the project's targets (no project record here).
+  page->Button("FeldSortButton")->setChecked(true);
+  page->Group({QStringLiteral("ProjektNr")});
+  TCostGridModel* model = page->Model();
+  ASSERT_EQ(model->rowCount(), 2);
+  const QModelIndex group = model->index(0, 0);
+  const QModelIndex footer = model->index(model->rowCount(group) - 1, 11, group);
+  EXPECT_TRUE(model->IsFooter(footer));
+  EXPECT_EQ(model->data(footer).toString(), QString::fromUtf8(kProjectNotFound) + "200,00");
+  const int reads = page->TargetReads();
+  model->data(footer);
+  EXPECT_EQ(page->TargetReads(), reads);
+  EXPECT_EQ(page->DeleteShown(), 0);
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Bei eingeschalteter Gruppierung ist kein Löschen möglich.");
+  // Compressing asks to remove the grouping; Cancel keeps it.
+  messages_->QueueAnswer(MessageAnswer::Cancel);
+  page->Button("KompButton")->click();
+  EXPECT_FALSE(page->Button("KompButton")->isChecked());
+  EXPECT_EQ(page->Model()->Grouping(), QStringList({"ProjektNr"}));
+}
+
+TEST_F(CostPagesTest, PayrollExportOfTheShownWageRows) {
+  Add(Wage("4711", "12", "1", 7.5, 18.40));
+  Open();
+  window_->ShowPage(QStringLiteral("Kosten"));
+  TCostPage* page = window_->CostPage();
+  ASSERT_TRUE(ServeEventsUntil([page] { return !page->Busy(); }, 5000, 10));
+  page->ExportPayroll(TPayrollVariant::kStandard);
+  EXPECT_EQ(messages_->Messages().back().text, QString::fromUtf8(kNoPayrollRows));
+  page->Button("KALohnButton")->click();
+  payrollFile_ = settings_.filePath("lohnbuc.asc");
+  messages_->QueueAnswer(MessageAnswer::No);  // no folder
+  page->ExportPayroll(TPayrollVariant::kStandard);
+  EXPECT_TRUE(messages_->Messages().back().text.startsWith("Übergabe beendet mit 1 Einträgen!"));
+  QFile file(payrollFile_);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().size(), kPayrollLineLength + 2);
+}
+
+TEST_F(CostPagesTest, TransferPageListsAndMarks) {
+  masterdata::TCostRecord v = Wage("4711", "70012", "", 1, 100);
+  v.Kennung = QStringLiteral("S");
+  v.BelegNr = QStringLiteral("R1");
+  v.Fibugebucht = QStringLiteral("0");
+  Add(v);
+  v.Datum = QDate(2025, 3, 1);
+  Add(v);
+  Open();
+  window_->ShowPage(QStringLiteral("Fibuübergabe"));
+  TTransferPage* page = window_->TransferPage();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->MonthField()->value(), 3);
+  EXPECT_EQ(page->YearField()->value(), 2026);
+  ASSERT_EQ(page->Rows().size(), 1u);
+  page->Mark();
+  EXPECT_EQ(page->Rows()[0].Fibugebucht, "1");
+  page->Button("FibSortOpenBt")->click();
+  EXPECT_EQ(page->Rows().size(), 1u);
+  page->Button("FibSortAllBt")->click();
+  EXPECT_EQ(page->Rows().size(), 2u);
+}
+
+TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
+  for (int i = 0; i < 200; ++i) Add(Wage("4711", "12", "1", 1, 20));
+  Open();
+  window_->ShowPage(QStringLiteral("Kosten"));
+  ASSERT_TRUE(window_->CostPage()->Busy());
+  window_->close();
+  ASSERT_TRUE(ServeEventsUntil([this] { return !window_->isVisible(); }, 5000, 10));
+  EXPECT_FALSE(window_->CostPage()->Busy());
+}
+
+}  // namespace
+}  // namespace jobcost_test
