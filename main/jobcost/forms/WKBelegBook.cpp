@@ -46,6 +46,7 @@
 #include "jobcost/forms/CostPage.h"
 #include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/JournalView.h"
+#include "jobcost/forms/JournalViewProject.h"
 #include "jobcost/forms/TransferPage.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
@@ -1549,6 +1550,14 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
         new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
     pages_->addWidget(evaluation_->ProjectPage());
     pages_->addWidget(evaluation_->StatisticsPage());
+    // The project's bookings under their filter bar, below the summary panel.
+    if (services_.DataModule && services_.DefineTable) projektDB_ = JournalTable(services_);
+    if (projektDB_) {
+      projectBookings_ = new TProjectBookings(
+          *projektDB_, [this] { return projectKey_.trimmed(); }, services_.Controll->Messages());
+      if (QLayout* layout = evaluation_->ProjectPage()->layout())
+        layout->addWidget(projectBookings_);
+    }
   }
   pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
   if (projectPosition_ == 0) return;
@@ -1556,6 +1565,7 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
   if (fkt_->GetDirect() != 0) return;
   if (evaluation_->Busy()) return;
   evaluation_->Activate();
+  if (projectBookings_ && !statistics) projectBookings_->ApplyFilter(false);
 }
 
 void TWKBelegBook::JumpToLastBooking() {

@@ -45,6 +45,7 @@ namespace jobcost {
 class TCostPage;
 class TEvaluationPages;
 class TJournalView;
+class TProjectBookings;
 class TTransferPage;
 }  // namespace jobcost
 namespace print {
@@ -146,6 +147,8 @@ class TWKBelegBook : public QWidget {
   // The pages "Kosten" and "Fibuübergabe"; null until first chosen.
   jobcost::TCostPage* CostPage() const { return costPage_; }
   jobcost::TTransferPage* TransferPage() const { return transferPage_; }
+  // The project page's bookings under their filter bar; null until "Projekt" was first chosen.
+  jobcost::TProjectBookings* ProjectBookings() const { return projectBookings_; }
   // A booking or an evaluation worker is running.
   bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
@@ -238,6 +241,8 @@ class TWKBelegBook : public QWidget {
   std::unique_ptr<TPos_Kalk> targetEngine_;
   jobcost::TCostPage* costPage_ = nullptr;
   jobcost::TTransferPage* transferPage_ = nullptr;
+  jobcost::TProjectBookings* projectBookings_ = nullptr;
+  std::unique_ptr<TBTRVTable> projektDB_;
   void ShowCostPage();
   void ShowTransferPage();
 

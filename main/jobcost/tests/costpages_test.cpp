@@ -21,6 +21,7 @@
 #include "jobcost/core/JournalEdit.h"
 #include "jobcost/forms/CostPage.h"
 #include "jobcost/forms/JournalView.h"
+#include "jobcost/forms/JournalViewProject.h"
 #include "jobcost/forms/TransferPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
@@ -278,6 +279,44 @@ TEST_F(CostPagesTest, TransferPageListsAndMarks) {
   EXPECT_EQ(page->Rows().size(), 1u);
   page->Button("FibSortAllBt")->click();
   EXPECT_EQ(page->Rows().size(), 2u);
+}
+
+// A kind button lists the accounts of its kind within the project; "Daten filtern" without an
+// account range lists every kind again; a voucher range with only its from-field adds nothing.
+TEST_F(CostPagesTest, ProjectPageFilterBar) {
+  Add(Wage("4711", "12", "1", 8, 25));
+  masterdata::TCostRecord m = Wage("4711", "A100", "", 3, 10);
+  m.Kennung = QStringLiteral("M");
+  Add(m);
+  m.KontoNr = QStringLiteral("A200");
+  Add(m);
+  Add(m);
+  m.ProjektNr = QStringLiteral("4712");
+  m.KontoNr = QStringLiteral("A300");
+  Add(m);
+  auto table = Table("BEL_Table", "WR_BEL_1.DAT");
+  ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *table));
+  TProjectBookings page(
+      *table, [] { return QStringLiteral("4711"); }, *messages_);
+  page.ApplyFilter(false);
+  EXPECT_EQ(page.Rows().size(), 4u);
+  page.Button("SortButtonMat")->click();
+  EXPECT_EQ(page.LastFilter(), "ProjektNr='4711' AND Kennung='M'");
+  EXPECT_EQ(page.Rows().size(), 3u);
+  ASSERT_EQ(page.List("FilterAuswVon")->count(), 2);
+  EXPECT_EQ(page.List("FilterAuswBis")->itemText(1), "A200");
+  EXPECT_DOUBLE_EQ(page.Totals().amount[1], 90);
+  page.Button("SBFiltern")->click();
+  EXPECT_EQ(page.Rows().size(), 4u);
+  page.List("FilterAuswVon")->setEditText(QStringLiteral("A200"));
+  page.List("FilterAuswBis")->setEditText(QStringLiteral("A200"));
+  page.Button("SBFiltern")->click();
+  EXPECT_EQ(page.Rows().size(), 2u);
+  page.Button("SortButtonMat")->click();  // released
+  page.Button("SortButtonBeleg")->click();
+  page.Field("FilterVonBeleg")->setText(QStringLiteral("R1"));
+  page.Button("SBFiltern")->click();
+  EXPECT_EQ(page.LastFilter(), "ProjektNr='4711'");
 }
 
 TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
