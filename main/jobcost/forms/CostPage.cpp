@@ -774,6 +774,7 @@ void TCostPage::SetCompression(TCompression mode) {
 void TCostPage::ShowRows() {
   model_->SetRows(Compress(filtered_, compression_));
   Group(model_->Grouping());
+  grid_->header()->resizeSections(QHeaderView::ResizeToContents);
 }
 
 void TCostPage::ShowTotals() {

@@ -142,6 +142,7 @@ int TJournalView::Load(int month, int year) {
     FillRow(r);
   }
   grid_->setSortingEnabled(sorting_);
+  grid_->resizeColumnsToContents();
   filling_ = false;
   return grid_->rowCount();
 }

@@ -144,6 +144,7 @@ void TTransferPage::ShowRows() {
       grid_->setItem(r, c, item);
     }
   }
+  grid_->resizeColumnsToContents();
   if (!rows_.empty()) grid_->selectRow(0);
 }
 

@@ -1474,6 +1474,8 @@ std::unique_ptr<TBTRVTable> JournalTable(const TWKBelegBookServices& services) {
   auto table = std::make_unique<TBTRVTable>();
   services.DefineTable("BEL_Table", *table);
   table->SetTableName("WR_BEL_1.DAT");
+  // Texts in the data code page, as the window's record views read them.
+  table->SetConvertStrings(TConvertStrings::csConvertOEM);
   TDM_Btrieve& dm = *services.DataModule;
   try {
     if (dm.OpenTable(kTableCostBooking, *table)) return table;

@@ -262,6 +262,7 @@ TEST_F(CostPagesTest, TransferPageListsAndMarks) {
   masterdata::TCostRecord v = Wage("4711", "70012", "", 1, 100);
   v.Kennung = QStringLiteral("S");
   v.BelegNr = QStringLiteral("R1");
+  v.BelegBez = QStringLiteral("Büromaterial");
   v.Fibugebucht = QStringLiteral("0");
   Add(v);
   v.Datum = QDate(2025, 3, 1);
@@ -273,6 +274,7 @@ TEST_F(CostPagesTest, TransferPageListsAndMarks) {
   EXPECT_EQ(page->MonthField()->value(), 3);
   EXPECT_EQ(page->YearField()->value(), 2026);
   ASSERT_EQ(page->Rows().size(), 1u);
+  EXPECT_EQ(page->Rows()[0].BelegBez, "Büromaterial");  // read in the data code page
   page->Mark();
   EXPECT_EQ(page->Rows()[0].Fibugebucht, "1");
   page->Button("FibSortOpenBt")->click();
