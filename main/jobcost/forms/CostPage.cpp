@@ -30,7 +30,6 @@ const QString kPayrollProgram = QStringLiteral("Lohnprogramm");
 const char kLetters[] = "LMFGS";
 const char* const kKindButtons[] = {"KALohnButton", "KAMatButton", "KAFrmButton", "KAGerButton",
                                     "KASonButton"};
-const int kGesamtColumn = 11;
 
 bool IsValueColumn(const QString& field) {
   static const QStringList values = {"GesamtPreis", "EinzelPreis", "MwSt", "ZulProz",
@@ -171,7 +170,7 @@ QVariant TCostGridModel::data(const QModelIndex& index, int role) const {
   const QString field = CostColumns()[index.column()];
   if (IsFooter(index)) {
     const int group = int(index.internalId()) - tree_.Count() - 1;
-    if (index.column() != kGesamtColumn) return {};
+    // One text over the whole footer row, right-aligned as the footer cell of the total.
     auto cached = footers_.find(group);
     if (cached == footers_.end()) {
       std::vector<int> rows;
@@ -184,6 +183,7 @@ QVariant TCostGridModel::data(const QModelIndex& index, int role) const {
                       : Amount(sum);
       cached = footers_.insert(group, {text, red});
     }
+    if (index.column() != 0) return {};
     if (role == Qt::DisplayRole) return cached->first;
     if (role == Qt::ForegroundRole) return QColor(cached->second ? Qt::red : Qt::darkGray);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -751,8 +751,16 @@ void TCostPage::SetGroupingMode(bool down) {
 void TCostPage::Group(const QStringList& fields) {
   model_->SetGrouping(fields);
   grid_->expandAll();
-  for (int r = 0; r < model_->rowCount(); ++r)
-    grid_->setFirstColumnSpanned(r, {}, model_->RowOf(model_->index(r, 0)) < 0);
+  // Group and footer rows are one text across the row.
+  std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
+    for (int r = 0; r < model_->rowCount(parent); ++r) {
+      const QModelIndex i = model_->index(r, 0, parent);
+      if (model_->RowOf(i) >= 0) continue;
+      grid_->setFirstColumnSpanned(r, parent, true);
+      span(i);
+    }
+  };
+  span({});
 }
 
 void TCostPage::SetCompression(TCompression mode) {

@@ -40,7 +40,8 @@ class TVAccess;
 namespace jobcost {
 
 // The cost table's rows under groups by one or more of its columns, each group closed by a
-// footer row whose `GesamtPreis` cell carries the footer text; sorting by a column.
+// footer row whose text (in column 0, spanned by the view) carries the group's sum and targets;
+// sorting by a column.
 class TCostGridModel : public QAbstractItemModel {
   Q_OBJECT
 

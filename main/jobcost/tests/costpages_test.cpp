@@ -224,7 +224,7 @@ TEST_F(CostPagesTest, CostPageAnalysisCompressionAndGrouping) {
   TCostGridModel* model = page->Model();
   ASSERT_EQ(model->rowCount(), 2);
   const QModelIndex group = model->index(0, 0);
-  const QModelIndex footer = model->index(model->rowCount(group) - 1, 11, group);
+  const QModelIndex footer = model->index(model->rowCount(group) - 1, 0, group);
   EXPECT_TRUE(model->IsFooter(footer));
   EXPECT_EQ(model->data(footer).toString(), QString::fromUtf8(kProjectNotFound) + "200,00");
   const int reads = page->TargetReads();
