@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -227,6 +229,33 @@ QStringList TCostGridRows::GroupFields() const {
 
 namespace {
 
+// Footer texts end under the total's column (10 pixels inside its right edge) but never start
+// further left than 50 pixels.
+class TFooterDelegate : public QStyledItemDelegate {
+ public:
+  TFooterDelegate(QTreeView* view, const TCostGridModel* model)
+      : QStyledItemDelegate(view), view_(view), model_(model) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    if (!model_->IsFooter(index)) return QStyledItemDelegate::paint(painter, option, index);
+    const QString text = index.data().toString();
+    const QHeaderView* header = view_->header();
+    const int total = int(CostColumns().indexOf(QStringLiteral("GesamtPreis")));
+    const int right = header->sectionViewportPosition(total) + header->sectionSize(total) - 10;
+    const int width = option.fontMetrics.horizontalAdvance(text);
+    const int left = std::max(50, right - width);
+    painter->save();
+    painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+    painter->drawText(QRect(left, option.rect.top(), width + 1, option.rect.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter->restore();
+  }
+
+ private:
+  QTreeView* view_;
+  const TCostGridModel* model_;
+};
+
 QLineEdit* NamedLine(const char* name, int width = 90) {
   auto* e = new QLineEdit;
   e->setObjectName(QString::fromLatin1(name));
@@ -300,6 +329,7 @@ TCostPage::TCostPage(TCostPageServices services, QWidget* parent)
   grid_ = new QTreeView;
   grid_->setObjectName(QStringLiteral("KostDBGrid"));
   grid_->setModel(model_);
+  grid_->setItemDelegate(new TFooterDelegate(grid_, model_));
   grid_->setRootIsDecorated(false);
   grid_->setUniformRowHeights(true);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
