@@ -144,6 +144,7 @@ int TJournalView::Load(int month, int year) {
   grid_->setSortingEnabled(sorting_);
   grid_->resizeColumnsToContents();
   filling_ = false;
+  emit RowsChanged();
   return grid_->rowCount();
 }
 
@@ -199,6 +200,7 @@ void TJournalView::Changed(QTableWidgetItem* item) {
     filling_ = true;
     FillRow(r);
     filling_ = false;
+    emit RowsChanged();
   };
   const auto write = [&] {
     if (const int16_t s = bel_.Update(); s != 0)

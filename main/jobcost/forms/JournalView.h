@@ -64,6 +64,10 @@ class TJournalView : public QObject {
   // The record position of a grid row.
   uint32_t PositionOf(int row) const;
 
+ signals:
+  // The month was loaded or a row written.
+  void RowsChanged();
+
  private:
   void Changed(QTableWidgetItem* item);
   void FillRow(int row);

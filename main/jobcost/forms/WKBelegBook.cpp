@@ -177,6 +177,10 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
         return lag_.get();
       },
       services_.Controll->Messages(), this);
+  connect(journalView_, &TJournalView::RowsChanged, this, [this] {
+    journalSum_->setText(QStringLiteral("Summe Gesamtpreis: ") +
+                         QLocale(QLocale::German).toString(journalView_->Sum(), 'f', 2));
+  });
   connect(fieldSort_, &QToolButton::toggled, this, [this](bool on) {
     fieldSort_->setText(on ? QStringLiteral("Feldsortierung ein")
                            : QStringLiteral("Feldsortierung aus"));
@@ -1583,8 +1587,6 @@ void TWKBelegBook::LoadMonth() {
   filterLabel_->setText(MonthFilter(month_->value(), year_->value()));
   journalView_->Load(month_->value(), year_->value());
   journal_->setEnabled(journal_->rowCount() > 0);
-  journalSum_->setText(QStringLiteral("Summe Gesamtpreis: ") +
-                       QLocale(QLocale::German).toString(journalView_->Sum(), 'f', 2));
 }
 
 void TWKBelegBook::Message(const QString& text) {

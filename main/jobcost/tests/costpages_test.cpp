@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
@@ -130,6 +131,7 @@ TEST_F(CostPagesTest, MonthJournalCorrections) {
   EXPECT_DOUBLE_EQ(Read(at, "GesamtPreis"), 38);
   EXPECT_DOUBLE_EQ(Read(at, "Menge"), 3);
   EXPECT_EQ(grid->item(r, TJournalView::kGesamtPreis)->text(), "38,00");
+  EXPECT_EQ(window_->JournalSum()->text(), "Summe Gesamtpreis: 38,00");
   ASSERT_FALSE(messages_->Messages().empty());
   EXPECT_EQ(messages_->Messages().back().text, QString::fromUtf8(kStockQuestion));
   mat_->SetIndexNumber(0);
