@@ -1,9 +1,10 @@
 // The cost page's "Lohn" analysis: the journal's wage bookings of projects 100 to 200 read through
 // the whole-value filter of the table layer, their totals, the account and wage-kind pick lists
 // and the compression by wage kind, over a journal of 500,000 bookings, against SQLite selecting
-// the same rows from a table of the same bookings, summing them and grouping them by wage kind,
-// in the same run. Both must reach the same rows, groups and sum. The counter "ratio" is our time
-// / peer time over the best run of each side. Target: ratio <= 3.
+// the same rows from a table of the same bookings in a database file beside the journal, summing
+// them and grouping them by wage kind, in the same run. Both must reach the same rows, groups and
+// sum. The counter "ratio" is our time / peer time over the best run of each side. Target: ratio
+// <= 3.
 //
 // WK_BENCH_SCALE scales the journal (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
@@ -45,7 +46,9 @@ class Fixture {
  public:
   Fixture() : files_("werkora_jobcost_analysis_bench") {
     auto bel = files_.Opened(kTableCostBooking);
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) Fail("sqlite");
+    // The peer's database beside the data directory, on the same storage as the journal.
+    const std::string peer = (files_.Path() / "peer.sqlite").string();
+    if (sqlite3_open(peer.c_str(), &db_) != SQLITE_OK) Fail("sqlite");
     Exec(
         "CREATE TABLE bel(ProjektNr TEXT, Kennung TEXT, KontoNr TEXT, UKontoNr TEXT,"
         " Datum TEXT, Menge REAL, EinzelPreis REAL, GesamtPreis REAL, Zeit REAL)");

@@ -165,6 +165,23 @@ int16_t BTRVRenameFile(const std::string& from, const std::string& to) {
   return FileOperation(btrieve::op::kRenameFile, from, to);
 }
 
+int16_t BTRVReplaceFiles(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string buffer;
+  for (const auto& [copy, target] : pairs) {
+    if (copy.empty() || target.empty() || copy.size() >= size_t(btrieve::kMaxKeyLength) ||
+        target.size() >= size_t(btrieve::kMaxKeyLength))
+      return btrieve::status::kInvalidFileName;
+    buffer.append(copy).push_back('\0');
+    buffer.append(target).push_back('\0');
+  }
+  if (buffer.empty()) return btrieve::status::kSuccess;
+  if (buffer.size() > UINT16_MAX) return btrieve::status::kDataBufferLength;
+  uint8_t block[btrieve::kPositionBlockSize] = {};
+  uint8_t key[btrieve::kMaxKeyLength] = {};
+  uint16_t length = static_cast<uint16_t>(buffer.size());
+  return BTRV(btrieve::op::kReplaceFiles, block, buffer.data(), length, key, 0);
+}
+
 bool BTRVLoaded() {
   return gFakeCall.load() || gFakeCallId.load() || gCall.load(std::memory_order_acquire);
 }

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 using BTRVEngineCall = int16_t (*)(uint16_t operation, void* positionBlock, void* dataBuffer,
                                    uint32_t* dataLength, void* keyBuffer, uint8_t keyLength,
@@ -48,6 +50,13 @@ int16_t BTRVDeleteFile(const std::string& name);
 // Renames the data file `from` to `to` in the same store. 0, 59 when `to` exists, 1 when `to`
 // lies in another store (local against server, or another server), else as BTRVDeleteFile.
 int16_t BTRVRenameFile(const std::string& from, const std::string& to);
+
+// Puts each copy (first) in place of its data file (second), all pairs as one, in one directory of
+// one store: afterwards, even after a crash, either every data file holds its copy's records or
+// every file is as it was; a missing data file is no fault. 0; 12 a copy is missing, 85 while any
+// of the files is open anywhere, 11 an empty, too long or repeated name, 22 more pairs than one
+// request carries, 1 for files of different directories or stores, else as BTRVDeleteFile.
+int16_t BTRVReplaceFiles(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 // True when a call would reach an engine without loading one first (the library is loaded, or a
 // test engine is in place). The layer's finalisation asks this before it stops the engine, so that

@@ -65,6 +65,9 @@ MessageAnswer MessageBoxService::Ask(MessageKind kind, const QString& caption, c
       shown = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::NoToAll |
               QMessageBox::YesToAll;
       break;
+    case MessageButtons::YesCancelRetry:
+      shown = QMessageBox::Yes | QMessageBox::Cancel | QMessageBox::Retry;
+      break;
   }
   const auto buttonOf = [](MessageAnswer answer) {
     switch (answer) {

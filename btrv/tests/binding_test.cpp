@@ -294,6 +294,22 @@ TEST_F(BTRVBinding, FileOperationsPassTheirNamesOrRefuseThemUnasked) {
       {"long new name", [&] { return BTRVRenameFile("/d/A.DAT", tooLong); }, st::kInvalidFileName,
        0, 0},
       {"empty new name", [] { return BTRVRenameFile("/d/A.DAT", ""); }, st::kInvalidFileName, 0, 0},
+      {"replace",
+       [] {
+         return BTRVReplaceFiles({{"/d/$A.DAT", "/d/A.DAT"}, {"/d/$B.DAT", "/d/B.DAT"}});
+       },
+       st::kFileLocked, btrieve::op::kReplaceFiles, 38},
+      {"replace nothing", [] { return BTRVReplaceFiles({}); }, st::kSuccess, 0, 0},
+      {"replace with no name",
+       [] {
+         return BTRVReplaceFiles({{"/d/$A.DAT", ""}});
+       },
+       st::kInvalidFileName, 0, 0},
+      {"replace with a long name",
+       [&] {
+         return BTRVReplaceFiles({{tooLong, "/d/A.DAT"}});
+       },
+       st::kInvalidFileName, 0, 0},
   };
   for (const Case& c : cases) {
     fake = FakeEngine();

@@ -205,6 +205,7 @@ TEST(BTRVUiMessageBox, QuestionsAnswerTheButtonPressed) {
       {MessageButtons::YesNo, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::No},
       {MessageButtons::YesNoCancel, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::Cancel},
       {MessageButtons::OkCancel, MessageAnswer::Ok, Qt::Key_Return, MessageAnswer::Ok},
+      {MessageButtons::YesCancelRetry, MessageAnswer::Yes, Qt::Key_Escape, MessageAnswer::Cancel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(&c - cases));

@@ -167,6 +167,25 @@ void Show(MessageService& messages, MessageKind kind, const QString& text) {
   messages.Show(kind, QString::fromLatin1(kCaption), text);
 }
 
+// Why the file at path was not deleted: held, gone meanwhile, no data file, or a name that does
+// not fit are refusals before anything was touched (a warning); anything else an error.
+void ShowNotDeleted(MessageService& messages, const QString& path, int16_t status) {
+  const bool held = status == st::kFileLocked || status == st::kIncompatibleMode;
+  if (held || status == st::kFileNotFound || status == st::kNotABtrieveFile ||
+      status == st::kInvalidFileName) {
+    QString text = QStringLiteral(
+                       "Die Datei: %1\n kann nicht gelöscht werden!\n"
+                       "evtl. noch von einem anderen Arbeitsplatz in Nutzung!")
+                       .arg(path);
+    if (!held) text += QStringLiteral("\nStatus: %1").arg(status);
+    Show(messages, MessageKind::Warning, text);
+    return;
+  }
+  Show(messages, MessageKind::Error,
+       QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
+           .arg(path, QStringLiteral("Status: %1").arg(status)));
+}
+
 void ShowNoDefinition(MessageService& messages) {
   Show(messages, MessageKind::Error, QStringLiteral("Keine Dateidefinition!!!"));
 }
@@ -380,16 +399,21 @@ bool TControllTables::OpenDataFile(int mode, const QString& directory, TVAccess&
   const TTableFile file = ResolveTableFile(mode, directory, n, stem);
   control.SetDdfPath(Std(file.DdfPath));
   if (mode == otReorg && DataFileExists(file.Location)) {
+    // A copy left behind goes aside, so that the run starts on an empty one.
     const QString bak = ReorgBackupPath(file.Location);
-    if (DataFileExists(bak)) {
-      // No: the earlier reorganisation's files stay as they are, and nothing is opened.
-      if (!Confirm || !Confirm(QString::fromLatin1(kCaption), UnfinishedReorgQuestion(bak)))
-        return false;
-      if (!DeleteFileChecked(bak)) return false;
-      if (BTRVRenameFile(Std(OnDisk(file.Location)), Std(OnDisk(bak))) != st::kSuccess) {
+    const bool bakExists = DataFileExists(bak);
+    // No: the earlier reorganisation's files stay as they are, and nothing is opened.
+    if (bakExists &&
+        (!Confirm || !Confirm(QString::fromLatin1(kCaption), UnfinishedReorgQuestion(bak))))
+      return false;
+    // The copy takes the backup's place in one step: the old backup goes only then.
+    const int16_t status = ReplaceFiles({{file.Location, bak}});
+    if (status != st::kSuccess) {
+      if (bakExists && (status == st::kFileLocked || status == st::kIncompatibleMode))
+        ShowNotDeleted(Messages(), bak, status);
+      else
         Show(Messages(), MessageKind::Warning, QStringLiteral("Fehler beim Umbenennen der Datei!"));
-        return false;
-      }
+      return false;
     }
   }
   control.SetLocation(Std(file.Location));
@@ -471,6 +495,18 @@ bool TControllTables::ResetTableFile(TableId n, const QString& stem, TVAccess& c
   return DeleteFileChecked(file.Location);
 }
 
+int16_t TControllTables::ReplaceFiles(const std::vector<std::pair<QString, QString>>& pairs,
+                                      const std::function<bool(int16_t status)>& retry) {
+  std::vector<std::pair<std::string, std::string>> onDisk;
+  onDisk.reserve(pairs.size());
+  for (const auto& [copy, target] : pairs)
+    onDisk.emplace_back(Std(OnDisk(MapWinPath(copy))), Std(OnDisk(MapWinPath(target))));
+  for (;;) {
+    const int16_t status = BTRVReplaceFiles(onDisk);
+    if (status != st::kFileLocked || !retry || !retry(status)) return status;
+  }
+}
+
 bool TControllTables::DeleteFileChecked(const QString& path) {
   const QString file = OnDisk(MapWinPath(path));
   if (!BTRVFileExists(Std(file))) return false;
@@ -480,21 +516,12 @@ bool TControllTables::DeleteFileChecked(const QString& path) {
   if (status == st::kSuccess) return true;
   // Refusals before the file was touched: it is held, gone meanwhile, no data file, or its name
   // does not fit.
-  const bool held = status == st::kFileLocked || status == st::kIncompatibleMode;
-  if (held || status == st::kFileNotFound || status == st::kNotABtrieveFile ||
-      status == st::kInvalidFileName) {
-    QString text = QStringLiteral(
-                       "Die Datei: %1\n kann nicht gelöscht werden!\n"
-                       "evtl. noch von einem anderen Arbeitsplatz in Nutzung!")
-                       .arg(path);
-    if (!held) text += QStringLiteral("\nStatus: %1").arg(status);
-    Show(Messages(), MessageKind::Warning, text);
-    return false;
-  }
-  Show(Messages(), MessageKind::Error,
-       QStringLiteral("Die Datei: %1\n kann nicht gelöscht werden!\n%2")
-           .arg(path, QStringLiteral("Status: %1").arg(status)));
+  WarnNotDeleted(path, status);
   return false;
+}
+
+void TControllTables::WarnNotDeleted(const QString& path, int16_t status) {
+  ShowNotDeleted(Messages(), path, status);
 }
 
 bool TControllTables::AskYesNo(const QString& caption, const QString& text,

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ControllFirmFile.h"
 #include "ControllSettings.h"
@@ -80,10 +82,11 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // the default firm data. True when the control was pointed at its file and no directory or file
   // error was reported; the caller reads Status() for anything else (88: held exclusively).
   bool OpenTable(TableId n, TVAccess& control);
-  // The reorganisation copy "$..." in the table's directory; DdfPath the data directory. When the
-  // copy exists and so does its backup ".BAK", the user is asked whether to delete the backup: No
-  // gives false without opening anything; Yes deletes it (DeleteFileChecked) and renames the copy
-  // to the backup's name.
+  // The reorganisation copy "$..." in the table's directory; DdfPath the data directory. A copy
+  // that exists already takes the place of its backup ".BAK" first (ReplaceFiles, so that neither
+  // is ever missing); when that backup exists, the user is asked whether to delete it first: No
+  // gives false without opening anything. A move that fails shows "Fehler beim Umbenennen der
+  // Datei!" (a held backup the warning of DeleteFileChecked) and opens nothing.
   bool OpenTableReorg(TableId n, TVAccess& control);
   // The table's file in directory (a Windows or host path; empty: the data directory); DdfPath
   // the data directory.
@@ -106,6 +109,16 @@ class TControllTables : public TControllFirmFile, public virtual TControllSettin
   // granted this process an exclusive open of it, so that no workstation holds it. A missing file
   // gives false; a file the engine does not let go gives a warning and false.
   bool DeleteFileChecked(const QString& path);
+  // The message of DeleteFileChecked when the engine did not delete the file at path (status): a
+  // warning that it may be in use elsewhere, an error for a fault of the engine.
+  void WarnNotDeleted(const QString& path, int16_t status);
+  // Puts each copy (first) in place of its data file (second), all pairs as one (paths in Windows
+  // or host spelling, one directory): afterwards, even after a crash, every data file holds its
+  // copy or every file is as it was. A missing data file is no fault. The engine's status (85
+  // while any of the files is open anywhere); no message is shown. While it answers 85, retry
+  // (when given) is asked whether to try again: the caller's question, true for once more.
+  int16_t ReplaceFiles(const std::vector<std::pair<QString, QString>>& pairs,
+                       const std::function<bool(int16_t status)>& retry = {});
 
   // Asked before a reorganisation deletes a backup left behind: true for Yes. By default
   // AskYesNo through Messages(); tests set their own.

@@ -106,8 +106,15 @@ bool TDM_Btrieve::RecreateTable(int number, TBTRVTable& table) {
   if (path.isEmpty()) return false;
   // Our own table may still hold the backup of an earlier run.
   table.Close();
+  const QString bak = TForm_Controll::ReorgBackupPath(path);
+  // A backup without its data file holds the data of a run that never put it in place: it takes
+  // the data file's name first, and never becomes the empty copy.
+  if (!FileExists(path) && FileExists(bak) && controll_.ReplaceFiles({{bak, path}}) != 0) {
+    Show(controll_.Messages(), MessageKind::Warning,
+         QStringLiteral("Fehler beim Umbenennen der Datei!\n%1").arg(bak));
+    return false;
+  }
   if (FileExists(path)) {
-    const QString bak = TForm_Controll::ReorgBackupPath(path);
     if (FileExists(bak)) {
       if (!controll_.Confirm || !controll_.Confirm(QString::fromLatin1(kCaption),
                                                    TForm_Controll::UnfinishedReorgQuestion(bak)))

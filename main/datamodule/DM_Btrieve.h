@@ -61,8 +61,10 @@ class TDM_Btrieve : public QObject {
   // the live file itself is never renamed, deleted or changed here. A BAK left behind by an earlier
   // reorganisation is deleted after the user agreed (No gives false; a BAK that cannot be deleted,
   // because it is in use, gives a warning and false); in both cases the table is closed and the
-  // files are as they were. Without a live file the table is pointed at the live file's place,
-  // which is created empty. Refusals and statuses as for OpenTable.
+  // files are as they were. A BAK without its live file holds the data of a run that never put it
+  // in place: it takes the live name first (a failure warns and gives false). Without a live file
+  // and a BAK the table is pointed at the live file's place, which is created empty. Refusals and
+  // statuses as for OpenTable.
   bool RecreateTable(int number, TBTRVTable& table);
 
  private:

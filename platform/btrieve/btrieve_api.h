@@ -111,6 +111,17 @@ constexpr uint16_t kDeleteFile = 90;
 // path stays in the same store (a local directory, or the same server). 0, 12 / 30 / 85 as
 // Delete File, 59 when a file of the new name exists, 1 for a new place in another store.
 constexpr uint16_t kRenameFile = 91;
+// Replace Files: the data buffer holds pairs of paths, each zero-terminated, copy first, then the
+// data file it takes the place of (its data length counts the bytes). Every copy takes its data
+// file's name, all pairs as one: afterwards, even after a crash at any moment, either every data
+// file holds its copy's records and the copies' names are gone, or every file is as it was (a
+// local directory: an intent record beside the files, completed by the next open of any file of
+// the directory; a server: one catalogue transaction). A data file that is missing is no fault:
+// its copy simply takes the name. All files lie in one directory. 0; 12 a copy is missing, 30 a
+// copy is none of the engine's files, 85 while any of the files is open anywhere (this process
+// too), 11 an empty name or a name given twice, 22 a buffer that does not end in a whole pair,
+// 1 for files of different directories or stores.
+constexpr uint16_t kReplaceFiles = 92;
 
 constexpr uint16_t kBiasSingleWait = 100;
 constexpr uint16_t kBiasSingleNoWait = 200;

@@ -24,6 +24,9 @@ constexpr char kPrefix[] = ".wbtrv-";
 constexpr char kSuffix[] = ".commit";
 constexpr char kTemporarySuffix[] = ".commit-new";
 constexpr char kMagic[] = "WBTRVTX1";
+constexpr char kIntentName[] = "replace.intent";
+constexpr char kIntentTemporarySuffix[] = ".replace-new";
+constexpr char kIntentMagic[] = "WBTRVRP1";
 
 void PutU64(std::string* out, uint64_t v) {
   for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
@@ -55,6 +58,22 @@ uint64_t Checksum(const char* p, size_t n) {
   uint64_t h = 1469598103934665603ull;
   for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 1099511628211ull;
   return h;
+}
+
+// A record that starts with its magic and ends with the checksum of all before it.
+std::string Sealed(std::string out) {
+  PutU64(&out, Checksum(out.data(), out.size()));
+  return out;
+}
+
+// The record less its checksum, when magic and checksum are right.
+bool Unseal(const std::string& bytes, std::string_view magic, std::string* body) {
+  if (bytes.size() < magic.size() + 8 || bytes.compare(0, magic.size(), magic) != 0) return false;
+  size_t end = bytes.size() - 8, at = end;
+  uint64_t sum = 0;
+  if (!GetU64(bytes, &at, &sum) || sum != Checksum(bytes.data(), end)) return false;
+  *body = bytes.substr(0, end);
+  return true;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -100,8 +119,10 @@ bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+// A log or a Replace Files intent that never got in place.
 bool IsTemporaryName(const std::string& name) {
-  return name.compare(0, sizeof kPrefix - 1, kPrefix) == 0 && EndsWith(name, kTemporarySuffix);
+  return name.compare(0, sizeof kPrefix - 1, kPrefix) == 0 &&
+         (EndsWith(name, kTemporarySuffix) || EndsWith(name, kIntentTemporarySuffix));
 }
 
 int16_t StatusOf(int error) {
@@ -171,18 +192,13 @@ std::string EncodeCommitLog(const CommitLog& log) {
     PutBytes(&out, p.path);
     PutBytes(&out, p.changes);
   }
-  PutU64(&out, Checksum(out.data(), out.size()));
-  return out;
+  return Sealed(std::move(out));
 }
 
 bool DecodeCommitLog(const std::string& bytes, CommitLog* log) {
-  const size_t magic = sizeof kMagic - 1;
-  if (bytes.size() < magic + 8 || bytes.compare(0, magic, kMagic) != 0) return false;
-  size_t end = bytes.size() - 8, at = end;
-  uint64_t sum = 0;
-  if (!GetU64(bytes, &at, &sum) || sum != Checksum(bytes.data(), end)) return false;
-  const std::string body = bytes.substr(0, end);
-  at = magic;
+  std::string body;
+  if (!Unseal(bytes, kMagic, &body)) return false;
+  size_t at = sizeof kMagic - 1;
   uint64_t count = 0;
   if (!GetBytes(body, &at, &log->tx) || !GetBytes(body, &at, &log->coordinator) ||
       !GetU64(body, &at, &count) || count > body.size())
@@ -270,6 +286,102 @@ void CloseFound(std::vector<FoundLog>* found) {
   for (FoundLog& f : *found)
     if (f.fd >= 0) ::close(f.fd);
   found->clear();
+}
+
+std::string ReplaceIntentPath(const std::string& folder) {
+  return (fs::path(folder) / (std::string(kPrefix) + kIntentName)).string();
+}
+
+std::string EncodeReplaceIntent(const ReplacePairs& pairs) {
+  std::string out(kIntentMagic);
+  PutU64(&out, pairs.size());
+  for (const auto& [copy, target] : pairs) {
+    PutBytes(&out, copy);
+    PutBytes(&out, target);
+  }
+  return Sealed(std::move(out));
+}
+
+bool DecodeReplaceIntent(const std::string& bytes, ReplacePairs* pairs) {
+  std::string body;
+  if (!Unseal(bytes, kIntentMagic, &body)) return false;
+  size_t at = sizeof kIntentMagic - 1;
+  uint64_t count = 0;
+  if (!GetU64(body, &at, &count) || count > body.size()) return false;
+  pairs->resize(count);
+  for (auto& [copy, target] : *pairs)
+    if (!GetBytes(body, &at, &copy) || !GetBytes(body, &at, &target)) return false;
+  return at == body.size();
+}
+
+ReplaceIntentWriter::~ReplaceIntentWriter() {
+  if (!placed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int16_t ReplaceIntentWriter::Write(const std::string& folder, const ReplacePairs& pairs,
+                                   bool sync) {
+  folder_ = folder;
+  path_ = ReplaceIntentPath(folder);
+  temporary_ =
+      (fs::path(folder) / (kPrefix + NewTransactionName() + kIntentTemporarySuffix)).string();
+  fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    temporary_.clear();
+    return StatusOf(errno);
+  }
+  // Held from the start: nobody completes an intent whose replace is still running.
+  if (!LockWhole(fd_)) return status::kIoError;
+  if (!WriteAll(fd_, EncodeReplaceIntent(pairs))) return StatusOf(errno);
+  if (sync && ::fsync(fd_) != 0) return StatusOf(errno);
+  // A link fails when the name is taken: one intent per folder.
+  if (::link(temporary_.c_str(), path_.c_str()) != 0)
+    return errno == EEXIST ? status::kFileLocked : StatusOf(errno);
+  placed_ = true;
+  ::unlink(temporary_.c_str());
+  if (sync && !SyncFolder(folder)) return status::kIoError;
+  return status::kSuccess;
+}
+
+int16_t ReplaceIntentWriter::Remove(bool sync) {
+  if (!placed_) return status::kSuccess;
+  if (sync && !SyncFolder(folder_)) return status::kIoError;
+  if (::unlink(path_.c_str()) != 0) return StatusOf(errno);
+  placed_ = false;
+  temporary_.clear();
+  if (sync && !SyncFolder(folder_)) return status::kIoError;
+  return status::kSuccess;
+}
+
+bool FindReplaceIntent(const std::string& folder, FoundIntent* found) {
+  *found = FoundIntent();
+  found->folder = folder;
+  const std::string path = ReplaceIntentPath(folder);
+  found->fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (found->fd < 0) return false;
+  found->held = !LockWhole(found->fd);
+  struct stat st {};
+  // Removed by its process between our open and our lock: done.
+  if (!found->held && (::fstat(found->fd, &st) != 0 || st.st_nlink == 0)) {
+    CloseFound(found);
+    return false;
+  }
+  std::string bytes;
+  found->valid =
+      !found->held && ReadAll(found->fd, &bytes) && DecodeReplaceIntent(bytes, &found->pairs);
+  return true;
+}
+
+int16_t RemoveFound(FoundIntent* found, bool sync) {
+  if (sync && !SyncFolder(found->folder)) return status::kIoError;
+  if (::unlink(ReplaceIntentPath(found->folder).c_str()) != 0) return StatusOf(errno);
+  if (sync && !SyncFolder(found->folder)) return status::kIoError;
+  return status::kSuccess;
+}
+
+void CloseFound(FoundIntent* found) {
+  if (found->fd >= 0) ::close(found->fd);
+  found->fd = -1;
 }
 
 namespace detail {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace btrieve {
@@ -89,6 +90,51 @@ void CloseFound(std::vector<FoundLog>* found);
 // Encoding of a log (tests and the tool read it back with DecodeCommitLog).
 std::string EncodeCommitLog(const CommitLog& log);
 bool DecodeCommitLog(const std::string& bytes, CommitLog* log);
+
+// The intent of a Replace Files in a local folder: the pairs (copy, data file) by their names in
+// the folder, in place at one name of the folder from before the first copy takes its data file's
+// name until after the last. While it runs, the replacing process holds a lock on it; one that
+// nobody holds belongs to a process that died, and the next open of a file of the folder
+// completes it (each copy that is still there takes its data file's name; the others did). One
+// Replace Files at a time per folder.
+using ReplacePairs = std::vector<std::pair<std::string, std::string>>;
+std::string ReplaceIntentPath(const std::string& folder);
+std::string EncodeReplaceIntent(const ReplacePairs& pairs);
+bool DecodeReplaceIntent(const std::string& bytes, ReplacePairs* pairs);
+
+class ReplaceIntentWriter {
+ public:
+  ReplaceIntentWriter() = default;
+  ReplaceIntentWriter(const ReplaceIntentWriter&) = delete;
+  ReplaceIntentWriter& operator=(const ReplaceIntentWriter&) = delete;
+  // Lets the intent go; one still in place stays for the next open to complete.
+  ~ReplaceIntentWriter();
+
+  // Writes and syncs the intent at a temporary name, locked, then puts it in place and syncs the
+  // folder. 0; 85 when the folder holds an intent already, 18 / 2.
+  int16_t Write(const std::string& folder, const ReplacePairs& pairs, bool sync);
+  // Syncs the folder (the renames before it), removes the intent and syncs the folder again.
+  int16_t Remove(bool sync);
+
+ private:
+  std::string folder_, temporary_, path_;
+  int fd_ = -1;
+  bool placed_ = false;
+};
+
+// The folder's intent, locked for the caller unless a live process holds it.
+struct FoundIntent {
+  std::string folder;
+  int fd = -1;
+  bool held = false;
+  bool valid = false;
+  ReplacePairs pairs;
+};
+// False when the folder holds no intent.
+bool FindReplaceIntent(const std::string& folder, FoundIntent* found);
+// Removes a found intent once it is completed (the folder synced before and after); 0 or 2.
+int16_t RemoveFound(FoundIntent* found, bool sync);
+void CloseFound(FoundIntent* found);
 
 namespace detail {
 // Whether the local files of a client transaction commit as one (the start) or one by one

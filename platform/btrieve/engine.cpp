@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "btrieve_api.h"
 #include "byte_order.h"
 #include "commit_log.h"
+#include "crash_point.h"
 #include "engine_internal.h"
 #include "path_resolver.h"
 
@@ -158,6 +160,58 @@ int16_t FinishTransactionsOf(const std::string& canonical) {
   return it == failed.end() ? status::kSuccess : it->second;
 }
 
+// Before a local file of `folder` is opened, created, deleted or renamed: a Replace Files whose
+// process died there is completed (each copy still there takes its data file's name), and one
+// running in another process or thread is waited for. 0; 85 when it runs on past the wait; the
+// status of a copy that cannot take its name (the intent stays).
+int16_t FinishReplaceIn(const std::string& folder) {
+  const auto deadline = std::chrono::steady_clock::now() + LockWaitLimit();
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    FoundIntent found;
+    if (!FindReplaceIntent(folder, &found)) return status::kSuccess;
+    if (found.held) {
+      CloseFound(&found);
+      if (std::chrono::steady_clock::now() >= deadline) return status::kFileLocked;
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(50));
+      continue;
+    }
+    // A damaged intent is left alone (it was written whole before any copy moved).
+    int16_t st = status::kSuccess;
+    if (found.valid) {
+      const std::filesystem::path dir(folder);
+      for (const auto& [copy, target] : found.pairs) {
+        const std::string from = (dir / copy).string();
+        if (::access(from.c_str(), F_OK) != 0) continue;  // this pair was done
+        if ((st = SqliteStoreFactory::Replace(from, (dir / target).string())) != 0) break;
+      }
+      if (st == status::kSuccess) st = RemoveFound(&found, SqliteStoreFactory::Durable());
+    }
+    CloseFound(&found);
+    return st;
+  }
+}
+
+// The same for the folder of a file's host path.
+int16_t FinishReplaceOf(const std::string& hostPath) {
+  const std::string folder = std::filesystem::path(hostPath).parent_path().string();
+  return FinishReplaceIn(folder.empty() ? std::string(".") : folder);
+}
+
+// Locate, after a Replace Files that its process left in the file's folder is completed.
+int16_t LocateFinished(const std::string& given, std::string* path, Placement* place,
+                       std::string* canonical, bool* onDisk) {
+  int16_t st = Locate(given, path, place, canonical, onDisk);
+  if ((st == status::kSuccess && !place->server) ||
+      (st == status::kFileNotFound && !path->empty())) {
+    if (int16_t finished = FinishReplaceOf(*path); finished != 0) return finished;
+    // The file may have come with a copy that took its name.
+    if (st == status::kFileNotFound) st = Locate(given, path, place, canonical, onDisk);
+  }
+  return st;
+}
+
 class State {
  public:
   int16_t Dispatch(Request& r);
@@ -175,6 +229,7 @@ class State {
   int16_t Version(Request& r);
   int16_t DeleteFile(Request& r);
   int16_t RenameFile(Request& r);
+  int16_t ReplaceFiles(Request& r);
   int16_t BeginTransaction(Request& r);
   int16_t EndTransaction(Request& r, bool commit);
   int16_t CommitLocalFiles(std::vector<std::pair<OpenFile*, TransactionStore*>>& files);
@@ -232,6 +287,8 @@ int16_t State::Dispatch(Request& r) {
       return DeleteFile(r);
     case op::kRenameFile:
       return RenameFile(r);
+    case op::kReplaceFiles:
+      return ReplaceFiles(r);
     default:
       break;
   }
@@ -324,7 +381,8 @@ int16_t State::Open(Request& r) {
   std::string path, canonical;
   Placement place;
   bool onDisk = false;
-  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+  if (int16_t st = LocateFinished(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk);
+      st != 0)
     return st;
   // Owner names are significant to 8 bytes, as Set Owner keeps them.
   const std::string owner = TextOf(r.data, std::min<uint32_t>(*r.dataLen, 8));
@@ -467,6 +525,8 @@ int16_t State::Create(Request& r) {
     return st;
   Placement place;
   if (int16_t st = PlaceFile(path, &place); st != 0) return st;
+  if (!place.server)
+    if (int16_t st = FinishReplaceOf(path); st != 0) return st;
   StoreMeta meta;
   meta.createBuffer = spec.createBuffer;
   std::vector<int> numbers;
@@ -515,7 +575,8 @@ int16_t State::DeleteFile(Request& r) {
   std::string path, canonical;
   Placement place;
   bool onDisk = false;
-  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+  if (int16_t st = LocateFinished(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk);
+      st != 0)
     return st;
   std::lock_guard<std::mutex> lock(mu_);
   if (files_.count(canonical)) return status::kFileLocked;
@@ -535,7 +596,8 @@ int16_t State::RenameFile(Request& r) {
   std::string path, canonical;
   Placement place;
   bool onDisk = false;
-  if (int16_t st = Locate(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk); st != 0)
+  if (int16_t st = LocateFinished(TextOf(r.key, r.keyLen), &path, &place, &canonical, &onDisk);
+      st != 0)
     return st;
   const std::string given = TextOf(r.data, std::min<uint32_t>(*r.dataLen, kMaxKeyLength));
   std::string target;
@@ -567,6 +629,115 @@ int16_t State::RenameFile(Request& r) {
   std::unique_ptr<FileLocks> locks;
   if (int16_t st = HoldAlone(canonical, &locks); st != 0) return st;
   return SqliteStoreFactory::Rename(canonical, target);
+}
+
+int16_t State::ReplaceFiles(Request& r) {
+  const std::string_view buffer(reinterpret_cast<const char*>(r.data), *r.dataLen);
+  if (buffer.empty() || buffer.back() != '\0') return status::kDataBufferLength;
+  std::vector<std::string> names;
+  for (size_t at = 0; at < buffer.size();) {
+    const size_t end = buffer.find('\0', at);
+    if (end == at) return status::kInvalidFileName;
+    names.emplace_back(buffer.substr(at, end - at));
+    at = end + 1;
+  }
+  if (names.size() % 2 != 0) return status::kDataBufferLength;
+  // Each pair's copy (it must be there) and data file (it may be missing), resolved as Open and
+  // Create would; all of one folder of one store.
+  struct Pair {
+    std::string copy, target;          // canonical
+    std::string copyName, targetName;  // the server's folded names
+    bool targetExists = false;
+  };
+  std::vector<Pair> pairs;
+  std::unique_ptr<ServerSettings> server;
+  std::string folder;
+  std::set<std::string> seen;
+  bool copyOnDisk = false;  // in a server's folder: none of the engine's files
+  for (size_t i = 0; i < names.size(); i += 2) {
+    Pair p;
+    std::string path;
+    Placement place;
+    bool onDisk = false;
+    if (int16_t st = LocateFinished(names[i], &path, &place, &p.copy, &onDisk); st != 0) return st;
+    copyOnDisk = copyOnDisk || onDisk;
+    std::string target;
+    const int16_t found = ResolvePath(names[i + 1], PathUse::kOpen, &target);
+    if (found != status::kSuccess && found != status::kFileNotFound) return found;
+    p.targetExists = found == status::kSuccess;
+    if (!p.targetExists)
+      if (int16_t st = ResolvePath(names[i + 1], PathUse::kCreate, &target); st != 0) return st;
+    Placement to;
+    if (int16_t st = PlaceFile(target, &to); st != 0) return st;
+    if (!place.server != !to.server || (place.server && place.server->Key() != to.server->Key()))
+      return status::kInvalidOperation;
+    std::string dir;
+    if (place.server) {
+      p.copyName = place.name;
+      p.targetName = to.name;
+      p.target = to.canonical;
+      const std::string a = std::filesystem::path(place.name).parent_path().string();
+      if (a != std::filesystem::path(to.name).parent_path().string())
+        return status::kInvalidOperation;
+      dir = place.server->Key() + "\n" + a;
+      if (!server) server = std::move(place.server);
+    } else {
+      // A missing data file is known by its folder's real path and its own name.
+      const std::filesystem::path t(target);
+      char* real = ::realpath(p.targetExists ? target.c_str() : t.parent_path().c_str(), nullptr);
+      if (!real) return status::kDirectoryError;
+      p.target = p.targetExists ? std::string(real)
+                                : (std::filesystem::path(real) / t.filename()).string();
+      ::free(real);
+      dir = std::filesystem::path(p.copy).parent_path().string();
+      if (dir != std::filesystem::path(p.target).parent_path().string())
+        return status::kInvalidOperation;
+    }
+    if (folder.empty()) folder = dir;
+    if (dir != folder) return status::kInvalidOperation;
+    if (!seen.insert(p.copy).second || !seen.insert(p.target).second)
+      return status::kInvalidFileName;
+    pairs.push_back(std::move(p));
+  }
+
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const Pair& p : pairs)
+    if (files_.count(p.copy) || files_.count(p.target)) return status::kFileLocked;
+  if (server) {
+    std::shared_ptr<PgSession> session;
+    if (int16_t st = PgSession::Shared(*server, &session); st != 0) return st;
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const Pair& p : pairs) named.emplace_back(p.copyName, p.targetName);
+    // A file another workstation has open answers 85 (the factory checks).
+    const int16_t st = PgStoreFactory::Replace(session, named);
+    return st == status::kFileNotFound && copyOnDisk ? status::kNotABtrieveFile : st;
+  }
+  // Every file held alone to the end: no process opens one meanwhile.
+  std::vector<std::unique_ptr<FileLocks>> held;
+  for (const Pair& p : pairs)
+    for (const std::string* file : {&p.copy, &p.target}) {
+      if (file == &p.target && !p.targetExists) continue;
+      // A transaction a dead process left unfinished in a file is finished before it moves.
+      if (int16_t st = FinishTransactionsOf(*file); st != 0) return st;
+      held.emplace_back();
+      if (int16_t st = HoldAlone(*file, &held.back()); st != 0) return st;
+    }
+  const bool sync = SqliteStoreFactory::Durable();
+  ReplacePairs intent;
+  for (const Pair& p : pairs)
+    intent.emplace_back(std::filesystem::path(p.copy).filename().string(),
+                        std::filesystem::path(p.target).filename().string());
+  ReplaceIntentWriter writer;
+  if (int16_t st = writer.Write(folder, intent, sync); st != 0) return st;
+  CrashPoint("replace-intent-written");
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    // A failure leaves the intent in place: the next open of a file of the folder completes it.
+    if (int16_t st = SqliteStoreFactory::Replace(pairs[i].copy, pairs[i].target); st != 0)
+      return st;
+    if (i == 0) CrashPoint("replace-first-rename");
+  }
+  CrashPoint("replace-before-intent-removed");
+  return writer.Remove(sync);
 }
 
 int16_t State::Version(Request& r) {

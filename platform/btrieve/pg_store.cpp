@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "btrieve_api.h"
+#include "crash_point.h"
 
 namespace btrieve {
 namespace {
@@ -1789,6 +1790,35 @@ int16_t PgStoreFactory::Rename(std::shared_ptr<PgSession> session, const std::st
         Params().Int(id).Bytes(to), &st);
     return st;
   });
+}
+
+int16_t PgStoreFactory::Replace(std::shared_ptr<PgSession> session,
+                                const std::vector<std::pair<std::string, std::string>>& pairs) {
+  const int16_t result = ChangeCatalogue(*session, [&]() -> int16_t {
+    CrashPoint("replace-intent-written");
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const auto& [copy, target] = pairs[i];
+      int16_t st = 0;
+      Result row = Run(*session, "SELECT id FROM werkora_files WHERE path = $1::text",
+                       Params().Bytes(copy), &st);
+      if (!row) return st;
+      if (PQntuples(row.get()) != 1) return status::kFileNotFound;
+      const int32_t id = GetInt(row.get(), 0, 0);
+      if ((st = OpenNowhere(*session, id)) != 0) return st;
+      Result old = Run(*session, "SELECT id, keys FROM werkora_files WHERE path = $1::text",
+                       Params().Bytes(target), &st);
+      if (!old) return st;
+      if (PQntuples(old.get()) == 1)
+        if ((st = DropFile(*session, old.get())) != 0) return st;
+      Run(*session, "UPDATE werkora_files SET path = $2::text WHERE id = $1::int4",
+          Params().Int(id).Bytes(target), &st);
+      if (st != 0) return st;
+      if (i == 0) CrashPoint("replace-first-rename");
+    }
+    return status::kSuccess;
+  });
+  if (result == status::kSuccess) CrashPoint("replace-before-intent-removed");
+  return result;
 }
 
 int16_t PgStoreFactory::Create(std::shared_ptr<PgSession> session, const std::string& name,

@@ -215,6 +215,11 @@ struct PgStoreFactory {
   // Gives the file `name` the folded path `to`. 0, 59 when `to` is taken, else as Remove.
   static int16_t Rename(std::shared_ptr<PgSession> session, const std::string& name,
                         const std::string& to);
+  // Each copy (first) takes the folded path of its data file (second), whose file goes, all pairs
+  // in one server transaction. A missing data file is no fault. 0, 12 for a missing copy, 85 while
+  // any workstation has one of the files open, 20 / 2.
+  static int16_t Replace(std::shared_ptr<PgSession> session,
+                         const std::vector<std::pair<std::string, std::string>>& pairs);
   // The locks that sessions hold on the file `name`, the open holds first, then the records by
   // position. 0, 12 when there is no such file, 20 / 2.
   static int16_t Holders(std::shared_ptr<PgSession> session, const std::string& name,

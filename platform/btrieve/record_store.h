@@ -176,6 +176,10 @@ struct SqliteStoreFactory {
   static int16_t Remove(const std::string& path);
   // Moves a closed file to `to`, which must not exist (59). 0, or 2 when it cannot be moved.
   static int16_t Rename(const std::string& path, const std::string& to);
+  // Moves a closed file over `to` (closed too, or missing) in one step of the directory; the
+  // folder is not synced (Replace Files syncs it once for all its files). 0, 12 when `path` is
+  // missing, 2 when it cannot be moved.
+  static int16_t Replace(const std::string& path, const std::string& to);
   // Tests only: false makes the connections opened from then on commit without syncing
   // (synchronous=OFF) and skips the syncs of the file and its folder on create, rename and
   // delete. Connections already open keep what they had. True (the start) syncs again. Returns

@@ -2209,6 +2209,17 @@ int16_t SqliteStoreFactory::Remove(const std::string& path) {
   return status::kSuccess;
 }
 
+int16_t SqliteStoreFactory::Replace(const std::string& path, const std::string& to) {
+  // The old file's journal would be replayed into the new one.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((to + suffix).c_str());
+  if (::rename(path.c_str(), to.c_str()) != 0)
+    return errno == ENOENT ? status::kFileNotFound : status::kIoError;
+  for (const char* suffix : {"-wal", "-journal"})
+    ::rename((path + suffix).c_str(), (to + suffix).c_str());
+  ::unlink((path + "-shm").c_str());
+  return status::kSuccess;
+}
+
 int16_t SqliteStoreFactory::Rename(const std::string& path, const std::string& to) {
   // A journal left under the new name would be replayed into the file.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) ::unlink((to + suffix).c_str());

@@ -16,7 +16,7 @@ enum class MessageKind { Information, Warning, Error, Question };
 
 // The buttons of a question and the answer given.
 // YesNoCancelAll: Yes, No, Cancel, No to all, Yes to all (a question asked once per document of
-// a batch).
+// a batch). YesCancelRetry: Yes, Cancel (abort the run), Retry (a step that may be repeated).
 enum class MessageButtons {
   YesNo,
   YesNoCancel,
@@ -26,7 +26,8 @@ enum class MessageButtons {
   OkIgnore,
   YesNoIgnore,
   RetryCancel,
-  YesNoCancelAll
+  YesNoCancelAll,
+  YesCancelRetry
 };
 enum class MessageAnswer { Yes, No, Cancel, Ok, Ignore, Retry, NoToAll, YesToAll };
 

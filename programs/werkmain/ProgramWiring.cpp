@@ -1830,6 +1830,16 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PickMaterial = [&mainForm, shared](QWidget* parent) {
       return PickMaterial(mainForm, shared->pageSearch, parent);
     };
+    services.SearchProject = [&mainForm](QWidget* parent) {
+      return ChosenProjectNumber(mainForm.Controll(), parent);
+    };
+    auto explorer = std::make_shared<TDocExplorerServices>(ExplorerServices(mainForm, *shared));
+    services.ShowProjectProperties = [explorer](QWidget* parent, uint32_t position) {
+      TDocExplorer window(*explorer, parent);
+      window.SetReadOnly(true);
+      window.ShowProject(position);
+      window.exec();
+    };
     services.PrintPanel.printers = &shared->printers;
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();
@@ -1841,9 +1851,6 @@ void RegisterProgramModules(THauptform& mainForm) {
       if (shared->schemas.empty()) shared->schemas = LoadSchemaDirectory(schemaDir.toStdString());
       if (const TableSchema* schema = FindTableSchema(shared->schemas, table))
         DefineTable(*schema, view);
-    };
-    services.PickProject = [&mainForm](QWidget* parent) {
-      return ChooseProjectAndCustomer(mainForm, parent).first;
     };
     services.PayrollFileName = [](QWidget* parent, const QString& folder) {
       return QFileDialog::getSaveFileName(
@@ -1876,6 +1883,12 @@ void RegisterProgramModules(THauptform& mainForm) {
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     services.YearChange.Controll = &mainForm.Controll();
+    services.DataService.Controll = &mainForm.Controll();
+    services.DataService.ChooseSupplier = [&mainForm](QWidget* parent) -> std::optional<QString> {
+      const auto chosen = ChooseSupplier(mainForm, parent);
+      if (!chosen) return std::nullopt;
+      return chosen->konto;
+    };
     return services;
   });
   // The purchase order window on the suite's address search, supplier prices and project search,

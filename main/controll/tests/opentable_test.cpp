@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,7 +20,21 @@ namespace {
 using namespace controll_test;
 namespace ff = btrieve::fileflag;
 
-class OpenTableTest : public DataFilesTest {};
+class OpenTableTest : public DataFilesTest {
+ protected:
+  // One customer record in the customer file at path, to tell two such files apart.
+  void InsertCustomer(const QString& path) {
+    TVAccess view("filled");
+    view.SetDdfPath(DataPath().toStdString());
+    view.SetTableName("DEB_Table");
+    view.SetLocation(path.toStdString());
+    view.SetRefreshLocations(false);
+    ASSERT_EQ(view.Open(), 0);
+    view.Clear();
+    view.SetFieldValue("Konto", std::string("K1"));
+    ASSERT_EQ(view.Insert(), 0);
+  }
+};
 
 TEST_F(OpenTableTest, MissingFilesAreCreatedWithTheirPageSizeAndFlags) {
   struct Case {
@@ -161,7 +179,7 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
   };
   const Case cases[] = {
       {"no copy", false, false, false, true, false, true, false},
-      {"copy only", true, false, false, true, false, true, false},
+      {"copy only", true, false, false, true, false, true, true},
       {"both, No", true, true, false, false, true, true, false},
       {"both, Yes", true, true, true, true, true, true, true},
   };
@@ -188,15 +206,7 @@ TEST_F(OpenTableTest, TheReorganisationCopyAndItsBackup) {
     if (c.bak) {
       CreateDataFile(deb, bak.toStdString());
       // The backup of an earlier run holds a record; the copy none.
-      TVAccess old("old");
-      old.SetDdfPath(DataPath().toStdString());
-      old.SetTableName("DEB_Table");
-      old.SetLocation(bak.toStdString());
-      old.SetRefreshLocations(false);
-      ASSERT_EQ(old.Open(), 0);
-      old.Clear();
-      old.SetFieldValue("Konto", std::string("K1"));
-      ASSERT_EQ(old.Insert(), 0);
+      InsertCustomer(bak);
     }
     questions_.clear();
     messages_->Clear();
@@ -338,7 +348,7 @@ TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
   answer_ = true;
   EngineTap tap(
       [&](uint16_t op, const char*) -> std::optional<int16_t> {
-        if (op == btrieve::op::kRenameFile) return btrieve::status::kDiskFull;
+        if (op == btrieve::op::kReplaceFiles) return btrieve::status::kDiskFull;
         return std::nullopt;
       },
       true);
@@ -347,6 +357,48 @@ TEST_F(OpenTableTest, ABackupThatCannotTakeTheCopysPlaceOpensNothing) {
   EXPECT_FALSE(view->Active());
   EXPECT_EQ(Texts(MessageKind::Warning), QStringList{"Fehler beim Umbenennen der Datei!"});
   EXPECT_TRUE(DataFileExists(copy));
+}
+
+// While a file of the set is held the caller is asked again; its No leaves both files, its Yes
+// tries once more. Names in another letter case reach the files as they are on disk.
+TEST_F(OpenTableTest, ReplaceFilesAsksAgainWhileAFileIsHeld) {
+  const std::vector<TableSchema> tables = TestSchemas();
+  const TableSchema& deb = *FindTableSchema(tables, "DEB_Table");
+  const QString live = DataPath() + "WR_ADR_1.DAT", copy = DataPath() + "$R_ADR_1.DAT";
+  CreateDataFile(deb, live.toStdString());
+  CreateDataFile(deb, copy.toStdString());
+  InsertCustomer(copy);
+  const std::vector<std::pair<QString, QString>> set = {
+      {DataPath() + "$r_adr_1.dat", DataPath() + "wr_adr_1.dat"}};
+  std::optional<ExclusiveHold> hold;
+  hold.emplace(live);
+  ASSERT_EQ(hold->Status(), 0);
+  std::vector<int16_t> asked;
+  EXPECT_EQ(controll_.ReplaceFiles(set,
+                                   [&](int16_t status) {
+                                     asked.push_back(status);
+                                     return false;
+                                   }),
+            85);
+  EXPECT_EQ(asked, std::vector<int16_t>{85});
+  hold.reset();
+  EXPECT_EQ(StatOf(live)->records, 0u);
+  EXPECT_EQ(StatOf(copy)->records, 1u);
+
+  hold.emplace(live);
+  ASSERT_EQ(hold->Status(), 0);
+  asked.clear();
+  EXPECT_EQ(controll_.ReplaceFiles(set,
+                                   [&](int16_t status) {
+                                     asked.push_back(status);
+                                     hold.reset();
+                                     return true;
+                                   }),
+            0);
+  EXPECT_EQ(asked, std::vector<int16_t>{85});
+  EXPECT_EQ(StatOf(live)->records, 1u);
+  EXPECT_FALSE(DataFileExists(copy));
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
 TEST_F(OpenTableTest, ResetTableFileDeletesTheFileTheOpenerOpens) {

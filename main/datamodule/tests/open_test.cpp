@@ -225,4 +225,15 @@ TEST_F(DataModuleRecreate, WithoutALiveFileItsPlaceIsCreated) {
   EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
 }
 
+TEST_F(DataModuleRecreate, ABackupWithoutItsLiveFileTakesItsPlaceFirst) {
+  MakeMaterialFile(Bak(), kStale);
+  auto copy = Table("MAT_Table", "WR_MAT_1.DAT");
+  ASSERT_TRUE(dm_.RecreateTable(kTableMaterial, *copy)) << AllMessages().toStdString();
+  EXPECT_EQ(copy->TableName(), Bak().toStdString());
+  EXPECT_EQ(copy->RecordCount(), 0);
+  copy->Close();
+  EXPECT_EQ(Materials(Live()), kStale);
+  EXPECT_TRUE(messages_->Messages().empty()) << AllMessages().toStdString();
+}
+
 }  // namespace

@@ -1,8 +1,13 @@
 #include "jobcost/core/EvaluationPrint.h"
 
+#include <variant>
+
 #include "ControllKeys.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
+#include "jobcost/core/Journal.h"
 #include "projectdata/core/FieldReads.h"
+#include "report/core/WKLabel.h"
 
 namespace jobcost {
 
@@ -154,7 +159,8 @@ TTargetActualList BuildTargetActualList(const TRunViews& views, TPos_Kalk& engin
       views, engine, firm, project, nullptr, [&](uint32_t position, const TPositionValues* values) {
         TTargetActualLine line;
         line.position = position;
-        line.booked = index.BookedOf(QString::fromStdString(views.chain.FieldText(posNr)));
+        line.posNr = QString::fromStdString(views.chain.FieldText(posNr)).trimmed();
+        line.booked = index.BookedOf(line.posNr);
         if (values) {
           line.counted = true;
           line.offered = values->offered;
@@ -227,6 +233,225 @@ std::optional<double> TableSummaryValue(const TBookedValues& values, const QStri
     if (name == QLatin1StringView(kNames[k])) return values.amount[k];
   if (name == u"BelZeit") return values.hours;
   return std::nullopt;
+}
+
+std::vector<TJournalLine> JournalLines(TVAccess& journal, TListKind kind, const QString& projectKey,
+                                       bool byAccount, int16_t* status) {
+  using projects::fields::Trimmed;
+  std::vector<TJournalLine> lines;
+  const bool project = kind == TListKind::kProject;
+  journal.Clear();
+  journal.SetIndexNumber(project ? kBelKeyProject : byAccount ? kBelKeyAccount : kBelKeyMonth);
+  int16_t s = 0;
+  if (project) {
+    journal.SetFieldValue("ProjektNr", projectKey.trimmed().toStdString());
+    s = journal.GetGreaterOrEqual();
+  } else {
+    s = journal.GetFirst();
+  }
+  for (; s == 0; s = journal.GetNext()) {
+    if (project && Trimmed(journal, "ProjektNr") != projectKey.trimmed()) break;
+    lines.push_back({journal.Position(), Trimmed(journal, "KontoNr")});
+  }
+  if (status)
+    *status =
+        s == 0 || s == btrieve::status::kEndOfFile || s == btrieve::status::kKeyNotFound ? 0 : s;
+  return lines;
+}
+
+// ---------------------------------------------------------------- TEvaluationListRun
+
+namespace {
+
+const QString kDetail = QStringLiteral("Detail");
+const QString kZwSummary = QStringLiteral("ZwSummary");
+const QString kDefaultMask = QStringLiteral("##,###,###.##");
+
+print::TQRBand* FirstBand(print::TWKQuickRep& report, print::TQRBandType type) {
+  for (print::TQRBand* band : report.Bands())
+    if (band->BandType == type) return band;
+  return nullptr;
+}
+
+// The text elements of the band whose variable name has a value: texts as they are, numbers in
+// the element's own format.
+template <typename Value>
+void FillLabels(print::TQRBand& band, Value value) {
+  for (print::TQRPrintable* element : band.Elements()) {
+    auto* label = dynamic_cast<print::TWKCustomLabel*>(element);
+    if (!label || label->VarName.isEmpty()) continue;
+    const std::variant<std::monostate, QString, double> v = value(label->VarName);
+    if (const QString* text = std::get_if<QString>(&v)) label->Caption = *text;
+    if (const double* number = std::get_if<double>(&v))
+      label->Caption =
+          print::FormatNumberByMask(label->Format.isEmpty() ? kDefaultMask : label->Format, *number)
+              .trimmed();
+  }
+}
+
+using TFilled = std::variant<std::monostate, QString, double>;
+
+template <typename T>
+TFilled Filled(const std::optional<T>& value) {
+  if (!value) return std::monostate{};
+  return *value;
+}
+
+}  // namespace
+
+bool TableKind(TListKind kind) {
+  return kind == TListKind::kJournal || kind == TListKind::kProject || kind == TListKind::kCost;
+}
+
+bool DispositionKind(TListKind kind) {
+  return kind == TListKind::kDispoMat || kind == TListKind::kDispoFrm ||
+         kind == TListKind::kMatDispo;
+}
+
+TEvaluationListRun::TEvaluationListRun(print::TWKQuickRep& report, TListSource source)
+    : report_(report), source_(std::move(source)) {
+  if (DispositionKind(source_.kind))
+    dispo_ = DispositionPrintRows(source_.dispoRows, source_.kind, source_.withoutZero);
+  const std::pair<print::TQRBandType, void (TEvaluationListRun::*)(print::TQRBand&) const> hooks[] =
+      {{print::TQRBandType::rbPageHeader, &TEvaluationListRun::FillHeader},
+       {print::TQRBandType::rbDetail, &TEvaluationListRun::FillDetail},
+       {print::TQRBandType::rbSummary, &TEvaluationListRun::FillSummary}};
+  for (const auto& [type, fill] : hooks) {
+    print::TQRBand* band = FirstBand(report_, type);
+    if (!band) continue;
+    band->BeforePrint = [this, fill](print::TQRBand& sender, bool&) { (this->*fill)(sender); };
+    hooked_.push_back(band);
+  }
+  store_.Reset(&report_);
+  if (TableKind(source_.kind) && source_.byAccount) {
+    const std::vector<print::TQRBand*> bands = report_.Bands();
+    for (print::TQRBand* band : bands) {
+      if (band->BandType != print::TQRBandType::rbDetail) continue;
+      if (band->Hint.isEmpty()) band->Hint = kDetail;
+      store_.Store(*band);
+    }
+  }
+  report_.BeforePrint = [this](print::TWKQuickRep&, bool&) { Start(); };
+  report_.OnNeedData = [this](print::TWKQuickRep&, bool& more) { more = Next(); };
+}
+
+TEvaluationListRun::~TEvaluationListRun() {
+  report_.BeforePrint = nullptr;
+  report_.OnNeedData = nullptr;
+  for (print::TQRBand* band : hooked_) band->BeforePrint = nullptr;
+}
+
+void TEvaluationListRun::Start() {
+  next_ = 0;
+  line_ = nullptr;
+  row_ = nullptr;
+  printed_.clear();
+  error_.clear();
+  lastAccount_.clear();
+  closed_ = false;
+}
+
+bool TEvaluationListRun::ReadJournal(const TJournalLine& line) {
+  TVAccess& journal = *source_.journal;
+  journal.SetPosition(line.position);
+  if (const int16_t status = journal.GetDirect(); status != 0) {
+    error_ =
+        QStringLiteral("Der Buchungssatz konnte nicht gelesen werden (Status %1).").arg(status);
+    return false;
+  }
+  return true;
+}
+
+bool TEvaluationListRun::Next() {
+  if (!error_.isEmpty()) return false;
+  switch (source_.kind) {
+    case TListKind::kJournal:
+    case TListKind::kProject:
+    case TListKind::kCost: {
+      if (source_.byAccount) return NextGrouped();
+      if (!source_.journal || next_ >= source_.records.size()) return false;
+      if (!ReadJournal(source_.records[next_++])) return false;
+      printed_ << kDetail;
+      return true;
+    }
+    case TListKind::kTargetActual: {
+      const std::vector<TTargetActualLine>& lines = source_.targetActual.lines;
+      if (next_ >= lines.size()) return false;
+      line_ = &lines[next_++];
+      if (source_.positions) {
+        source_.positions->SetPosition(line_->position);
+        if (const int16_t status = source_.positions->GetDirect(); status != 0) {
+          error_ =
+              QStringLiteral("Die Position konnte nicht gelesen werden (Status %1).").arg(status);
+          return false;
+        }
+      }
+      printed_ << kDetail;
+      return true;
+    }
+    default:
+      if (next_ >= dispo_.size()) return false;
+      row_ = dispo_[next_++];
+      printed_ << kDetail;
+      return true;
+  }
+}
+
+bool TEvaluationListRun::NextGrouped() {
+  store_.ParkBand(print::TQRBandType::rbDetail);
+  const std::vector<TJournalLine>& records = source_.records;
+  const bool started = next_ > 0;
+  if (next_ >= records.size() || !source_.journal) {
+    // One last subtotal closes the last account.
+    if (!started || closed_) return false;
+    closed_ = true;
+    store_.ActivateDetail(kZwSummary);
+    printed_ << kZwSummary;
+    return true;
+  }
+  const TJournalLine& line = records[next_];
+  const QString account = line.account.trimmed();
+  if (started && account != lastAccount_ && !closed_) {
+    closed_ = true;
+    store_.ActivateDetail(kZwSummary);
+    printed_ << kZwSummary;
+    return true;
+  }
+  if (!ReadJournal(line)) return false;
+  ++next_;
+  lastAccount_ = account;
+  closed_ = false;
+  store_.ActivateDetail(kDetail);
+  printed_ << kDetail;
+  return true;
+}
+
+void TEvaluationListRun::FillHeader(print::TQRBand& band) const {
+  FillLabels(band, [this](const QString& name) { return Filled(source_.address.Value(name)); });
+}
+
+void TEvaluationListRun::FillDetail(print::TQRBand& band) const {
+  FillLabels(band, [this](const QString& name) -> TFilled {
+    if (TableKind(source_.kind)) {
+      if (name == u"BelDatum" && source_.journal)
+        return projects::fields::Trimmed(*source_.journal, "Datum");
+      return std::monostate{};
+    }
+    if (source_.kind == TListKind::kTargetActual)
+      return line_ ? Filled(line_->Value(name)) : std::monostate{};
+    if (!row_) return std::monostate{};
+    if (std::optional<QString> text = DispoText(*row_, name)) return *text;
+    return Filled(DispoNumber(*row_, name));
+  });
+}
+
+void TEvaluationListRun::FillSummary(print::TQRBand& band) const {
+  FillLabels(band, [this](const QString& name) -> TFilled {
+    if (TableKind(source_.kind)) return Filled(TableSummaryValue(source_.tableTotals, name));
+    if (source_.kind == TListKind::kTargetActual)
+      return Filled(source_.targetActual.totals.Value(name));
+    return std::monostate{};
+  });
 }
 
 }  // namespace jobcost

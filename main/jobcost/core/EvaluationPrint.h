@@ -16,8 +16,14 @@
 #include <optional>
 #include <vector>
 
+#include "documents/core/DocBandStore.h"
 #include "jobcost/core/Disposition.h"
 #include "jobcost/core/TargetActual.h"
+
+namespace print {
+class TQRBand;
+class TWKQuickRep;
+}  // namespace print
 
 namespace jobcost {
 
@@ -32,6 +38,9 @@ struct TListKindInfo {
 };
 const std::vector<TListKindInfo>& ListKinds();
 const TListKindInfo& ListKindInfo(TListKind kind);
+// The journal, project and cost tables; the three disposition lists.
+bool TableKind(TListKind kind);
+bool DispositionKind(TListKind kind);
 
 // The page header's names: address lines 0..6 of the project and its subject lines.
 struct TPrintAddress {
@@ -44,6 +53,7 @@ TPrintAddress PrintAddressOf(const TVAccess& project);
 // One printed position of the target/actual list.
 struct TTargetActualLine {
   uint32_t position = 0;  // where the chain record stands
+  QString posNr;          // trimmed `PosNr`
   bool counted = false;   // false: printed without values
   TValueSet offered, invoiced;
   TBookedValues booked;
@@ -89,5 +99,77 @@ QStringList GroupedJournalBands(const QStringList& accounts);
 
 // `BelLohn` ... `BelZeit` of the table kinds' summary.
 std::optional<double> TableSummaryValue(const TBookedValues& values, const QString& name);
+
+// A journal record of a table print: where it stands and its account (the grouping).
+struct TJournalLine {
+  uint32_t position = 0;
+  QString account;
+};
+
+// The journal's records a table print walks: the project table the project's records on key 2
+// (project, date); the journal and cost tables every record, on key 4 (kind, account, date) when
+// grouped by account, else on key 0 (month, date). A failed read other than the end ends the
+// walk with the status in *status.
+std::vector<TJournalLine> JournalLines(TVAccess& journal, TListKind kind, const QString& projectKey,
+                                       bool byAccount, int16_t* status = nullptr);
+
+// What one list prints. The views are borrowed and must outlive the run.
+struct TListSource {
+  TListKind kind = TListKind::kJournal;
+  TPrintAddress address;
+  // Table kinds: the journal view the layout's fields read, positioned on each record in turn;
+  // byAccount prints a "ZwSummary" after each account's records.
+  TVAccess* journal = nullptr;
+  std::vector<TJournalLine> records;
+  bool byAccount = false;
+  TBookedValues tableTotals;
+  // Target/actual list: the chain's position view, positioned on each printed position.
+  TVAccess* positions = nullptr;
+  TTargetActualList targetActual;
+  // Disposition lists: the rows as built; the run prints those DispositionPrintRows accepts.
+  std::vector<TDispoRow> dispoRows;
+  bool withoutZero = false;
+};
+
+// The run of one evaluation list on the report of a loaded layout: installs the report's and the
+// bands' events (the page header's address names, the detail's and the summary's values by the
+// list kind) and walks the source record by record. The grouped table print parks every detail
+// band and brings "Detail" or "ZwSummary" in for each record; a detail band without a name is
+// "Detail". The report keeps its bands in its container; the run only moves them between the
+// report and its holding store. Going, the run takes its events off the report.
+class TEvaluationListRun {
+ public:
+  TEvaluationListRun(print::TWKQuickRep& report, TListSource source);
+  ~TEvaluationListRun();
+  TEvaluationListRun(const TEvaluationListRun&) = delete;
+  TEvaluationListRun& operator=(const TEvaluationListRun&) = delete;
+
+  // The detail bands' roles in the order they were brought in for printing.
+  const QStringList& PrintedBands() const { return printed_; }
+  // Why the run ended early (a record that could not be read); empty otherwise.
+  const QString& Error() const { return error_; }
+
+ private:
+  void Start();
+  bool Next();
+  bool NextGrouped();
+  bool ReadJournal(const TJournalLine& line);
+  void FillHeader(print::TQRBand& band) const;
+  void FillDetail(print::TQRBand& band) const;
+  void FillSummary(print::TQRBand& band) const;
+
+  print::TWKQuickRep& report_;
+  TListSource source_;
+  std::vector<const TDispoRow*> dispo_;
+  print::TDocBandStore store_;
+  std::vector<print::TQRBand*> hooked_;
+  QStringList printed_;
+  QString error_;
+  size_t next_ = 0;
+  const TTargetActualLine* line_ = nullptr;
+  const TDispoRow* row_ = nullptr;
+  QString lastAccount_;
+  bool closed_ = false;  // the current account's "ZwSummary" has printed
+};
 
 }  // namespace jobcost

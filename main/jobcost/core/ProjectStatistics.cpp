@@ -1,9 +1,12 @@
 #include "jobcost/core/ProjectStatistics.h"
 
+#include <QDate>
 #include <QLocale>
 
 #include "ControllKeys.h"
 #include "VAccess.h"
+#include "btrieve_api.h"
+#include "jobcost/core/Journal.h"
 #include "projectdata/core/FieldReads.h"
 #include "projectdata/core/ProjectRecords.h"
 
@@ -124,6 +127,28 @@ TPaymentSums ProjectPayments(TVAccess& lines, const QString& projectKey, int16_t
   });
   if (status) *status = s;
   return sums;
+}
+
+std::array<double, kCostKinds> MonthCosts(TVAccess& journal, int month, int year, int16_t* status) {
+  namespace st = btrieve::status;
+  using projects::fields::Trimmed;
+  std::array<double, kCostKinds> costs{};
+  const std::string mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')).toStdString();
+  journal.Clear();
+  journal.SetIndexNumber(kBelKeyMonth);
+  journal.SetFieldValue("Monat", mm);
+  int16_t s = journal.GetGreaterOrEqual();
+  for (; s == 0; s = journal.GetNext()) {
+    if (journal.FieldText("Monat") != mm) break;
+    if (Trimmed(journal, "ProjektNr").isEmpty()) continue;
+    const QDate day = QDate::fromString(Trimmed(journal, "Datum"), QStringLiteral("dd.MM.yyyy"));
+    if (day.month() != month || day.year() != year) continue;
+    const QString kind = Trimmed(journal, "Kennung");
+    const int k = CostKindOf(kind.isEmpty() ? QChar(u' ') : kind.front());
+    if (k >= 0) costs[size_t(k)] += projects::fields::Real(journal, "GesamtPreis");
+  }
+  if (status) *status = s == 0 || s == st::kEndOfFile || s == st::kKeyNotFound ? 0 : s;
+  return costs;
 }
 
 }  // namespace jobcost

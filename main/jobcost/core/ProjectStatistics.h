@@ -51,4 +51,11 @@ TChefInfo ChefInfo(const TValueSet& offered, const TValueSet& invoiced, const TB
 // then the engine's.
 TPaymentSums ProjectPayments(TVAccess& lines, const QString& projectKey, int16_t* status = nullptr);
 
+// The month's costs by kind for the chart "Kosten für Monat": `GesamtPreis` of the journal's
+// records of that month and year that name a project, by the first letter of `Kennung` (other
+// letters add nothing). A failed read other than the end ends the sums; status is then the
+// engine's.
+std::array<double, kCostKinds> MonthCosts(TVAccess& journal, int month, int year,
+                                          int16_t* status = nullptr);
+
 }  // namespace jobcost

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QDate>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,14 +16,21 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include "BTR_ListBox.h"
 #include "Controll.h"
+#include "ControllKeys.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "ThreadComp.h"
@@ -135,11 +143,12 @@ TEvaluationPages::TEvaluationPages(TForm_Controll& controll, TVAccess& fkt, TVAc
   const std::pair<std::unique_ptr<TVAccess>*, std::pair<TableId, const char*>> views[] = {
       {&runFkt_, {kTableProject, "FKT_Table"}},    {&runPos_, {kTablePosition, "POS_Table"}},
       {&runMat_, {kTableMaterial, "MAT_Table"}},   {&runPma_, {kTablePositionParts, "PMA_Table"}},
-      {&zahl_, {kTableInvoiceLine, "ZAHL_Table"}},
+      {&zahl_, {kTableInvoiceLine, "ZAHL_Table"}}, {&listFkt_, {kTableProject, "FKT_Table"}},
   };
   // The worker's views are its own: the window's stay usable while it runs.
   for (const auto& [view, table] : views) {
-    *view = std::make_unique<TVAccess>(std::string("NK_") + table.second);
+    *view =
+        std::make_unique<TVAccess>(std::string(view == &listFkt_ ? "NKL_" : "NK_") + table.second);
     (*view)->SetTableName(table.second);
     controll_.OpenTable(table.first, **view);
   }
@@ -161,6 +170,10 @@ TEvaluationPages::~TEvaluationPages() {
   worker_.reset();
 }
 
+bool TEvaluationPages::InvoicedBasis() const {
+  return invoicedBasis_->isChecked();
+}
+
 QLineEdit* TEvaluationPages::PanelField(const char* name) const {
   return projectPage_->findChild<QLineEdit*>(QString::fromLatin1(name));
 }
@@ -168,11 +181,55 @@ QLineEdit* TEvaluationPages::PanelField(const char* name) const {
 QWidget* TEvaluationPages::BuildProjectPage() {
   auto* page = new QWidget;
   auto* v = new QVBoxLayout(page);
+  auto* top = new QHBoxLayout;
+  auto* choice = new QVBoxLayout;
+  sortSearchNr_ = new QLineEdit;
+  sortSearchNr_->setObjectName(QStringLiteral("SortSearchNr"));
+  sortSearchNr_->setPlaceholderText(QStringLiteral("Projekt suchen"));
+  choice->addWidget(sortSearchNr_);
+  projectList_ = new TBTR_ListBox;
+  projectList_->setObjectName(QStringLiteral("ProjektListBox"));
+  projectList_->Firm = &controll_.Firm().Settings;
+  projectList_->SetAutoRead(true);
+  projectList_->SetListKind('A');
+  projectList_->SetBTR_Access(listFkt_.get());
+  projectList_->setMinimumHeight(120);
+  projectList_->OnClick = [this](TBTR_ListBox& list) { ShowListProject(list.SelPosition()); };
+  projectList_->OnDblClick = [this](TBTR_ListBox& list) {
+    ShowListProject(list.SelPosition());
+    ActivateListProject();
+  };
+  choice->addWidget(projectList_, 1);
+  projectList_->ShowList(0, {}, 6);
+  connect(sortSearchNr_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { projectList_->ShowList(0, text, 6); });
+  // Enter activates the project of the number typed, else the list's.
+  connect(sortSearchNr_, &QLineEdit::returnPressed, this, [this] {
+    listFkt_->Clear();
+    listFkt_->SetIndexNumber(6);
+    listFkt_->SetFieldValue(
+        "KEY", TControllKeys::LeftJustify(sortSearchNr_->text().trimmed(), 10).toStdString());
+    if (listFkt_->GetEqual() == 0)
+      ShowListProject(listFkt_->Position());
+    else if (projectList_->SelPosition() != 0)
+      ShowListProject(projectList_->SelPosition());
+    ActivateListProject();
+  });
+  top->addLayout(choice, 1);
+  auto* shown = new QVBoxLayout;
   address_ = new QLabel;
   address_->setObjectName(QStringLiteral("ProjMemo"));
   address_->setMinimumHeight(80);
   address_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  v->addWidget(address_);
+  shown->addWidget(address_);
+  properties_ = new QPushButton(QStringLiteral("Projekt-Eigenschaften"));
+  properties_->setObjectName(QStringLiteral("Button1"));
+  properties_->setEnabled(false);
+  connect(properties_, &QPushButton::clicked, this, &TEvaluationPages::ShowProperties);
+  shown->addWidget(properties_, 0, Qt::AlignLeft);
+  shown->addStretch(1);
+  top->addLayout(shown, 1);
+  v->addLayout(top, 1);
   hint_ = new QLabel;
   hint_->setObjectName(QStringLiteral("labEnterOrDblClick"));
   v->addWidget(hint_);
@@ -358,11 +415,108 @@ QWidget* TEvaluationPages::BuildStatisticsPage() {
   cg->addWidget(chefChart_, r, 0, 1, 6);
   tabs_->addTab(chef, QStringLiteral("Chefinfo"));
 
-  projectChart_ = new QChartView;
-  projectChart_->setObjectName(QStringLiteral("Chart1"));
-  tabs_->addTab(projectChart_, QStringLiteral("Grafische Darstellung"));
+  QWidget* chartPage = BuildChartPage();
+  tabs_->addTab(chartPage, QStringLiteral("Grafische Darstellung"));
+  connect(tabs_, &QTabWidget::currentChanged, this, [this, chartPage] {
+    if (tabs_->currentWidget() == chartPage) ShowChart(TChart::kProject);
+  });
   v->addWidget(tabs_, 1);
   return page;
+}
+
+QWidget* TEvaluationPages::BuildChartPage() {
+  auto* page = new QWidget;
+  auto* v = new QVBoxLayout(page);
+  auto* choices = new QHBoxLayout;
+  const std::pair<const char*, const char*> views[] = {{"cbxGrafGes", "Projekt"},
+                                                       {"RadioButton2", "Detail"},
+                                                       {"RadioButton3", "Kosten"},
+                                                       {"cbxGrafKost", "Kosten für Monat"}};
+  for (size_t i = 0; i < 4; ++i) {
+    auto* choice = new QRadioButton(QString::fromUtf8(views[i].second));
+    choice->setObjectName(QLatin1String(views[i].first));
+    chartChoice_[i] = choice;
+    choices->addWidget(choice);
+    connect(choice, &QRadioButton::clicked, this, [this, i] { ShowChart(TChart(i)); });
+  }
+  chartChoice_[0]->setChecked(true);
+  const QDate today = QDate::currentDate();
+  monthSpin_ = new QSpinBox;
+  monthSpin_->setObjectName(QStringLiteral("MonatSpin"));
+  monthSpin_->setRange(1, 12);
+  monthSpin_->setValue(today.month());
+  yearSpin_ = new QSpinBox;
+  yearSpin_->setObjectName(QStringLiteral("JahrSpin"));
+  yearSpin_->setRange(1900, 2300);
+  yearSpin_->setValue(today.year());
+  for (QSpinBox* spin : {monthSpin_, yearSpin_}) {
+    choices->addWidget(spin);
+    connect(spin, &QSpinBox::valueChanged, this, [this] {
+      if (shownChart_ == TChart::kMonthCosts) ShowChart(TChart::kMonthCosts);
+    });
+  }
+  chartPrev_ = new QToolButton;
+  chartPrev_->setObjectName(QStringLiteral("SpeedButton7"));
+  chartPrev_->setText(QStringLiteral("<"));
+  chartNext_ = new QToolButton;
+  chartNext_->setObjectName(QStringLiteral("SpeedButton8"));
+  chartNext_->setText(QStringLiteral(">"));
+  connect(chartPrev_, &QToolButton::clicked, this, [this] { ChartPage(-1); });
+  connect(chartNext_, &QToolButton::clicked, this, [this] { ChartPage(1); });
+  choices->addWidget(chartPrev_);
+  choices->addWidget(chartNext_);
+  choices->addStretch(1);
+  auto* print = new QPushButton(QStringLiteral("Drucken"));
+  print->setObjectName(QStringLiteral("GrafPrintButton"));
+  connect(print, &QPushButton::clicked, this, &TEvaluationPages::PrintChart);
+  choices->addWidget(print);
+  v->addLayout(choices);
+  const char* const names[] = {"Chart1", "Chart2", "Chart5", "Chart3"};
+  for (size_t i = 0; i < 4; ++i) {
+    charts_[i] = new QChartView;
+    charts_[i]->setObjectName(QLatin1String(names[i]));
+    charts_[i]->setRenderHint(QPainter::Antialiasing);
+    v->addWidget(charts_[i], 1);
+  }
+  projectChart_ = charts_[0];
+  ShowChart(TChart::kProject);
+  return page;
+}
+
+void TEvaluationPages::ShowChart(TChart chart) {
+  shownChart_ = chart;
+  chartChoice_[size_t(chart)]->setChecked(true);
+  for (size_t i = 0; i < charts_.size(); ++i) charts_[i]->setVisible(i == size_t(chart));
+  chartPrev_->setVisible(chart == TChart::kPositions);
+  chartNext_->setVisible(chart == TChart::kPositions);
+  // Filled from a completed run only: a running one fills them at its end.
+  if (busy_) return;
+  switch (chart) {
+    case TChart::kProject:
+      FillProjectChart();
+      break;
+    case TChart::kPositions:
+      FillPositionChart();
+      break;
+    case TChart::kCosts:
+      FillCostChart(QStringLiteral("Kostenverteilung für Projekt: ") + projectKey_.trimmed(),
+                    load_.booked.amount, charts_[size_t(TChart::kCosts)]);
+      break;
+    case TChart::kMonthCosts: {
+      int16_t status = 0;
+      const std::array<double, kCostKinds> costs =
+          MonthCosts(bel_, monthSpin_->value(), yearSpin_->value(), &status);
+      if (status != 0)
+        controll_.Messages().Show(
+            MessageKind::Error, kCaption,
+            QStringLiteral("Das Journal konnte nicht gelesen werden (Status %1).").arg(status));
+      FillCostChart(QStringLiteral("Kostenverteilung für Monat: %1.%2")
+                        .arg(monthSpin_->value())
+                        .arg(yearSpin_->value()),
+                    costs, charts_[size_t(TChart::kMonthCosts)]);
+      break;
+    }
+  }
 }
 
 print::TReportPages TEvaluationPages::GridReport() const {
@@ -389,14 +543,54 @@ void TEvaluationPages::PrintGrid() {
 
 void TEvaluationPages::Activate() {
   project_ = fkt_.Position();
+  shownPosition_ = 0;
   projectKey_ = fields::Trimmed(fkt_, "KEY");
-  ShowProject();
+  discount_ = ProjectDiscount(fkt_);
+  ShowProject(fkt_);
+  projectList_->ShowList(0, projectKey_, 6);
+  hint_->clear();
   changed_ = true;
   StartRun();
 }
 
-void TEvaluationPages::ShowProject() {
-  const auto t = [this](const char* field) { return fields::Trimmed(fkt_, field); };
+void TEvaluationPages::ShowListProject(uint32_t position) {
+  if (position == 0) return;
+  listFkt_->SetPosition(position);
+  if (listFkt_->GetDirect() != 0) return;
+  shownPosition_ = position;
+  ShowProject(*listFkt_);
+  hint_->setText(QStringLiteral("Enter oder Doppelklick aktiviert das Projekt."));
+}
+
+void TEvaluationPages::ActivateListProject() {
+  if (shownPosition_ == 0 || busy_) return;
+  const uint32_t position = shownPosition_;
+  if (ProjectActivated) ProjectActivated(position);
+  fkt_.SetPosition(position);
+  if (fkt_.GetDirect() != 0) return;
+  Activate();
+}
+
+void TEvaluationPages::SetShowProjectProperties(
+    std::function<void(QWidget* parent, uint32_t position)> show) {
+  showProperties_ = std::move(show);
+  properties_->setEnabled(bool(showProperties_));
+}
+
+void TEvaluationPages::ShowProperties() {
+  if (!showProperties_) return;
+  const uint32_t position = shownPosition_ != 0 ? shownPosition_ : project_;
+  if (position == 0) {
+    controll_.Messages().Show(MessageKind::Information, kCaption,
+                              QStringLiteral("Es wurde kein Projekt gewählt."));
+    return;
+  }
+  showProperties_(this, position);
+}
+
+void TEvaluationPages::ShowProject(const TVAccess& project) {
+  const auto t = [&project](const char* field) { return fields::Trimmed(project, field); };
+  if (sortSearchNr_->text().trimmed() != t("KEY")) sortSearchNr_->setText(t("KEY"));
   address_->setText(
       QStringList{t("KEY") + u' ' + t("KONTO"), t("ANREDE"), t("BEZEICHN"), t("STRASSE"), t("ORT")}
           .join(u'\n'));
@@ -409,11 +603,9 @@ void TEvaluationPages::ShowProject() {
   };
   nkName_->setText(joined({t("ANREDE"), t("BEZEICHN")}, QStringLiteral(" ")));
   nkStrasse_->setText(joined({t("STRASSE"), t("ORT")}, QStringLiteral(", ")));
-  statInfo_->setText(fields::Flag(fkt_, "VOB_RECHN")
+  statInfo_->setText(fields::Flag(project, "VOB_RECHN")
                          ? QStringLiteral("Kumulierte Abrechnung aktiv.")
                          : QStringLiteral("Keine kumulierte Abrechnung."));
-  discount_ = ProjectDiscount(fkt_);
-  hint_->clear();
 }
 
 void TEvaluationPages::StartRun() {
@@ -509,11 +701,37 @@ void TEvaluationPages::FillStatistics() {
   QChart* old = chefChart_->chart();
   chefChart_->setChart(chart);
   delete old;
-  FillCharts();
+  ShowChart(shownChart_);
 }
 
-void TEvaluationPages::FillCharts() {
-  auto* chart = new QChart;
+namespace {
+
+// A new chart in the view in place of the one it showed.
+void Replace(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+// The bars of the series over the categories below, their values on the left.
+QChart* BarChart(QChart* chart, QBarSeries* series, const QStringList& categories,
+                 const QString& axisTitle, Qt::Alignment legend) {
+  chart->addSeries(series);
+  auto* axis = new QBarCategoryAxis;
+  axis->append(categories);
+  axis->setTitleText(axisTitle);
+  chart->addAxis(axis, Qt::AlignBottom);
+  series->attachAxis(axis);
+  auto* values = new QValueAxis;
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
+  chart->legend()->setAlignment(legend);
+  return chart;
+}
+
+// "Angebot", "Berechnet" and "Gebucht" side by side per category.
+QChart* ComparisonChart(const std::array<std::vector<double>, 3>& values,
+                        const QStringList& categories, const QString& axisTitle) {
   auto* series = new QBarSeries;
   const std::pair<const char*, QColor> sets[] = {{"Angebot", QColor(255, 0, 0)},
                                                  {"Berechnet", QColor(255, 255, 0)},
@@ -521,23 +739,104 @@ void TEvaluationPages::FillCharts() {
   for (size_t s = 0; s < 3; ++s) {
     auto* set = new QBarSet(QString::fromLatin1(sets[s].first));
     set->setColor(sets[s].second);
-    for (size_t k = 0; k < size_t(kCostKinds); ++k)
-      *set << (s == 0 ? offered_.sales[k] : s == 1 ? invoiced_.sales[k] : load_.booked.amount[k]);
+    for (double value : values[s]) *set << value;
     series->append(set);
   }
-  chart->addSeries(series);
-  auto* kinds = new QBarCategoryAxis;
-  for (const char* label : kKindLabels) kinds->append(QString::fromUtf8(label));
-  kinds->setTitleText(QStringLiteral("Kostenarten"));
-  chart->addAxis(kinds, Qt::AlignBottom);
-  series->attachAxis(kinds);
-  auto* values = new QValueAxis;
-  chart->addAxis(values, Qt::AlignLeft);
-  series->attachAxis(values);
-  chart->legend()->setAlignment(Qt::AlignTop);
-  QChart* old = projectChart_->chart();
-  projectChart_->setChart(chart);
-  delete old;
+  return BarChart(new QChart, series, categories, axisTitle, Qt::AlignTop);
+}
+
+}  // namespace
+
+void TEvaluationPages::FillProjectChart() {
+  std::array<std::vector<double>, 3> values;
+  for (size_t k = 0; k < size_t(kCostKinds); ++k) {
+    values[0].push_back(offered_.sales[k]);
+    values[1].push_back(invoiced_.sales[k]);
+    values[2].push_back(load_.booked.amount[k]);
+  }
+  QStringList kinds;
+  for (const char* label : kKindLabels) kinds << QString::fromUtf8(label);
+  Replace(projectChart_, ComparisonChart(values, kinds, QStringLiteral("Kostenarten")));
+}
+
+void TEvaluationPages::FillPositionChart() {
+  positionLines_.clear();
+  chartPage_ = 0;
+  if (project_ != 0) {
+    // The list's own walk: chart, list and panel value the same positions alike.
+    TTargetActualList list =
+        BuildTargetActualList({*runFkt_, *runPos_, *runMat_, *runPma_}, *engine_,
+                              controll_.FirmSettings(), runProject_, load_.index, {});
+    positionLines_ = std::move(list.lines);
+    if (!list.error.isEmpty())
+      controll_.Messages().Show(MessageKind::Warning, kCaption, list.error);
+  }
+  DrawPositionPage();
+}
+
+void TEvaluationPages::ChartPage(int delta) {
+  if (shownChart_ != TChart::kPositions) return;
+  const int pages = std::max(1, int((positionLines_.size() + 4) / 5));
+  chartPage_ = std::clamp(chartPage_ + delta, 0, pages - 1);
+  DrawPositionPage();
+}
+
+void TEvaluationPages::DrawPositionPage() {
+  const char* const names[] = {"BelSIAngGes", "BelSIRechGes", "BelSIGebGes"};
+  std::array<std::vector<double>, 3> values;
+  QStringList positions;
+  const size_t first = size_t(chartPage_) * 5;
+  const size_t last = std::min(positionLines_.size(), first + 5);
+  for (size_t i = first; i < last; ++i) {
+    for (size_t s = 0; s < 3; ++s)
+      values[s].push_back(positionLines_[i].Value(QString::fromLatin1(names[s])).value_or(0));
+    positions << positionLines_[i].posNr;
+  }
+  Replace(charts_[size_t(TChart::kPositions)],
+          ComparisonChart(values, positions, QStringLiteral("Positionen")));
+}
+
+void TEvaluationPages::FillCostChart(const QString& title,
+                                     const std::array<double, kCostKinds>& costs,
+                                     QChartView* view) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  // One series of five bars, each kind in its own colour.
+  auto* series = new QBarSeries;
+  series->setName(QStringLiteral("Kosten"));
+  const std::pair<const char*, QColor> kinds[] = {{"Lohn", QColor(255, 0, 0)},
+                                                  {"Material", QColor(0, 0, 255)},
+                                                  {"Fremdleistung", QColor(255, 255, 0)},
+                                                  {"Geräte", QColor(0, 128, 0)},
+                                                  {"Sonstiges", QColor(128, 128, 128)}};
+  for (size_t k = 0; k < size_t(kCostKinds); ++k) {
+    auto* set = new QBarSet(QString::fromUtf8(kinds[k].first));
+    set->setColor(kinds[k].second);
+    *set << costs[k];
+    series->append(set);
+  }
+  Replace(view, BarChart(chart, series, {QStringLiteral("Kosten")}, {}, Qt::AlignBottom));
+}
+
+void TEvaluationPages::PrintChart() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPrintPreviewDialog dialog(&printer, this);
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { PaintChart(*target); });
+  if (ShowChartPreview)
+    ShowChartPreview(dialog);
+  else
+    dialog.exec();
+}
+
+void TEvaluationPages::PaintChart(QPrinter& printer) const {
+  QChartView* view = ShownChart();
+  QPainter painter(&printer);
+  const QRectF page = painter.viewport();
+  // The chart as it stands on the screen, scaled to the page's width or height.
+  const QSizeF size = QSizeF(view->size()).scaled(page.size(), Qt::KeepAspectRatio);
+  view->render(&painter, QRectF(page.topLeft(), size), view->viewport()->rect());
 }
 
 }  // namespace jobcost

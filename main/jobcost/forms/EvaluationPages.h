@@ -8,16 +8,24 @@
 #include <QWidget>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "jobcost/core/EvaluationPrint.h"
 #include "jobcost/core/ProjectStatistics.h"
 #include "jobcost/core/TargetActual.h"
 
 class QChartView;
+class TBTR_ListBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QPrintPreviewDialog;
+class QPrinter;
+class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -67,6 +75,15 @@ class TEvaluationPages : public QWidget {
 
   // The project standing in the project view: shown, its bookings read and a run started.
   void Activate();
+  // The page's own project choice: the list's project shown (nothing computed yet), and the one
+  // shown activated (the window takes it over through ProjectActivated first).
+  void ShowListProject(uint32_t position);
+  void ActivateListProject();
+  std::function<void(uint32_t position)> ProjectActivated;
+  // "Projekt-Eigenschaften": the project explorer on the project, view only; absent: the button
+  // stays disabled.
+  void SetShowProjectProperties(std::function<void(QWidget* parent, uint32_t position)> show);
+  void ShowProperties();
   bool Busy() const { return busy_; }
   // The run ends at its next record; its end handler still runs.
   void Cancel() { cancel_ = true; }
@@ -79,16 +96,38 @@ class TEvaluationPages : public QWidget {
   const TBookedValues& Booked() const { return load_.booked; }
   const TBookingIndex& Index() const { return load_.index; }
   QLineEdit* PanelField(const char* name) const;
+  QLineEdit* SearchField() const { return sortSearchNr_; }
+  TBTR_ListBox* ProjectList() const { return projectList_; }
+  QLabel* Hint() const { return hint_; }
   TStatisticsModel* StatisticsModel() const { return model_; }
   QChartView* ProjectChart() const { return projectChart_; }
   QChartView* ChefChart() const { return chefChart_; }
   QTabWidget* StatisticsTabs() const { return tabs_; }
   QCheckBox* CopperBox() const { return mitKupfer_; }
+  // The summary panel shows the invoiced basis.
+  bool InvoicedBasis() const;
   // The statistics grid as a report: "Statistik für Projekt " and the project number.
   print::TReportPages GridReport() const;
   // "Vorschau" and "Drucken" of the statistics grid.
   void PreviewGrid();
   void PrintGrid();
+
+  // The charts of "Grafische Darstellung": one shown filling the page, filled afresh from the
+  // values of the last completed run ("Detail" pages five positions at a time).
+  enum class TChart { kProject, kPositions, kCosts, kMonthCosts };
+  void ShowChart(TChart chart);
+  void ChartPage(int delta);
+  QChartView* Chart(TChart chart) const { return charts_[size_t(chart)]; }
+  QChartView* ShownChart() const { return charts_[size_t(shownChart_)]; }
+  QToolButton* ChartPageButton(int delta) const { return delta < 0 ? chartPrev_ : chartNext_; }
+  QSpinBox* MonthSpin() const { return monthSpin_; }
+  QSpinBox* YearSpin() const { return yearSpin_; }
+  // "Drucken" of the chart page: the print preview of the chart shown. How the preview is shown;
+  // empty: modally.
+  void PrintChart();
+  std::function<void(QPrintPreviewDialog& dialog)> ShowChartPreview;
+  // The chart shown painted onto the printer's page.
+  void PaintChart(QPrinter& printer) const;
 
  signals:
   void RunEnded();
@@ -96,18 +135,23 @@ class TEvaluationPages : public QWidget {
  private:
   QWidget* BuildProjectPage();
   QWidget* BuildStatisticsPage();
-  void ShowProject();
+  void ShowProject(const TVAccess& project);
   void StartRun();
   void RunEnd();
   void FillPanel(bool invoiced);
   void FillStatistics();
-  void FillCharts();
+  QWidget* BuildChartPage();
+  void FillProjectChart();
+  void FillPositionChart();
+  void DrawPositionPage();
+  void FillCostChart(const QString& title, const std::array<double, kCostKinds>& costs,
+                     QChartView* view);
 
   TForm_Controll& controll_;
   TVAccess& fkt_;
   TVAccess& bel_;
   print::TReportOutput* output_;
-  std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_;
+  std::unique_ptr<TVAccess> runFkt_, runPos_, runMat_, runPma_, zahl_, listFkt_;
   std::unique_ptr<TPos_Kalk> engine_;
   std::unique_ptr<TThreadComp> worker_;
   TRunProject runProject_;
@@ -116,6 +160,8 @@ class TEvaluationPages : public QWidget {
   bool busy_ = false;
   bool changed_ = true;
   uint32_t project_ = 0;
+  uint32_t shownPosition_ = 0;  // the list's project shown, not yet activated
+  std::function<void(QWidget*, uint32_t)> showProperties_;
   QString projectKey_;
   double discount_ = 0;
 
@@ -125,6 +171,9 @@ class TEvaluationPages : public QWidget {
   QWidget* projectPage_ = nullptr;
   QWidget* statisticsPage_ = nullptr;
   QLabel* address_ = nullptr;
+  QLineEdit* sortSearchNr_ = nullptr;
+  TBTR_ListBox* projectList_ = nullptr;
+  QPushButton* properties_ = nullptr;
   QLabel* hint_ = nullptr;
   QLabel* runState_ = nullptr;
   QToolButton *offeredBasis_ = nullptr, *invoicedBasis_ = nullptr;
@@ -138,6 +187,13 @@ class TEvaluationPages : public QWidget {
   std::vector<QLabel*> chefFields_;
   QChartView* chefChart_ = nullptr;
   QChartView* projectChart_ = nullptr;
+  std::array<QChartView*, 4> charts_{};
+  std::array<QRadioButton*, 4> chartChoice_{};
+  TChart shownChart_ = TChart::kProject;
+  QToolButton *chartPrev_ = nullptr, *chartNext_ = nullptr;
+  QSpinBox *monthSpin_ = nullptr, *yearSpin_ = nullptr;
+  std::vector<TTargetActualLine> positionLines_;
+  int chartPage_ = 0;
 };
 
 }  // namespace jobcost

@@ -47,6 +47,7 @@
 #include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/JournalView.h"
 #include "jobcost/forms/JournalViewProject.h"
+#include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/TransferPage.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
@@ -621,19 +622,16 @@ QWidget* TWKBelegBook::BuildVoucherPanel() {
 }
 
 QWidget* TWKBelegBook::BuildPrintPage() {
-  const print::TPrintSettingsForm form = print::ListPrintForm();
-  printPanel_ = new print::TPrintSettingsPanel(form, services_.PrintPanel);
+  printPanel_ = new print::TPrintSettingsPanel(print::ListPrintForm(), services_.PrintPanel);
   printPanel_->setObjectName(QStringLiteral("Druckereinstellung"));
   // The system's printer pages are not offered from here.
   printPanel_->PropertiesButton()->setVisible(false);
-  auto* page = new QWidget;
-  auto* v = new QVBoxLayout(page);
-  auto* caption = new QLabel(form.pageCaption);
-  caption->setStyleSheet(QStringLiteral("font-weight: bold"));
-  v->addWidget(caption);
-  v->addWidget(printPanel_);
-  v->addStretch(1);
-  return page;
+  TListsPageServices lists{services_.Controll, printPanel_, services_.Output,
+                           services_.PreviewHooks};
+  lists.InvoicedBasis = [this] { return evaluation_ && evaluation_->InvoicedBasis(); };
+  lists.WithCopper = [this] { return evaluation_ && evaluation_->CopperBox()->isChecked(); };
+  lists_ = new TListsPage(std::move(lists));
+  return lists_;
 }
 
 QWidget* TWKBelegBook::BuildJournalPage() {
@@ -1446,7 +1444,7 @@ void TWKBelegBook::ClearPanel() {
 }
 
 void TWKBelegBook::ShowPage(const QString& caption) {
-  if (pageLock_) return;
+  if (pageLock_ || lists_->PreviewRunning()) return;
   dispo_.Forget();
   if (caption == kTable) {
     pages_->setCurrentIndex(1);
@@ -1458,6 +1456,7 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     pages_->setCurrentIndex(0);
   } else if (caption == kLists) {
     pages_->setCurrentIndex(2);
+    lists_->SetProject(projectPosition_);
   } else if (caption == kProject || caption == kStatistics) {
     ShowEvaluation(caption == kStatistics);
   } else if (caption == QStringLiteral("Kosten")) {
@@ -1499,7 +1498,7 @@ void TWKBelegBook::ShowCostPage() {
     s.Controll = services_.Controll;
     s.Journal = belegDB_.get();
     s.Bel = bel_.get();
-    s.PickProject = services_.PickProject;
+    s.PickProject = services_.SearchProject;
     s.PayrollFileName = services_.PayrollFileName;
     s.PayrollFolder = services_.Controll->GetFirmPath(10);
     s.OpenFolder = services_.OpenFolder;
@@ -1564,7 +1563,13 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
       if (QLayout* layout = evaluation_->ProjectPage()->layout())
         layout->addWidget(projectBookings_);
     }
+    evaluation_->ProjectActivated = [this](uint32_t position) { ChooseProjectAt(position); };
+    if (services_.ShowProjectProperties)
+      evaluation_->SetShowProjectProperties(services_.ShowProjectProperties);
   }
+  if (statistics && projectPosition_ == 0 && services_.SearchProject)
+    if (const QString number = services_.SearchProject(this); !number.isEmpty())
+      ChooseProject(number);
   pages_->setCurrentWidget(statistics ? evaluation_->StatisticsPage() : evaluation_->ProjectPage());
   if (projectPosition_ == 0) return;
   fkt_->SetPosition(projectPosition_);

@@ -18,6 +18,7 @@
 #include "jobcost/core/Journal.h"
 #include "jobcost/core/Panels.h"
 #include "report/forms/PrintSettingsPanel.h"
+#include "report/forms/QRStandardPreview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,6 +48,7 @@ class TEvaluationPages;
 class TJournalView;
 class TProjectBookings;
 class TTransferPage;
+class TListsPage;
 }  // namespace jobcost
 namespace print {
 class TReportOutput;
@@ -68,6 +70,14 @@ struct TWKBelegBookServices {
   // Preview and printer of the statistics grid; absent: its "Drucken" and "Vorschau" stay
   // disabled.
   print::TReportOutput* Output = nullptr;
+  // The project search; the chosen project's number, empty when cancelled. Absent: "Statistik"
+  // without a project shows empty pages and the cost page's project fields take typing only.
+  std::function<QString(QWidget* parent)> SearchProject;
+  // The project explorer on the project's record, view only; absent: "Projekt-Eigenschaften"
+  // stays disabled.
+  std::function<void(QWidget* parent, uint32_t position)> ShowProjectProperties;
+  // The dialogs of the lists' embedded preview; empty: the desktop's.
+  print::TPreviewHooks PreviewHooks;
   std::function<void()> Beep;
   std::function<QDate()> Today;
   // The data module the journal's table views of the pages "Kosten" and "Fibuübergabe" open on;
@@ -75,8 +85,6 @@ struct TWKBelegBookServices {
   TDM_Btrieve* DataModule = nullptr;
   // Gives a table view the fields and keys of the schema's table.
   std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
-  // The project search of the cost page's project fields; absent: they take typing only.
-  std::function<QString(QWidget* parent)> PickProject;
   // The save dialog of the payroll file; empty when cancelled. Absent: the export is refused.
   std::function<QString(QWidget* parent, const QString& folder)> PayrollFileName;
   std::function<void(const QString& folder)> OpenFolder;
@@ -149,6 +157,8 @@ class TWKBelegBook : public QWidget {
   jobcost::TTransferPage* TransferPage() const { return transferPage_; }
   // The project page's bookings under their filter bar; null until "Projekt" was first chosen.
   jobcost::TProjectBookings* ProjectBookings() const { return projectBookings_; }
+  // The page "Listen".
+  jobcost::TListsPage* Lists() const { return lists_; }
   // A booking or an evaluation worker is running.
   bool Busy() const;
   const jobcost::TBookingRecord& LastBooking() const { return booking_; }
@@ -245,6 +255,7 @@ class TWKBelegBook : public QWidget {
   std::unique_ptr<TBTRVTable> projektDB_;
   void ShowCostPage();
   void ShowTransferPage();
+  jobcost::TListsPage* lists_ = nullptr;
 
   TCustomOutBar* outBar_ = nullptr;
   QStackedWidget* pages_ = nullptr;

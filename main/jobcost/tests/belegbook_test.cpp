@@ -6,38 +6,53 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "BTR_ListBox.h"
 #include "EventWait.h"
+#include "ReportPdfOutput.h"
+#include "WKComboBox.h"
 #include "core/JobcostFiles.h"
 #include "jobcost/forms/EvaluationPages.h"
+#include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/LayoutCodec.h"
 #include "report/core/PrinterCapabilities.h"
 #include "report/core/ReportOutput.h"
+#include "report/core/WKGetReport.h"
+#include "report/forms/PrintSettingsPanel.h"
 
 namespace jobcost_test {
 namespace {
@@ -123,7 +138,18 @@ class BelegBookTest : public JobcostFiles {
       return pick_;
     };
     services.PrintPanel.capabilities = &printers_;
+    services.PrintPanel.askPdfFile = [this](const QString&) { return pdfFile_; };
+    services.PreviewHooks.chooseSaveFile =
+        [this](QWidget*, const QString&, const QString&,
+               const QString&) -> std::optional<print::TSaveChoice> { return saveChoice_; };
     services.Output = &output_;
+    services.SearchProject = [this](QWidget*) {
+      ++searches_;
+      return searchResult_;
+    };
+    services.ShowProjectProperties = [this](QWidget*, uint32_t position) {
+      explored_.push_back(position);
+    };
     window_ = std::make_unique<TWKBelegBook>(services);
     window_->show();
     messages_->Clear();
@@ -135,6 +161,7 @@ class BelegBookTest : public JobcostFiles {
   void BookDirect(const char* kennung, double amount, double hours) {
     masterdata::TCostRecord r;
     r.Datum = kToday;
+    r.Monat = masterdata::MonthText(kToday);
     r.Kennung = QString::fromLatin1(kennung);
     r.ProjektNr = QStringLiteral("P100");
     r.PositionsNr = QStringLiteral("1");
@@ -172,6 +199,22 @@ class BelegBookTest : public JobcostFiles {
 
   TwoTrayPrinter printers_;
   KeptOutput output_;
+  // The page "Listen" for the project, with the default layouts in the form folder.
+  jobcost::TListsPage* Lists() {
+    const QString forms = controll_.GetFirmPath(9);
+    QDir().mkpath(forms);
+    EXPECT_TRUE(print::WriteDefaultLayouts(forms).Ok());
+    EXPECT_TRUE(window_->ChooseProject(QStringLiteral("P100")));
+    window_->ShowPage(QStringLiteral("Listen"));
+    return window_->Lists();
+  }
+
+  QTemporaryDir files_;
+  int searches_ = 0;
+  QString searchResult_;
+  std::vector<uint32_t> explored_;
+  QString pdfFile_;
+  std::optional<print::TSaveChoice> saveChoice_;
   std::unique_ptr<TWKBelegBook> window_;
   int beeps_ = 0;
   int picks_ = 0;
@@ -462,7 +505,7 @@ TEST_F(BelegBookTest, SideBarCaptionsFit) {
 TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   window_->ShowPage(QStringLiteral("Listen"));
   print::TPrintSettingsPanel* panel = window_->PrinterPanel();
-  EXPECT_EQ(window_->Pages()->currentWidget(), panel->parentWidget());
+  EXPECT_EQ(window_->Pages()->currentWidget(), window_->Lists());
   ASSERT_GE(panel->Printers().size(), 1);
   EXPECT_EQ(panel->Printers().at(0), QStringLiteral("Laser"));
   EXPECT_EQ(panel->PaperSizeBox()->count(), 2);
@@ -471,6 +514,106 @@ TEST_F(BelegBookTest, PrintPagePrinterPaperAndTrays) {
   ASSERT_EQ(panel->Schacht1Box()->count(), 2);
   EXPECT_EQ(panel->Schacht1Box()->currentText(), QStringLiteral("Oben"));
   EXPECT_EQ(panel->Schacht2Box()->count(), 2);
+}
+
+// "Listen": the choices the project allows, the target/actual list in the embedded preview, its
+// export, and its print on the PDF printer read back with pdftotext.
+TEST_F(BelegBookTest, ListsPreviewExportAndPrint) {
+  BookDirect("L", 100, 8);
+  jobcost::TListsPage* lists = Lists();
+  using jobcost::TListKind;
+  EXPECT_FALSE(lists->ListButton(TListKind::kCost)->isEnabled());
+  for (TListKind kind : {TListKind::kJournal, TListKind::kProject, TListKind::kTargetActual,
+                         TListKind::kDispoMat, TListKind::kDispoFrm, TListKind::kMatDispo})
+    EXPECT_TRUE(lists->ListButton(kind)->isEnabled()) << int(kind);
+  EXPECT_FALSE(lists->ViewButton()->isEnabled());
+
+  lists->ListButton(TListKind::kDispoMat)->click();
+  EXPECT_FALSE(lists->ParameterPanel()->isHidden());
+  lists->ListButton(TListKind::kTargetActual)->click();
+  EXPECT_FALSE(lists->ListButton(TListKind::kDispoMat)->isChecked());
+  EXPECT_TRUE(lists->ParameterPanel()->isHidden());
+  EXPECT_TRUE(lists->Chooser().FileName.endsWith(QStringLiteral("SollIst.FRB")));
+  ASSERT_TRUE(lists->ViewButton()->isEnabled());
+
+  lists->ViewButton()->click();
+  ASSERT_TRUE(lists->Preview()) << AllMessages().toStdString();
+  EXPECT_EQ(lists->Preview()->PageCount(), 1);
+  QStringList texts;
+  for (const print::TPageItem& item : lists->Preview()->Pages().pages[0].items) texts << item.text;
+  EXPECT_TRUE(texts.contains(QStringLiteral("Neubau")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("100,00")));
+  EXPECT_TRUE(lists->ExportButton()->isEnabled());
+  EXPECT_TRUE(lists->DruckLabel()->text().isEmpty());
+
+  saveChoice_ = print::TSaveChoice{files_.filePath(QStringLiteral("Liste.WRR")), 1};
+  lists->ExportButton()->click();
+  EXPECT_TRUE(QFileInfo::exists(saveChoice_->fileName));
+  EXPECT_FALSE(lists->ExportButton()->isEnabled());
+
+  window_->PrinterPanel()->PrintersBox()->setCurrentIndex(1);
+  ASSERT_TRUE(window_->PrinterPanel()->PdfChosen());
+  pdfFile_ = files_.filePath(QStringLiteral("Liste.pdf"));
+  lists->PrintButton()->click();
+  EXPECT_TRUE(AllMessages().isEmpty()) << AllMessages().toStdString();
+  const QStringList words = print_test::PdfWords(pdfFile_);
+  for (const char* want : {"Soll-Ist-Vergleich", "P100", "Neubau", "100,00", "8,00"})
+    EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want;
+}
+
+// A layout that is missing, unreadable or without a report, and a print that fails: each ends
+// with a message naming the reason and nothing goes out.
+TEST_F(BelegBookTest, ListsNameWhyNothingWentOut) {
+  jobcost::TListsPage* lists = Lists();
+  const QString forms = controll_.GetFirmPath(9);
+  const auto journal = [&] { return forms + QStringLiteral("Jour.FRB"); };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* message;
+  } const cases[] = {
+      {"missing", [&] { QFile::remove(journal()); }, "Report nicht gefunden"},
+      {"unreadable",
+       [&] {
+         QFile f(journal());
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("kein Formular");
+       },
+       "Fehler beim Öffnen des Formulars"},
+      {"no report",
+       [&] {
+         print::TWKLayoutForm empty;
+         ASSERT_TRUE(print::WriteLayoutFile(journal(), empty));
+       },
+       "enthält keinen Report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    messages_->Clear();
+    // Chosen afresh, the kind's files are listed again.
+    QToolButton* button = lists->ListButton(jobcost::TListKind::kJournal);
+    if (button->isChecked()) button->click();
+    button->click();
+    lists->ViewButton()->click();
+    EXPECT_FALSE(lists->Preview());
+    EXPECT_TRUE(AllMessages().contains(QString::fromUtf8(c.message)))
+        << AllMessages().toStdString();
+    EXPECT_TRUE(button->isEnabled());
+  }
+
+  QFile::remove(journal());
+  ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
+  lists->ListButton(jobcost::TListKind::kJournal)->click();
+  lists->ListButton(jobcost::TListKind::kJournal)->click();
+  ASSERT_TRUE(lists->PrintButton()->isEnabled());
+  window_->PrinterPanel()->PrintersBox()->setCurrentIndex(1);
+  pdfFile_ = files_.filePath(QStringLiteral("fehlt/Liste.pdf"));
+  messages_->Clear();
+  lists->PrintButton()->click();
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Der Druck ist fehlgeschlagen")))
+      << AllMessages().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pdfFile_));
 }
 
 // "Projekt": the summary panel after the worker's run, a loss in red; the booked values of the
@@ -525,6 +668,139 @@ TEST_F(BelegBookTest, StatisticsPagesAndCharts) {
   ASSERT_EQ(output_.prints.size(), 1u);
   EXPECT_EQ(output_.previews[0].title, QStringLiteral("Statistik für Projekt P100"));
   EXPECT_FALSE(output_.previews[0].pages.empty());
+}
+
+// "Grafische Darstellung": the position chart from the list's values with its page buttons, the
+// project's and the month's costs by kind in their colours, and the print preview of the chart
+// shown.
+TEST_F(BelegBookTest, StatisticsChartsAndTheirPreview) {
+  BookDirect("L", 100, 8);
+  BookDirect("M", 25, 0);
+  masterdata::TCostRecord withoutProject;
+  withoutProject.Datum = kToday;
+  withoutProject.Monat = masterdata::MonthText(kToday);
+  withoutProject.Kennung = QStringLiteral("L");
+  withoutProject.GesamtPreis = 999;
+  ASSERT_EQ(masterdata::WriteCostRecord(*bel_, withoutProject), 0);
+  jobcost::TEvaluationPages* pages = Evaluate("Statistik");
+  ASSERT_TRUE(pages);
+  using Chart = jobcost::TEvaluationPages::TChart;
+  pages->StatisticsTabs()->setCurrentIndex(2);
+  EXPECT_EQ(pages->ShownChart(), pages->ProjectChart());
+  EXPECT_TRUE(pages->ChartPageButton(-1)->isHidden());
+
+  const auto bars = [&](Chart chart) {
+    return qobject_cast<QBarSeries*>(pages->Chart(chart)->chart()->series().value(0));
+  };
+  pages->StatisticsPage()->findChild<QRadioButton*>(QStringLiteral("RadioButton2"))->click();
+  EXPECT_EQ(pages->ShownChart(), pages->Chart(Chart::kPositions));
+  EXPECT_TRUE(pages->ProjectChart()->isHidden());
+  EXPECT_FALSE(pages->ChartPageButton(1)->isHidden());
+  QBarSeries* positions = bars(Chart::kPositions);
+  ASSERT_TRUE(positions);
+  ASSERT_EQ(positions->count(), 3);
+  EXPECT_EQ(positions->barSets()[2]->label(), QStringLiteral("Gebucht"));
+  ASSERT_EQ(positions->barSets()[2]->count(), 2);
+  EXPECT_DOUBLE_EQ(positions->barSets()[2]->at(0), 125);
+  EXPECT_DOUBLE_EQ(positions->barSets()[2]->at(1), 0);
+  auto* axis = qobject_cast<QBarCategoryAxis*>(
+      pages->Chart(Chart::kPositions)->chart()->axes(Qt::Horizontal).value(0));
+  ASSERT_TRUE(axis);
+  EXPECT_EQ(axis->categories(), (QStringList{"1", "3"}));
+  pages->ChartPageButton(1)->click();  // one page only: it stays
+  EXPECT_EQ(bars(Chart::kPositions)->barSets()[2]->count(), 2);
+
+  const struct {
+    const char* button;
+    Chart chart;
+    const char* title;
+    double wage;
+  } costCharts[] = {
+      {"RadioButton3", Chart::kCosts, "Kostenverteilung für Projekt: P100", 100},
+      {"cbxGrafKost", Chart::kMonthCosts, "Kostenverteilung für Monat: 3.2026", 100},
+  };
+  pages->MonthSpin()->setValue(3);
+  pages->YearSpin()->setValue(2026);
+  for (const auto& c : costCharts) {
+    SCOPED_TRACE(c.button);
+    pages->StatisticsPage()->findChild<QRadioButton*>(QString::fromLatin1(c.button))->click();
+    EXPECT_EQ(pages->ShownChart(), pages->Chart(c.chart));
+    EXPECT_EQ(pages->Chart(c.chart)->chart()->title(), QString::fromUtf8(c.title));
+    QBarSeries* costs = bars(c.chart);
+    ASSERT_TRUE(costs);
+    EXPECT_EQ(costs->name(), QStringLiteral("Kosten"));
+    ASSERT_EQ(costs->count(), 5);
+    EXPECT_EQ(costs->barSets()[0]->label(), QStringLiteral("Lohn"));
+    EXPECT_EQ(costs->barSets()[0]->color(), QColor(255, 0, 0));
+    EXPECT_DOUBLE_EQ(costs->barSets()[0]->at(0), c.wage);
+    EXPECT_EQ(costs->barSets()[1]->color(), QColor(0, 0, 255));
+    EXPECT_DOUBLE_EQ(costs->barSets()[1]->at(0), 25);
+  }
+  pages->MonthSpin()->setValue(4);
+  EXPECT_DOUBLE_EQ(bars(Chart::kMonthCosts)->barSets()[0]->at(0), 0);
+
+  int previewPages = -1;
+  pages->ShowChartPreview = [&](QPrintPreviewDialog& dialog) {
+    auto* widget = dialog.findChild<QPrintPreviewWidget*>();
+    ASSERT_TRUE(widget);
+    widget->updatePreview();
+    previewPages = widget->pageCount();
+  };
+  pages->StatisticsPage()->findChild<QPushButton*>(QStringLiteral("GrafPrintButton"))->click();
+  EXPECT_EQ(previewPages, 1);
+}
+
+// "Statistik" without a project asks for one: cancelled, the pages stay empty; chosen, they
+// show its run.
+TEST_F(BelegBookTest, StatisticsWithoutAProjectAsksForOne) {
+  BookDirect("L", 100, 8);
+  window_->ShowPage(QStringLiteral("Statistik"));
+  EXPECT_EQ(searches_, 1);
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages);
+  EXPECT_FALSE(pages->Busy());
+  EXPECT_EQ(pages->StatisticsModel()->rowCount(), 0);
+
+  searchResult_ = QStringLiteral("P100");
+  window_->ShowPage(QStringLiteral("Statistik"));
+  EXPECT_EQ(searches_, 2);
+  EXPECT_TRUE(ServeEventsUntil([pages] { return !pages->Busy(); }, 5000, 10));
+  ASSERT_EQ(pages->StatisticsModel()->rowCount(), 18);
+  EXPECT_EQ(pages->StatisticsModel()->index(1, 3).data().toString(), QStringLiteral("100,00"));
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F3)->isEnabled());
+}
+
+// "Projekt" chooses its own project: the number typed and Enter activate it (the window takes it
+// over); a project of the list is shown first with the hint; "Projekt-Eigenschaften" opens the
+// explorer on the project shown, and without one says so.
+TEST_F(BelegBookTest, ProjectPageChoosesItsOwnProject) {
+  BookDirect("L", 100, 8);
+  window_->ShowPage(QStringLiteral("Projekt"));
+  jobcost::TEvaluationPages* pages = window_->Evaluation();
+  ASSERT_TRUE(pages);
+  auto* properties = pages->ProjectPage()->findChild<QPushButton*>(QStringLiteral("Button1"));
+  ASSERT_TRUE(properties && properties->isEnabled());
+  properties->click();
+  EXPECT_TRUE(explored_.empty());
+  EXPECT_TRUE(AllMessages().contains(QStringLiteral("Es wurde kein Projekt gewählt.")));
+
+  QTest::keyClicks(pages->SearchField(), QStringLiteral("P10"));
+  EXPECT_TRUE(
+      ServeEventsUntil([pages] { return !pages->ProjectList()->Rows().empty(); }, 5000, 10));
+  QTest::keyClicks(pages->SearchField(), QStringLiteral("0"));
+  QTest::keyClick(pages->SearchField(), Qt::Key_Return);
+  EXPECT_TRUE(ServeEventsUntil([pages] { return !pages->Busy(); }, 5000, 10));
+  EXPECT_EQ(pages->PanelField("PALohnGeb")->text(), QStringLiteral("100,00"));
+  EXPECT_TRUE(pages->Hint()->text().isEmpty());
+  EXPECT_TRUE(window_->FunctionButton(Qt::Key_F3)->isEnabled());
+  auto* memo = pages->ProjectPage()->findChild<QLabel*>(QStringLiteral("ProjMemo"));
+  EXPECT_TRUE(memo->text().startsWith(QStringLiteral("P100 D1")));
+
+  const uint32_t position = fkt_->Position();
+  pages->ShowListProject(position);
+  EXPECT_EQ(pages->Hint()->text(), QStringLiteral("Enter oder Doppelklick aktiviert das Projekt."));
+  properties->click();
+  EXPECT_EQ(explored_, std::vector<uint32_t>{position});
 }
 
 // A close while the worker runs waits for its end and then closes without another request.

@@ -1,15 +1,21 @@
 // Draws the post-calculation window on a fresh data directory with a project, staff, a wage kind,
 // articles, a supplier and a device: the booking page with the search list over the staff, the
-// material panel with its menu open, the print page with its printer, the page "Projekt" and the
-// three statistics pages over a calculated position and a few bookings. Saves
-// belegbook-searchlist.png, belegbook-menu.png, belegbook-print.png, belegbook-project.png and
-// belegbook-statistics-{detail,chefinfo,charts}.png into the folder given as the first argument
-// (for looking at them). The menu is drawn from the screen, so run it on a
-// display (Xvfb) rather than offscreen.
+// material panel with its menu open, the page "Listen" with the target/actual list in its
+// preview, the page "Projekt", the three statistics pages and the other charts over a calculated
+// position and a few bookings. Saves belegbook-searchlist.png, belegbook-menu.png,
+// belegbook-lists.png, belegbook-project.png, belegbook-statistics-{detail,chefinfo,charts}.png
+// and belegbook-chart-{positions,costs,month}.png into the folder given as the first argument
+// (for looking at them). The menu is drawn from the screen, so run it on a display (Xvfb) rather
+// than offscreen.
+//
+// With "--seed ROOT" it only writes the same records into firm 1 of the program root ROOT (a root
+// the main program has set up), for looking at the window in the program.
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -21,8 +27,10 @@
 #include "TableIds.h"
 #include "VAccess.h"
 #include "jobcost/forms/EvaluationPages.h"
+#include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
+#include "report/core/DefaultLayouts.h"
 #include "search/tests/ShotDataDir.h"
 
 namespace {
@@ -83,6 +91,7 @@ void WriteSamples(TForm_Controll& c) {
        {std::tuple{"L", 240.0, 6.0}, {"M", 118.0, 0.0}, {"G", 55.0, 0.0}}) {
     masterdata::TCostRecord r;
     r.Datum = QDate(2026, 3, 2);
+    r.Monat = masterdata::MonthText(r.Datum);
     r.Kennung = QString::fromLatin1(kind);
     r.ProjektNr = QStringLiteral("4711");
     r.PositionsNr = QStringLiteral("1");
@@ -112,11 +121,33 @@ bool SaveScreen(QWidget& w, const QString& file) {
 
 }  // namespace
 
+// The records into firm 1 of a program root: its data directory and its dictionary as they are.
+int Seed(const QString& root) {
+  CurrentMessages messages;
+  TForm_Controll controll(messages);
+  TControllEnvironment environment;
+  environment.RootDir = root;
+  environment.UserSettingsDir = root;
+  controll.SetEnvironment(environment);
+  controll.Firm().DDF.DataPath = root + QStringLiteral("DATA/BASE/");
+  controll.Firm().DDF.NewDataFormat = true;
+  WriteSamples(controll);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (argc > 2 && QByteArray(argv[1]) == "--seed") {
+    QString root = QString::fromLocal8Bit(argv[2]);
+    if (!root.endsWith(u'/')) root += u'/';
+    return Seed(root);
+  }
   const QString out = ShotFolder(argc, argv);
   TShotDataDir dir;
   WriteSamples(dir.Controll());
+  // The lists print through the default layouts of the form folder.
+  QDir().mkpath(dir.Controll().GetFirmPath(9));
+  print::WriteDefaultLayouts(dir.Controll().GetFirmPath(9));
 
   TWKBelegBookServices services;
   services.Controll = &dir.Controll();
@@ -149,7 +180,10 @@ int main(int argc, char** argv) {
   menu->showMenu();
 
   window.ShowPage(QStringLiteral("Listen"));
-  ok = SaveShot(window, out + QStringLiteral("belegbook-print.png")) && ok;
+  jobcost::TListsPage* lists = window.Lists();
+  lists->ListButton(jobcost::TListKind::kTargetActual)->click();
+  lists->ViewButton()->click();
+  ok = lists->Preview() && SaveShot(window, out + QStringLiteral("belegbook-lists.png")) && ok;
 
   window.ShowPage(QStringLiteral("Projekt"));
   jobcost::TEvaluationPages* pages = window.Evaluation();
@@ -165,6 +199,17 @@ int main(int argc, char** argv) {
              out +
                  QStringLiteral("belegbook-statistics-%1.png").arg(QString::fromLatin1(tabs[i]))) &&
          ok;
+  }
+  using Chart = jobcost::TEvaluationPages::TChart;
+  pages->MonthSpin()->setValue(3);
+  pages->YearSpin()->setValue(2026);
+  const std::pair<Chart, const char*> charts[] = {
+      {Chart::kPositions, "positions"}, {Chart::kCosts, "costs"}, {Chart::kMonthCosts, "month"}};
+  for (const auto& [chart, name] : charts) {
+    pages->ShowChart(chart);
+    ok =
+        SaveShot(window, out + QStringLiteral("belegbook-chart-%1.png").arg(QLatin1String(name))) &&
+        ok;
   }
   return ok ? 0 : 1;
 }

@@ -10,4 +10,10 @@ void RegisterMaintenanceModules(TModuleRegistry& registry,
   yearChange.Create = [services]() -> QWidget* { return new TWechselJahr(services().YearChange); };
   yearChange.PlacementSection = TWechselJahr::kPlacementSection;
   registry.Register(module_ids::WechselJahr, yearChange);
+  TModuleWindowFactory dataService;
+  dataService.Create = [services]() -> QWidget* {
+    return new TDatenservice(services().DataService);
+  };
+  dataService.PlacementSection = TDatenservice::kPlacementSection;
+  registry.Register(module_ids::Datenservice, dataService);
 }

@@ -373,42 +373,16 @@ bool TDMConvert::Copy(Run& run, const std::function<void()>& fill) {
 bool TDMConvert::Swap(TBTRVTable& live, TBTRVTable& copy) {
   const QString livePath = QString::fromStdString(live.TableName()).trimmed();
   const QString copyPath = QString::fromStdString(copy.TableName()).trimmed();
-  // Neither may be open anywhere, this process included, while they are renamed.
+  // Neither may be open anywhere, this process included, while the copy takes the live name.
   copy.Close();
   live.Close();
-  MessageService& messages = controll_.Messages();
-  const QString caption = QString::fromLatin1(kCaption);
-  const auto renameError = [&](const QString& file) {
-    messages.Show(MessageKind::Warning, caption,
-                  QStringLiteral("Fehler beim Umbenennen der Datei!\n%1").arg(file));
-  };
-  // The live file goes aside until the copy stands under its name, and comes back when the copy
-  // cannot take it.
-  const QString aside = livePath.left(livePath.size() - 3) + QStringLiteral("ALT");
-  if (BTRVFileExists(aside.toStdString())) {
-    messages.Show(MessageKind::Warning, caption,
-                  QStringLiteral("Datei: %1 besteht schon!\n"
-                                 "Eine frühere Konvertierung wurde nicht ordnungsgemäß beendet.")
-                      .arg(aside));
+  // In one step, so that the live name always holds either the old file or the whole copy.
+  if (controll_.ReplaceFiles({{copyPath, livePath}}) != 0) {
+    controll_.Messages().Show(
+        MessageKind::Warning, QString::fromLatin1(kCaption),
+        QStringLiteral("Fehler beim Umbenennen der Datei!\n%1").arg(copyPath));
     return false;
   }
-  if (BTRVRenameFile(livePath.toStdString(), aside.toStdString()) != 0) {
-    renameError(livePath);
-    return false;
-  }
-  if (BTRVRenameFile(copyPath.toStdString(), livePath.toStdString()) != 0) {
-    if (BTRVRenameFile(aside.toStdString(), livePath.toStdString()) != 0)
-      messages.Show(MessageKind::Error, caption,
-                    QStringLiteral("Die Daten stehen in der Datei %1!\n"
-                                   "Sie konnte nicht in %2 zurückbenannt werden.")
-                        .arg(aside, livePath));
-    else
-      renameError(copyPath);
-    return false;
-  }
-  if (BTRVDeleteFile(aside.toStdString()) != 0)
-    messages.Show(MessageKind::Warning, caption,
-                  QStringLiteral("Die alte Datei %1 konnte nicht gelöscht werden.").arg(aside));
   return true;
 }
 

@@ -1,9 +1,9 @@
 // TDMConvert carries two data files of an older release over to their present record layouts:
 // the purchase-order heads (BKO, file number 46) and the invoice journal (JOU, file number 37).
 // Each conversion opens the live file exclusively, copies its records into a fresh "BAK" file
-// that the data module prepares beside it, and then swaps the two: the live file is renamed
-// aside, the copy takes its name, and only then is the old file deleted. Until the copy stands
-// under the live name the live file is never touched, so every failure leaves the data as it was.
+// that the data module prepares beside it, and then the copy takes the live file's place in one
+// step of the engine (Replace Files): the live name holds the old file or the whole copy, even
+// after a crash, so every failure leaves the data as it was.
 //
 // Order heads: every field is copied by name; KZ and the dates BAnlage, BTermin, BLieferung and
 // BAusgang are kept when set, and a date left empty is filled from its day count (Anlage, Termin,

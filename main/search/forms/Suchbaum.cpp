@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -573,26 +574,20 @@ void TSuchbaum::TreeTerminating() {
 
 bool TSuchbaum::SwapTree(const TreeJob& job) {
   TForm_Controll& controll = *services_.Controll;
-  // Both are tried before either goes, so that a held file leaves the whole old tree.
-  for (const QString& live : job.live)
-    if (FileExists(live) && !NobodyHolds(live) && !controll.DeleteFileChecked(live)) {
-      RemoveTreeCopies(job);
-      return false;
-    }
-  for (const QString& live : job.live)
-    if (FileExists(live) && !controll.DeleteFileChecked(live)) {
-      RemoveTreeCopies(job);
-      return false;
-    }
-  for (size_t i = 0; i < 2; ++i)
-    if (BTRVRenameFile(Host(job.copies[i]).toStdString(), Host(job.live[i]).toStdString()) !=
-        st::kSuccess) {
-      CurrentMessageService().Show(MessageKind::Warning, kCaption,
-                                   QStringLiteral("Fehler beim Umbenennen der Datei!"));
-      RemoveTreeCopies(job);
-      return false;
-    }
-  return true;
+  // Both trees take their places as one: a held file leaves the whole old tree.
+  const int16_t status =
+      controll.ReplaceFiles({{job.copies[0], job.live[0]}, {job.copies[1], job.live[1]}});
+  if (status == st::kSuccess) return true;
+  const auto held = std::find_if(job.live.begin(), job.live.end(), [](const QString& live) {
+    return FileExists(live) && !NobodyHolds(live);
+  });
+  if (status == st::kFileLocked && held != job.live.end())
+    controll.WarnNotDeleted(*held, status);
+  else
+    CurrentMessageService().Show(MessageKind::Warning, kCaption,
+                                 QStringLiteral("Fehler beim Umbenennen der Datei!"));
+  RemoveTreeCopies(job);
+  return false;
 }
 
 void TSuchbaum::RemoveTreeCopies(const TreeJob& job) {

@@ -182,7 +182,8 @@ void TUebernahmeRegeln::FitEntries() {
 const std::set<qint64>& TUebernahmeRegeln::Numbers() {
   if (numbersOf_ != Art) {
     numbers_.clear();
-    TBTRVTable* view = view_(Art);
+    TBTRVTable* view = NumberView ? NumberView(Art) : nullptr;
+    if (!view) view = view_(Art);
     if (!view) throw std::runtime_error("no view");
     if (!view->Active()) view->Open();
     for (view->First(); !view->Eof(); view->Next()) {
@@ -300,19 +301,20 @@ bool TUebernahmeRegeln::FindSimilarStart(int index) {
   const TDaten& d = list_[size_t(index)];
   criteria_ = {d.Name, d.Vorname, d.Firma, d.PLZ, d.Ort, d.Strasse};
   lastKonto_ = beforeKonto_ = -1;
-  Ende = false;
+  SucheEnde = false;
   return FindSimilarStep(true);
 }
 
 bool TUebernahmeRegeln::FindSimilarStep(bool first) {
   TBTRVTable* view = view_(Art);
   if (!view) {
+    SucheEnde = true;
     Show(QStringLiteral("Fehler : Typ wurde nicht festgelegt!"));
     return false;
   }
   // Each search starts at the view's first record, wherever an earlier one ended.
-  if (Ende || (!first && view->Eof())) {
-    Ende = true;
+  if (SucheEnde || (!first && view->Eof())) {
+    SucheEnde = true;
     return true;
   }
   QString anrede, bezeichn, branche, postfach, ort;
@@ -326,7 +328,7 @@ bool TUebernahmeRegeln::FindSimilarStep(bool first) {
     }
     // The end shows in the cursor: an account's further records share its number.
     if (view->Eof() || (Blank(criteria_.Name) && Blank(criteria_.Firma))) {
-      Ende = true;
+      SucheEnde = true;
       return true;
     }
     beforeKonto_ = lastKonto_;
@@ -337,6 +339,8 @@ bool TUebernahmeRegeln::FindSimilarStep(bool first) {
     postfach = Text(*view, "Postfach");
     ort = Text(*view, "Ort");
   } catch (const std::exception&) {
+    // A view that cannot be read ends the search: the entry is then created, not merged.
+    SucheEnde = true;
     Show(QStringLiteral("Fehler beim lesen der Datenbank!"));
     return false;
   }

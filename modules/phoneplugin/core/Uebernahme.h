@@ -40,7 +40,8 @@ class TUebernahmeRegeln {
  public:
   enum class TErgebnis { Offen, Ok, Cancel };
 
-  // view(art): the view of that kind, nullptr for none.
+  // view(art): the view of that kind, nullptr for none. The search reads it and the writes go
+  // through it.
   TUebernahmeRegeln(std::vector<TDaten>& list, MessageService& messages,
                     std::function<TBTRVTable*(int art)> view);
 
@@ -54,6 +55,11 @@ class TUebernahmeRegeln {
   TErgebnis Ergebnis = TErgebnis::Offen;
   QString IdEdit;                        // the number page's ID edit
   std::function<void()> ShowNumberPage;  // the wizard's second page
+  // The view whose records hold a kind's taken numbers when the kind's own view shows only some of
+  // them (the staff view shows one group); nullptr or unset: the kind's own view.
+  std::function<TBTRVTable*(int art)> NumberView;
+  // The search for a similar address is at its end (apart from the wizard's end flag Ende).
+  bool SucheEnde = true;
 
   // Fits every entry to the field widths, asking about shortened ones.
   void FitEntries();

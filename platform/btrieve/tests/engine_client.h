@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "btrieve_api.h"
@@ -230,6 +231,16 @@ class Client {
   int16_t RenameFile(const std::string& path, const std::string& to) {
     std::string data = to, key = path;
     return Call(op::kRenameFile, &data, &key, 0);
+  }
+  // Replace Files (92): the pairs (copy, data file) as its data buffer carries them.
+  static std::string ReplaceBuffer(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string data;
+    for (const auto& [copy, target] : pairs) data += copy + '\0' + target + '\0';
+    return data;
+  }
+  int16_t ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string data = ReplaceBuffer(pairs), key;
+    return Call(op::kReplaceFiles, &data, &key, 0);
   }
   // Insert, Update: the record; returns the status, keeps the data and key buffers.
   int16_t Write(uint16_t op, std::string record, int8_t keyNumber = 0) {

@@ -156,6 +156,28 @@ TEST(EngineCommit, AKilledCommitLeavesAllFilesOrNone) {
     }
 }
 
+// A participant whose process died after the commit point is completed before Replace Files moves
+// it: the data file it replaces holds the booking.
+TEST(EngineCommit, AReplacedParticipantIsCompletedBeforeItMoves) {
+  TempDir dir;
+  const Booking files(dir.path(), false);
+  MakeBookingFiles(files);
+  const std::string live = dir.File("LIVE.DAT");
+  MakeIdNameFile(live, {1, 2, 3});
+  // No open of a file of the folder after the kill: the replace is the first to come.
+  EXPECT_TRUE(
+      RunBooking(::btrieve::detail::CommitFault::kKill, kCommitted, false, dir.path()).signalled);
+  Client c;
+  ASSERT_EQ(c.ReplaceFiles({{files.journal, live}}), 0);
+  {
+    Client replaced;
+    ASSERT_EQ(replaced.Open(live), 0);
+    EXPECT_EQ(replaced.Get(op::kGetEqual, 0, LE32(7)), 0);
+    EXPECT_EQ(replaced.Count(), 2u);
+  }
+  EXPECT_EQ(Leftovers(dir.path()), std::vector<std::string>{});
+}
+
 TEST(EngineCommit, AFullDiskAtAnyStepAnswersAStatusAndLeavesAllOrNone) {
   for (int step = 0; step <= kLastWrite + 1; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));

@@ -431,49 +431,36 @@ TEST_F(ConvertTest, AWriteThatFailsMidCopyLeavesTheLiveFile) {
   EXPECT_EQ(Records(Schema("JOU_TableNeu"), Bak(Journal())).size(), 0u);
 }
 
+// The copy takes the live name in one step: refused, both stay as they were and nothing is set
+// aside under a third name.
 TEST_F(ConvertTest, TheOldFileStaysUntilTheNewOneStandsUnderItsName) {
-  struct Case {
-    const char* name;
-    uint16_t operation;
-    const char* from;  // the end of the file name the failing request names first
-    bool result;
-    bool converted;  // the live name holds the new layout afterwards
-    bool asideLeft;
-  };
-  const Case cases[] = {
-      {"the live file cannot go aside", op::kRenameFile, "WR_JOU_1.DAT", false, false, false},
-      {"the copy cannot take its name", op::kRenameFile, "WR_JOU_1.BAK", false, false, false},
-      {"the old file cannot be deleted", op::kDeleteFile, "WR_JOU_1.ALT", true, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    for (const QString& file : {Journal(), Bak(Journal()), Aside(Journal())})
-      controll_test::RemoveDataFile(file);
-    messages_->Clear();
-    MakeFile(Schema("JOU_Table"), Journal(), OldJournal());
-    const auto before = Records(Schema("JOU_Table"), Journal());
-    bool result = false;
-    {
-      const EngineTap tap(
-          [&](uint16_t operation, const char* key) -> std::optional<int16_t> {
-            if (operation == c.operation && QString::fromUtf8(key).endsWith(c.from))
-              return st::kFileLocked;
-            return std::nullopt;
-          },
-          true);
-      result = Converter().ConvertJournal();
-    }
-    EXPECT_EQ(result, c.result);
-    EXPECT_FALSE(messages_->Messages().empty());
-    EXPECT_EQ(print::JournalHasOldLayout(controll_), !c.converted);
-    if (c.converted) {
-      EXPECT_TRUE(FoundByNumber("G-7"));
-    } else {
-      EXPECT_EQ(Records(Schema("JOU_Table"), Journal()), before);
-      EXPECT_EQ(Records(Schema("JOU_TableNeu"), Bak(Journal())).size(), 3u);
-    }
-    EXPECT_EQ(controll_test::DataFileExists(Aside(Journal())), c.asideLeft);
+  MakeFile(Schema("JOU_Table"), Journal(), OldJournal());
+  const auto before = Records(Schema("JOU_Table"), Journal());
+  bool result = true;
+  {
+    const EngineTap tap(
+        [&](uint16_t operation, const char*) -> std::optional<int16_t> {
+          if (operation == op::kReplaceFiles) return st::kFileLocked;
+          return std::nullopt;
+        },
+        true);
+    result = Converter().ConvertJournal();
   }
+  EXPECT_FALSE(result);
+  EXPECT_EQ(Texts(MessageKind::Warning),
+            QStringList{QStringLiteral("Fehler beim Umbenennen der Datei!\n") + Bak(Journal())})
+      << AllMessages().toStdString();
+  EXPECT_TRUE(print::JournalHasOldLayout(controll_));
+  EXPECT_EQ(Records(Schema("JOU_Table"), Journal()), before);
+  EXPECT_EQ(Records(Schema("JOU_TableNeu"), Bak(Journal())).size(), 3u);
+  EXPECT_FALSE(controll_test::DataFileExists(Aside(Journal())));
+
+  // The next run is asked about the copy left behind and replaces it.
+  messages_->Clear();
+  answer_ = true;
+  ASSERT_TRUE(Converter().ConvertJournal()) << AllMessages().toStdString();
+  EXPECT_FALSE(print::JournalHasOldLayout(controll_));
+  EXPECT_TRUE(FoundByNumber("G-7"));
 }
 
 TEST_F(ConvertTest, AJournalOpenInAnotherProcessIsNotTouched) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "../Entries.h"
 #include "BTRVTables.h"
 #include "MessageService.h"
 #include "SchemaTables.h"
@@ -14,20 +15,9 @@
 #include "phoneplugin/core/Uebernahme.h"
 
 using namespace phoneplugin;
+using phoneplugin_test::Entry;
 
 namespace {
-
-TDaten Entry(const char* vorname, const char* name, const char* firma = "", const char* plz = "",
-             const char* ort = "") {
-  TDaten d;
-  d.Vorname = QString::fromUtf8(vorname);
-  d.Name = QString::fromUtf8(name);
-  d.Firma = QString::fromUtf8(firma);
-  d.PLZ = QString::fromUtf8(plz);
-  d.Ort = QString::fromUtf8(ort);
-  d.Suchbegriff = d.Name + (d.Vorname.isEmpty() ? QString() : QStringLiteral(", ") + d.Vorname);
-  return d;
-}
 
 class UebernahmeTest : public ::testing::Test {
  protected:
@@ -301,10 +291,11 @@ TEST_F(UebernahmeTest, FindsSimilarAddresses) {
     for (int guard = 0; guard < 20; ++guard) {
       const bool hit = first ? Rules().FindSimilarStart(0) : Rules().FindSimilarStep(false);
       first = false;
-      if (Rules().Ende) break;
+      if (Rules().SucheEnde) break;
       if (hit) found.push_back(libframe::FieldText(&views_[kDebitor], "Konto").toLongLong());
     }
-    EXPECT_TRUE(Rules().Ende);
+    EXPECT_TRUE(Rules().SucheEnde);
+    EXPECT_FALSE(Rules().Ende);
     EXPECT_EQ(found, c.matches) << c.entry.Name.toStdString() << c.entry.Firma.toStdString();
   }
 }
@@ -367,7 +358,9 @@ TEST_F(UebernahmeTest, MergeIntoFirstForTheHandOver) {
     Rules().MergeIntoFirst(false);
     EXPECT_EQ(list_.size(), answer == MessageAnswer::Yes ? 1u : 2u);
     EXPECT_EQ(Rules().Ende, answer == MessageAnswer::No);
-    if (answer == MessageAnswer::Yes) EXPECT_EQ(list_[0].URL, "www.anders.de");
+    if (answer == MessageAnswer::Yes) {
+      EXPECT_EQ(list_[0].URL, "www.anders.de");
+    }
   }
 }
 
