@@ -1858,6 +1858,11 @@ void RegisterProgramModules(THauptform& mainForm) {
           QDir(folder).filePath(QStringLiteral("lohnbuc.asc")),
           QStringLiteral("Lohnprogramm-Übergabedateien (lohnbuc.asc);;Alle Dateien (*.*)"));
     };
+    services.SaveFileName = [](QWidget* parent, const QString& title, const QString& file,
+                               const QString& filter) {
+      // "text|pattern": the text carries its patterns for the dialog.
+      return QFileDialog::getSaveFileName(parent, title, file, filter.section(u'|', 0, 0));
+    };
     services.OpenFolder = [](const QString& folder) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     };

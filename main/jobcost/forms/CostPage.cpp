@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeView>
@@ -22,6 +23,9 @@
 #include "TableIds.h"
 #include "ThreadComp.h"
 #include "VAccess.h"
+#include "jobcost/core/Frame.h"
+#include "report/core/GridReport.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost {
 
@@ -357,13 +361,19 @@ TCostPage::TCostPage(TCostPageServices services, QWidget* parent)
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   popup_ = new QMenu(this);
   popup_->setObjectName(QStringLiteral("PopupMenu1"));
-  // The print, the exports and the layouts wait for the cost grid's report and export.
-  for (const char* item : {"Kostentabelle ausgeben", "Tabellendarstellung laden",
-                           "Tabellendarstellung speichern", "Spalteneditor"})
-    popup_->addAction(QString::fromUtf8(item))->setEnabled(false);
+  popup_->addAction(QStringLiteral("Kostentabelle ausgeben"), this, [this] { PrintTable(); })
+      ->setEnabled(services_.Output != nullptr);
   QMenu* as = popup_->addMenu(QStringLiteral("Ausgeben als"));
-  for (const char* item : {"HTML", "Excel", "Text"})
-    as->addAction(QString::fromUtf8(item))->setEnabled(false);
+  for (const char* item : {"HTML", "Excel", "Text"}) {
+    const QString kind = QString::fromUtf8(item);
+    as->addAction(kind, this, [this, kind] {
+        ExportAs(kind);
+      })->setEnabled(bool(services_.SaveFileName));
+  }
+  // The layout files and the column chooser wait for a stored grid layout of the cost grid.
+  for (const char* item :
+       {"Tabellendarstellung laden", "Tabellendarstellung speichern", "Spalteneditor"})
+    popup_->addAction(QString::fromUtf8(item))->setEnabled(false);
   popup_->addAction(QStringLiteral("Baumansicht öffnen"), grid_, &QTreeView::expandAll);
   popup_->addAction(QStringLiteral("Baumansicht schließen"), grid_, &QTreeView::collapseAll);
   popup_->addAction(QStringLiteral("Kostenübersicht"))->setEnabled(false);
@@ -962,6 +972,105 @@ void TCostPage::ExportPayroll(TPayrollVariant variant) {
             MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes &&
       services_.OpenFolder)
     services_.OpenFolder(QFileInfo(name).absolutePath());
+}
+
+QString PrintQuestion(int rows) {
+  if (rows <= kPrintQuestionRows) return {};
+  return QStringLiteral("Die Anzahl der Tabelleneinträge beträgt: ") + QString::number(rows) +
+         QStringLiteral(
+             "\rDie Aufbereitung der Darstellung kann längere Zeit in Anspruch "
+             "nehmen!\rJa = Daten anzeigen; Nein = Datein neu selektieren");
+}
+
+print::TGridPrintSource TCostPage::PrintSource() const {
+  std::vector<print::TGridPrintColumn> columns;
+  const QHeaderView* header = grid_->header();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int c = header->logicalIndex(visual);
+    if (header->isSectionHidden(c)) continue;
+    columns.push_back({c, header->sectionSize(c) > 0 ? header->sectionSize(c) : 80,
+                       CostColumns()[c],
+                       model_->data(model_->index(0, c), Qt::TextAlignmentRole).isValid()
+                           ? Qt::AlignRight | Qt::AlignVCenter
+                           : Qt::AlignLeft | Qt::AlignVCenter});
+  }
+  // Every group written expanded; the footers as their texts.
+  print::TGridPrintSource source = print::ModelPrintSource(*model_, columns, {});
+  source.footer = [this](int column) {
+    return column == int(CostColumns().indexOf(QStringLiteral("GesamtPreis"))) &&
+                   model_->rowCount() > 0
+               ? Amount(model_->Sum())
+               : QString();
+  };
+  return source;
+}
+
+print::TReportPages TCostPage::TableReport() const {
+  print::GridReportOptions options;
+  options.title = QStringLiteral("Kostenauswertung");
+  options.headerLeft = GridPrintPageText(QDateTime::currentDateTime()).trimmed();
+  return print::BuildGridReport(PrintSource(), options);
+}
+
+bool TCostPage::PrintTable() {
+  if (!services_.Output) return false;
+  const int rows = int(model_->DisplayOrder().size());
+  if (const QString question = PrintQuestion(rows);
+      !question.isEmpty() && services_.Controll->Messages().Ask(
+                                 MessageKind::Information, kCaption, question,
+                                 MessageButtons::YesNo, MessageAnswer::Yes) != MessageAnswer::Yes)
+    return false;
+  grid_->expandAll();
+  services_.Output->Preview(TableReport(), print::TPreviewOptions{});
+  return true;
+}
+
+bool TCostPage::ExportTable(const QString& kind, const QString& file) {
+  QString error;
+  if (kind == u"TXT") {
+    // Tab-separated, one line per shown line, the heads first.
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly)) {
+      QStringList lines{CostColumns().join(u'\t')};
+      const print::TGridPrintSource source = PrintSource();
+      for (const QModelIndex& line : source.lines) {
+        if (source.isGroup(line)) {
+          lines << source.groupText(line);
+          continue;
+        }
+        QStringList cells;
+        for (int c = 0; c < model_->columnCount(); ++c) cells << source.cell(line, c);
+        lines << cells.join(u'\t');
+      }
+      out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+      if (out.commit()) return true;
+    }
+    error = out.errorString();
+  } else if (print::ExportGridReport(PrintSource(), kind, file, &error)) {
+    return true;
+  }
+  services_.Controll->Messages().Show(MessageKind::Error, kCaption, error);
+  return false;
+}
+
+void TCostPage::ExportAs(const QString& kind) {
+  if (!services_.SaveFileName) return;
+  QString title, name, filter, code;
+  if (kind == u"HTML") {
+    name = QStringLiteral("Kostenübersicht.htm");
+    filter = QStringLiteral("HTML Datei (*.htm; *.html)|*.htm");
+    code = QStringLiteral("HTM");
+  } else if (kind == u"Excel") {
+    name = QStringLiteral("Kostenübersicht.xls");
+    filter = QStringLiteral("Microsoft Excel 4.0 Worksheet (*.xls)|*.xls");
+    code = QStringLiteral("XLS");
+  } else {
+    title = QStringLiteral("Speichert Daten als Textdatei");
+    name = QStringLiteral("Kostenübersicht.txt");
+    code = QStringLiteral("TXT");
+  }
+  const QString file = services_.SaveFileName(this, title, name, filter);
+  if (!file.isEmpty()) ExportTable(code, file);
 }
 
 TCostListData TCostPage::ListData() const {

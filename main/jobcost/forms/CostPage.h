@@ -36,6 +36,11 @@ class TBTRVTable;
 class TForm_Controll;
 class TThreadComp;
 class TVAccess;
+namespace print {
+class TReportOutput;
+struct TGridPrintSource;
+struct TReportPages;
+}  // namespace print
 
 namespace jobcost {
 
@@ -113,7 +118,19 @@ struct TCostPageServices {
   QString PayrollFolder;
   std::function<void(const QString& folder)> OpenFolder;
   std::function<void(const QString& text)> Hint;  // the status line
+  // The print's preview; absent: "Kostentabelle ausgeben" stays disabled.
+  print::TReportOutput* Output = nullptr;
+  // A save dialog (title, default file, filter); empty when cancelled. Absent: the exports stay
+  // disabled.
+  std::function<QString(QWidget* parent, const QString& title, const QString& file,
+                        const QString& filter)>
+      SaveFileName;
 };
+
+// More rows than this make the print ask first.
+inline constexpr int kPrintQuestionRows = 1000;
+// The question of a print of rows rows; empty when it needs none.
+QString PrintQuestion(int rows);
 
 // What the list kind "Kostentabelle" of the page "Listen" prints: the cost page's sort key ("4"
 // Kennung, KontoNr, Datum, or "0" Monat, Datum), its rows as the grid shows them (compressed when
@@ -151,6 +168,12 @@ class TCostPage : public QWidget {
   // Ctrl+Del on the current row.
   void DeleteCurrent();
   void ExportPayroll(TPayrollVariant variant);
+  // "Kostentabelle ausgeben": the preview; false when refused or not asked for.
+  bool PrintTable();
+  // The grid as a report ("Kostenauswertung").
+  print::TReportPages TableReport() const;
+  // "HTML", "Excel" ("HTM", "XLS") and "Text" ("TXT") into file; false with the error shown.
+  bool ExportTable(const QString& kind, const QString& file);
   void PrintProject();
 
   // What the tests and the window look at.
@@ -184,6 +207,8 @@ class TCostPage : public QWidget {
   void FillThirdRow();
   void UpdateButtons();
   int Delete(const std::vector<int>& rows);
+  print::TGridPrintSource PrintSource() const;
+  void ExportAs(const QString& kind);
   QString FooterText(const QString& field, const std::vector<int>& rows, const QString& sum,
                      bool* red);
   void Message(const QString& text);

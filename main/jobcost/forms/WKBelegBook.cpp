@@ -1502,6 +1502,8 @@ void TWKBelegBook::ShowCostPage() {
     s.PayrollFileName = services_.PayrollFileName;
     s.PayrollFolder = services_.Controll->GetFirmPath(10);
     s.OpenFolder = services_.OpenFolder;
+    s.Output = services_.Output;
+    s.SaveFileName = services_.SaveFileName;
     s.Hint = services_.Hint;
     s.ProjectTargets = [this](const QString& project, TTargetTable& targets,
                               TProjectTargets* out) -> int {

@@ -88,6 +88,11 @@ struct TWKBelegBookServices {
   // The save dialog of the payroll file; empty when cancelled. Absent: the export is refused.
   std::function<QString(QWidget* parent, const QString& folder)> PayrollFileName;
   std::function<void(const QString& folder)> OpenFolder;
+  // A save dialog: title, default file name, filter ("text|pattern"); empty when cancelled.
+  // Absent: the cost table's exports stay disabled.
+  std::function<QString(QWidget* parent, const QString& title, const QString& file,
+                        const QString& filter)>
+      SaveFileName;
   std::function<void(const QString& text)> Hint;  // the main window's status line
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@
 #include "jobcost/forms/TransferPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost_test {
 namespace {
@@ -321,6 +323,55 @@ TEST_F(CostPagesTest, ProjectPageFilterBar) {
   page.Field("FilterVonBeleg")->setText(QStringLiteral("R1"));
   page.Button("SBFiltern")->click();
   EXPECT_EQ(page.LastFilter(), "ProjektNr='4711'");
+}
+
+// Keeps the reports it is handed.
+class KeptOutput : public print::TReportOutput {
+ public:
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    previews.push_back(pages);
+  }
+  void Print(const print::TReportPages& pages) override { prints.push_back(pages); }
+  std::vector<print::TReportPages> previews, prints;
+};
+
+// More than 1000 rows ask before the print; the HTML export is well-formed HTML holding the
+// rows, the text export one tab-separated line per row.
+TEST_F(CostPagesTest, PrintQuestionAndExports) {
+  EXPECT_TRUE(PrintQuestion(1000).isEmpty());
+  EXPECT_TRUE(PrintQuestion(1001).startsWith("Die Anzahl der Tabelleneinträge beträgt: 1001\r"));
+  Add(Wage("4711", "12", "1", 8, 25));
+  Add(Wage("4712", "13", "2", 2, 30));
+  auto table = Table("BEL_Table", "WR_BEL_1.DAT");
+  ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *table));
+  KeptOutput output;
+  TCostPageServices s;
+  s.Controll = &controll_;
+  s.Journal = table.get();
+  s.Bel = bel_.get();
+  s.Output = &output;
+  TCostPage page(std::move(s));
+  page.ApplyFilter();
+  ASSERT_EQ(page.Model()->Rows().size(), 2u);
+  EXPECT_TRUE(page.PrintTable());
+  ASSERT_EQ(output.previews.size(), 1u);
+  const QString html = settings_.filePath("kosten.htm");
+  ASSERT_TRUE(page.ExportTable("HTM", html)) << AllMessages().toStdString();
+  QProcess lint;
+  lint.start("xmllint", {"--html", "--noout", html});
+  ASSERT_TRUE(lint.waitForFinished(10000));
+  EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+  QFile htmlFile(html);
+  ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(htmlFile.readAll().contains("4712"));
+  const QString text = settings_.filePath("kosten.txt");
+  ASSERT_TRUE(page.ExportTable("TXT", text));
+  QFile textFile(text);
+  ASSERT_TRUE(textFile.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = textFile.readAll().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("ProjektNr\tKundenNr\t"));
+  EXPECT_TRUE(lines[1].startsWith("4711\tD1\t"));
 }
 
 TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
