@@ -23,7 +23,6 @@
 #include "TableIds.h"
 #include "ThreadComp.h"
 #include "VAccess.h"
-#include "jobcost/core/Frame.h"
 #include "report/core/GridReport.h"
 #include "report/core/ReportOutput.h"
 
@@ -1008,7 +1007,6 @@ print::TGridPrintSource TCostPage::PrintSource() const {
 print::TReportPages TCostPage::TableReport() const {
   print::GridReportOptions options;
   options.title = QStringLiteral("Kostenauswertung");
-  options.headerLeft = GridPrintPageText(QDateTime::currentDateTime()).trimmed();
   return print::BuildGridReport(PrintSource(), options);
 }
 
