@@ -336,7 +336,8 @@ class KeptOutput : public print::TReportOutput {
 };
 
 // More than 1000 rows ask before the print; the HTML export is well-formed HTML holding the
-// rows, the text export one tab-separated line per row.
+// rows, the Excel file reads back with a second reader, the text export is one tab-separated line
+// per row.
 TEST_F(CostPagesTest, PrintQuestionAndExports) {
   EXPECT_TRUE(PrintQuestion(1000).isEmpty());
   EXPECT_TRUE(PrintQuestion(1001).startsWith("Die Anzahl der Tabelleneinträge beträgt: 1001\r"));
@@ -364,6 +365,21 @@ TEST_F(CostPagesTest, PrintQuestionAndExports) {
   QFile htmlFile(html);
   ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
   EXPECT_TRUE(htmlFile.readAll().contains("4712"));
+  const QString xls = settings_.filePath("kosten.xls");
+  ASSERT_TRUE(page.ExportTable("XLS", xls)) << AllMessages().toStdString();
+  QProcess reader;
+  // The system interpreter, which the Debian package serves.
+  reader.start("/usr/bin/python3",
+               {"-c",
+                "import sys, xlrd\n"
+                "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                "print('|'.join(str(s.cell_value(r, 0)) for r in range(s.nrows)))",
+                xls});
+  ASSERT_TRUE(reader.waitForFinished(20000));
+  EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  const QString cells = QString::fromUtf8(reader.readAllStandardOutput());
+  // Numbers are number cells.
+  EXPECT_TRUE(cells.contains("ProjektNr|4711.0|4712.0|")) << cells.toStdString();
   const QString text = settings_.filePath("kosten.txt");
   ASSERT_TRUE(page.ExportTable("TXT", text));
   QFile textFile(text);
