@@ -19,6 +19,7 @@
 
 #include "DataModuleFixture.h"
 #include "EventWait.h"
+#include "ReportPdfOutput.h"
 #include "SchemaTables.h"
 #include "jobcost/core/JournalEdit.h"
 #include "jobcost/forms/CostPage.h"
@@ -27,7 +28,6 @@
 #include "jobcost/forms/TransferPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
-#include "report/core/ReportOutput.h"
 
 namespace jobcost_test {
 namespace {
@@ -325,16 +325,6 @@ TEST_F(CostPagesTest, ProjectPageFilterBar) {
   EXPECT_EQ(page.LastFilter(), "ProjektNr='4711'");
 }
 
-// Keeps the reports it is handed.
-class KeptOutput : public print::TReportOutput {
- public:
-  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
-    previews.push_back(pages);
-  }
-  void Print(const print::TReportPages& pages) override { prints.push_back(pages); }
-  std::vector<print::TReportPages> previews, prints;
-};
-
 // More than 1000 rows ask before the print; the HTML export is well-formed HTML holding the
 // rows, the Excel file reads back with a second reader, the text export is one tab-separated line
 // per row.
@@ -345,7 +335,8 @@ TEST_F(CostPagesTest, PrintQuestionAndExports) {
   Add(Wage("4712", "13", "2", 2, 30));
   auto table = Table("BEL_Table", "WR_BEL_1.DAT");
   ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *table));
-  KeptOutput output;
+  std::vector<print_test::PdfOutput::Run> runs;
+  print_test::PdfOutput output(settings_.path() + u'/', runs);
   TCostPageServices s;
   s.Controll = &controll_;
   s.Journal = table.get();
@@ -355,7 +346,13 @@ TEST_F(CostPagesTest, PrintQuestionAndExports) {
   page.ApplyFilter();
   ASSERT_EQ(page.Model()->Rows().size(), 2u);
   EXPECT_TRUE(page.PrintTable());
-  ASSERT_EQ(output.previews.size(), 1u);
+  ASSERT_EQ(runs.size(), 1u);
+  QProcess pdf;
+  pdf.start("pdftotext", {"-layout", runs[0].file, "-"});
+  ASSERT_TRUE(pdf.waitForFinished(20000));
+  const QString printed = QString::fromUtf8(pdf.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains("Kostenauswertung")) << printed.toStdString();
+  EXPECT_TRUE(printed.contains("4712")) << printed.toStdString();
   const QString html = settings_.filePath("kosten.htm");
   ASSERT_TRUE(page.ExportTable("HTM", html)) << AllMessages().toStdString();
   QProcess lint;
