@@ -1858,10 +1858,19 @@ void RegisterProgramModules(THauptform& mainForm) {
           QDir(folder).filePath(QStringLiteral("lohnbuc.asc")),
           QStringLiteral("Lohnprogramm-Übergabedateien (lohnbuc.asc);;Alle Dateien (*.*)"));
     };
-    services.SaveFileName = [](QWidget* parent, const QString& title, const QString& file,
-                               const QString& filter) {
-      // "text|pattern": the text carries its patterns for the dialog.
-      return QFileDialog::getSaveFileName(parent, title, file, filter.section(u'|', 0, 0));
+    // "text|pattern" as the dialogs take it: the text with its patterns.
+    const auto dialogFilter = [](const QString& filter) {
+      const QString text = filter.section(u'|', 0, 0);
+      if (filter.isEmpty() || text.contains(u'(')) return text;
+      return text + QStringLiteral(" (") + filter.section(u'|', 1) + u')';
+    };
+    services.SaveFileName = [dialogFilter](QWidget* parent, const QString& title,
+                                           const QString& file, const QString& filter) {
+      return QFileDialog::getSaveFileName(parent, title, file, dialogFilter(filter));
+    };
+    services.OpenFileName = [dialogFilter](QWidget* parent, const QString& title,
+                                           const QString& folder, const QString& filter) {
+      return QFileDialog::getOpenFileName(parent, title, folder, dialogFilter(filter));
     };
     services.OpenFolder = [](const QString& folder) {
       QDesktopServices::openUrl(QUrl::fromLocalFile(folder));

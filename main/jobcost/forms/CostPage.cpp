@@ -42,6 +42,14 @@ bool IsValueColumn(const QString& field) {
   return values.contains(field);
 }
 
+// The value and text columns that cannot be grouped.
+bool Groupable(const QString& field) {
+  static const QStringList ungroupable = {"KtoBez1", "GesamtPreis", "EinzelPreis",
+                                          "MwSt",    "ZulProz",     "Zulage",
+                                          "Menge",   "BelegBez",    "PosBez"};
+  return !ungroupable.contains(field);
+}
+
 int Compare(const TCostRow& a, const TCostRow& b, const QString& field) {
   if (field == u"Datum") return a.Datum < b.Datum ? -1 : a.Datum > b.Datum ? 1 : 0;
   if (IsValueColumn(field)) {
@@ -344,11 +352,8 @@ TCostPage::TCostPage(TCostPageServices services, QWidget* parent)
   connect(grid_->header(), &QHeaderView::customContextMenuRequested, this, [this](QPoint at) {
     if (!Button("FeldSortButton")->isChecked()) return;
     const int column = grid_->header()->logicalIndexAt(at);
-    static const QStringList ungroupable = {"KtoBez1", "GesamtPreis", "EinzelPreis",
-                                            "MwSt",    "ZulProz",     "Zulage",
-                                            "Menge",   "BelegBez",    "PosBez"};
     QMenu menu;
-    if (column >= 0 && !ungroupable.contains(CostColumns()[column])) {
+    if (column >= 0 && Groupable(CostColumns()[column])) {
       const QString field = CostColumns()[column];
       menu.addAction(QStringLiteral("Nach \"%1\" gruppieren").arg(field), this,
                      [this, field] { Group(model_->Grouping() + QStringList{field}); });
@@ -369,10 +374,26 @@ TCostPage::TCostPage(TCostPageServices services, QWidget* parent)
         ExportAs(kind);
       })->setEnabled(bool(services_.SaveFileName));
   }
-  // The layout files and the column chooser wait for a stored grid layout of the cost grid.
-  for (const char* item :
-       {"Tabellendarstellung laden", "Tabellendarstellung speichern", "Spalteneditor"})
-    popup_->addAction(QString::fromUtf8(item))->setEnabled(false);
+  const bool dialogs = services_.SaveFileName && services_.OpenFileName;
+  const QString filter = QStringLiteral("Tabellenansicht|*.WRT");
+  layoutActions_[0] =
+      popup_->addAction(QStringLiteral("Tabellendarstellung laden"), this, [this, filter] {
+        const QString file = services_.OpenFileName(
+            this, QStringLiteral("Tabellendarstellung laden"), services_.LayoutFolder, filter);
+        if (!file.isEmpty()) LoadLayout(file);
+      });
+  layoutActions_[1] =
+      popup_->addAction(QStringLiteral("Tabellendarstellung speichern"), this, [this, filter] {
+        const QString file = services_.SaveFileName(
+            this, QStringLiteral("Tabellendarstellung speichern"), services_.LayoutFolder, filter);
+        if (file.isEmpty()) return;
+        SaveLayout(file.endsWith(QStringLiteral(".WRT"), Qt::CaseInsensitive)
+                       ? file
+                       : file + QStringLiteral(".WRT"));
+      });
+  for (QAction* a : layoutActions_) a->setVisible(dialogs);
+  // The column chooser waits for one of the grids.
+  popup_->addAction(QStringLiteral("Spalteneditor"))->setEnabled(false);
   popup_->addAction(QStringLiteral("Baumansicht öffnen"), grid_, &QTreeView::expandAll);
   popup_->addAction(QStringLiteral("Baumansicht schließen"), grid_, &QTreeView::collapseAll);
   popup_->addAction(QStringLiteral("Kostenübersicht"))->setEnabled(false);
@@ -831,8 +852,75 @@ void TCostPage::ShowTotals() {
 }
 
 void TCostPage::UpdateButtons() {
-  Button("SBloeschen")
-      ->setEnabled(Button("FeldSortButton")->isChecked() && compression_ == TCompression::kNone);
+  const bool sorting = Button("FeldSortButton")->isChecked();
+  Button("SBloeschen")->setEnabled(sorting && compression_ == TCompression::kNone);
+  for (QAction* a : layoutActions_)
+    if (a) a->setEnabled(sorting);
+}
+
+namespace {
+const QString kLayoutSection = QStringLiteral("KostDBGrid");
+}  // namespace
+
+TGridLayout TCostPage::Layout() const {
+  TGridLayout layout;
+  const QHeaderView* header = grid_->header();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int c = header->logicalIndex(visual);
+    // A hidden section has no size of its own: it keeps the width it had.
+    const bool hidden = header->isSectionHidden(c);
+    layout.columns.push_back(
+        {CostColumns()[c], hidden ? hiddenWidths_.value(c, 80) : header->sectionSize(c), !hidden});
+  }
+  layout.grouping = model_->Grouping();
+  if (header->sortIndicatorSection() >= 0 && header->sortIndicatorSection() < header->count()) {
+    layout.sortField = CostColumns()[header->sortIndicatorSection()];
+    layout.sortDescending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+  }
+  return layout;
+}
+
+void TCostPage::ApplyLayout(const TGridLayout& layout) {
+  QHeaderView* header = grid_->header();
+  for (int visual = 0; visual < int(layout.columns.size()); ++visual) {
+    const TGridColumnLayout& c = layout.columns[size_t(visual)];
+    const int logical = int(CostColumns().indexOf(c.field));
+    if (logical < 0) continue;
+    header->moveSection(header->visualIndex(logical), visual);
+    header->resizeSection(logical, c.width);
+    if (!c.visible) hiddenWidths_[logical] = c.width;
+    header->setSectionHidden(logical, !c.visible);
+  }
+  if (const int sort = int(CostColumns().indexOf(layout.sortField)); sort >= 0)
+    grid_->sortByColumn(sort, layout.sortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+  Group(layout.grouping);
+}
+
+bool TCostPage::SaveLayout(const QString& file) {
+  QString error;
+  if (SaveGridLayout(file, kLayoutSection, Layout(), &error)) return true;
+  services_.Controll->Messages().Show(MessageKind::Error, kCaption, error);
+  return false;
+}
+
+bool TCostPage::LoadLayout(const QString& file) {
+  TGridColumnRules rules;
+  for (const QString& field : CostColumns()) rules.push_back({field, 80, true, true});
+  TGridLayout layout = Layout();
+  QString error;
+  const GridLayoutLoad loaded = LoadGridLayout(file, kLayoutSection, rules, layout, &error);
+  if (loaded == GridLayoutLoad::kFailed) {
+    services_.Controll->Messages().Show(MessageKind::Error, kCaption, error);
+    return false;
+  }
+  if (loaded == GridLayoutLoad::kMissing) return false;
+  // Columns that cannot be grouped stay out of the grouping, whatever the file says.
+  layout.grouping.erase(std::remove_if(layout.grouping.begin(), layout.grouping.end(),
+                                       [](const QString& f) { return !Groupable(f); }),
+                        layout.grouping.end());
+  ApplyLayout(layout);
+  grid_->expandAll();
+  return true;
 }
 
 QString TCostPage::FooterText(const QString& field, const std::vector<int>& rows,

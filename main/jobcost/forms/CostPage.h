@@ -19,12 +19,14 @@
 #include <optional>
 #include <vector>
 
+#include "GridLayout.h"
 #include "GroupTree.h"
 #include "jobcost/core/CostFilters.h"
 #include "jobcost/core/CostTable.h"
 #include "jobcost/core/KostPrint.h"
 #include "jobcost/core/Payroll.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -125,6 +127,12 @@ struct TCostPageServices {
   std::function<QString(QWidget* parent, const QString& title, const QString& file,
                         const QString& filter)>
       SaveFileName;
+  // An open dialog (title, folder, filter); empty when cancelled. Absent with SaveFileName: the
+  // layouts stay disabled.
+  std::function<QString(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter)>
+      OpenFileName;
+  QString LayoutFolder;  // where the layout dialogs start
 };
 
 // More rows than this make the print ask first.
@@ -174,6 +182,12 @@ class TCostPage : public QWidget {
   print::TReportPages TableReport() const;
   // "HTML", "Excel" ("HTM", "XLS") and "Text" ("TXT") into file; false with the error shown.
   bool ExportTable(const QString& kind, const QString& file);
+  // "Tabellendarstellung": the grid's columns, grouping and sort, in section "KostDBGrid" of a
+  // ".WRT" file; false with the error shown.
+  TGridLayout Layout() const;
+  void ApplyLayout(const TGridLayout& layout);
+  bool SaveLayout(const QString& file);
+  bool LoadLayout(const QString& file);
   void PrintProject();
 
   // What the tests and the window look at.
@@ -242,6 +256,8 @@ class TCostPage : public QWidget {
   QWidget* voucherTextPanel_ = nullptr;
   QPushButton* payroll_ = nullptr;
   QMenu* popup_ = nullptr;
+  std::array<QAction*, 2> layoutActions_{};
+  QHash<int, int> hiddenWidths_;
 
  public:
   // The number of project records read for footers (a redraw reads none).

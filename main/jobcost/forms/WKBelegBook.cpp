@@ -1504,6 +1504,8 @@ void TWKBelegBook::ShowCostPage() {
     s.OpenFolder = services_.OpenFolder;
     s.Output = services_.Output;
     s.SaveFileName = services_.SaveFileName;
+    s.OpenFileName = services_.OpenFileName;
+    s.LayoutFolder = services_.Controll->Environment().RootDir + services_.Controll->GetFirmPath(9);
     s.Hint = services_.Hint;
     s.ProjectTargets = [this](const QString& project, TTargetTable& targets,
                               TProjectTargets* out) -> int {

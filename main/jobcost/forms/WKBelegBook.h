@@ -93,6 +93,11 @@ struct TWKBelegBookServices {
   std::function<QString(QWidget* parent, const QString& title, const QString& file,
                         const QString& filter)>
       SaveFileName;
+  // An open dialog: title, folder, filter ("text|pattern"); empty when cancelled. Absent (or
+  // without SaveFileName): the cost table's layouts stay hidden.
+  std::function<QString(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter)>
+      OpenFileName;
   std::function<void(const QString& text)> Hint;  // the main window's status line
 };
 

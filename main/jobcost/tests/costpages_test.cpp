@@ -387,6 +387,41 @@ TEST_F(CostPagesTest, PrintQuestionAndExports) {
   EXPECT_TRUE(lines[1].startsWith("4711\tD1\t"));
 }
 
+// A saved layout (order, width, hidden column, grouping, sort) comes back whole; a file of
+// another grid groups nothing it cannot.
+TEST_F(CostPagesTest, LayoutRoundTrip) {
+  Add(Wage("4711", "12", "1", 8, 25));
+  auto table = Table("BEL_Table", "WR_BEL_1.DAT");
+  ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *table));
+  TCostPageServices s;
+  s.Controll = &controll_;
+  s.Journal = table.get();
+  s.Bel = bel_.get();
+  TCostPage page(std::move(s));
+  page.ApplyFilter();
+  TGridLayout layout = page.Layout();
+  std::swap(layout.columns[0], layout.columns[3]);
+  layout.columns[1].width = 140;
+  layout.columns[2].visible = false;
+  layout.grouping = QStringList{"KontoNr"};
+  layout.sortField = "Menge";
+  layout.sortDescending = true;
+  page.ApplyLayout(layout);
+  EXPECT_EQ(page.Layout(), layout);
+  const QString file = settings_.filePath("kosten.WRT");
+  ASSERT_TRUE(page.SaveLayout(file));
+  page.ApplyLayout(TGridLayout{});
+  page.Group({});
+  ASSERT_TRUE(page.LoadLayout(file));
+  EXPECT_EQ(page.Layout(), layout);
+
+  QSettings other(file, QSettings::IniFormat);
+  other.setValue("KostDBGrid/Group1", "Menge");
+  other.sync();
+  ASSERT_TRUE(page.LoadLayout(file));
+  EXPECT_TRUE(page.Model()->Grouping().isEmpty());
+}
+
 TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
   for (int i = 0; i < 200; ++i) Add(Wage("4711", "12", "1", 1, 20));
   Open();
