@@ -104,6 +104,11 @@ class TCostGridRows : public TKostRows {
   const TCostGridModel& model_;
 };
 
+// A file dialog: title, the file or folder it starts at, the filter ("text|pattern"); the file
+// chosen, empty when cancelled.
+using TFileDialog = std::function<QString(QWidget* parent, const QString& title,
+                                          const QString& start, const QString& filter)>;
+
 struct TCostPageServices {
   TForm_Controll* Controll = nullptr;
   TBTRVTable* Journal = nullptr;  // the journal's table view (`BelegDB`), open
@@ -122,16 +127,10 @@ struct TCostPageServices {
   std::function<void(const QString& text)> Hint;  // the status line
   // The print's preview; absent: "Kostentabelle ausgeben" stays disabled.
   print::TReportOutput* Output = nullptr;
-  // A save dialog (title, default file, filter); empty when cancelled. Absent: the exports stay
-  // disabled.
-  std::function<QString(QWidget* parent, const QString& title, const QString& file,
-                        const QString& filter)>
-      SaveFileName;
-  // An open dialog (title, folder, filter); empty when cancelled. Absent with SaveFileName: the
-  // layouts stay disabled.
-  std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                        const QString& filter)>
-      OpenFileName;
+  // A save dialog (its default file); absent: the exports stay disabled.
+  TFileDialog SaveFileName;
+  // An open dialog (its folder); absent, or without SaveFileName: the layouts stay hidden.
+  TFileDialog OpenFileName;
   QString LayoutFolder;  // where the layout dialogs start
 };
 

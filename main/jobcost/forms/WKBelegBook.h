@@ -17,6 +17,7 @@
 #include "jobcost/core/Disposition.h"
 #include "jobcost/core/Journal.h"
 #include "jobcost/core/Panels.h"
+#include "jobcost/forms/CostPage.h"
 #include "report/forms/PrintSettingsPanel.h"
 #include "report/forms/QRStandardPreview.h"
 
@@ -88,16 +89,9 @@ struct TWKBelegBookServices {
   // The save dialog of the payroll file; empty when cancelled. Absent: the export is refused.
   std::function<QString(QWidget* parent, const QString& folder)> PayrollFileName;
   std::function<void(const QString& folder)> OpenFolder;
-  // A save dialog: title, default file name, filter ("text|pattern"); empty when cancelled.
-  // Absent: the cost table's exports stay disabled.
-  std::function<QString(QWidget* parent, const QString& title, const QString& file,
-                        const QString& filter)>
-      SaveFileName;
-  // An open dialog: title, folder, filter ("text|pattern"); empty when cancelled. Absent (or
-  // without SaveFileName): the cost table's layouts stay hidden.
-  std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                        const QString& filter)>
-      OpenFileName;
+  // The cost table's save and open dialogs; absent: its exports and layouts stay disabled.
+  jobcost::TFileDialog SaveFileName;
+  jobcost::TFileDialog OpenFileName;
   std::function<void(const QString& text)> Hint;  // the main window's status line
 };
 
