@@ -422,6 +422,35 @@ TEST_F(CostPagesTest, LayoutRoundTrip) {
   EXPECT_TRUE(page.Model()->Grouping().isEmpty());
 }
 
+// Each deletion's status is looked at: a booking another station removed meanwhile is named,
+// the count says what was deleted.
+TEST_F(CostPagesTest, DeletingTheShownBookingsNamesTheRefusedOnes) {
+  Add(Wage("4711", "12", "1", 8, 25));
+  const uint32_t gone = Add(Wage("4711", "13", "1", 2, 25));
+  auto table = Table("BEL_Table", "WR_BEL_1.DAT");
+  ASSERT_TRUE(dm_.OpenTable(kTableCostBooking, *table));
+  TCostPageServices s;
+  s.Controll = &controll_;
+  s.Journal = table.get();
+  s.Bel = bel_.get();
+  TCostPage page(std::move(s));
+  page.ApplyFilter();
+  ASSERT_EQ(page.Model()->Rows().size(), 2u);
+  bel_->SetPosition(gone);
+  ASSERT_EQ(bel_->GetDirect(), 0);
+  ASSERT_EQ(bel_->Delete(), 0);
+  messages_->Clear();
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  EXPECT_EQ(page.DeleteShown(), 1);
+  ASSERT_EQ(messages_->Messages().size(), 3u);
+  EXPECT_EQ(messages_->Messages()[1].text, "Achtung: Alle 2 angezeigten Buchungen löschen?");
+  const QString told = messages_->Messages()[2].text;
+  EXPECT_TRUE(told.startsWith("1 Buchungen gelöscht.")) << told.toStdString();
+  EXPECT_TRUE(told.contains("12.03.2026 L 13 (Status")) << told.toStdString();
+  EXPECT_TRUE(page.Model()->Rows().empty());
+}
+
 TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
   for (int i = 0; i < 200; ++i) Add(Wage("4711", "12", "1", 1, 20));
   Open();
