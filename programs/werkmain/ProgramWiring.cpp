@@ -1861,6 +1861,40 @@ void RegisterProgramModules(THauptform& mainForm) {
     services.PrintPanel.pdfPrinter = print::PdfPrinterName(controll.Environment().RootDir);
     services.Output = shared->Output();
     services.Beep = [] { QApplication::beep(); };
+    // The cost and transfer pages read the journal through the data module's table views.
+    services.DataModule = mainForm.DataModule();
+    const QString schemaDir = mainForm.Values().ProgramDir + QStringLiteral("schema/");
+    services.DefineTable = [shared, schemaDir](const std::string& table, TBTRVTable& view) {
+      if (shared->schemas.empty()) shared->schemas = LoadSchemaDirectory(schemaDir.toStdString());
+      if (const TableSchema* schema = FindTableSchema(shared->schemas, table))
+        DefineTable(*schema, view);
+    };
+    services.PayrollFileName = [](QWidget* parent, const QString& folder) {
+      return QFileDialog::getSaveFileName(
+          parent, QStringLiteral("Lohnprogramm - Übergabedatei speichern"),
+          QDir(folder).filePath(QStringLiteral("lohnbuc.asc")),
+          QStringLiteral("Lohnprogramm-Übergabedateien (lohnbuc.asc);;Alle Dateien (*.*)"));
+    };
+    // "text|pattern" as the dialogs take it: the text with its patterns.
+    const auto dialogFilter = [](const QString& filter) {
+      const QString text = filter.section(u'|', 0, 0);
+      if (filter.isEmpty() || text.contains(u'(')) return text;
+      return text + QStringLiteral(" (") + filter.section(u'|', 1) + u')';
+    };
+    services.SaveFileName = [dialogFilter](QWidget* parent, const QString& title,
+                                           const QString& file, const QString& filter) {
+      return QFileDialog::getSaveFileName(parent, title, file, dialogFilter(filter));
+    };
+    services.OpenFileName = [dialogFilter](QWidget* parent, const QString& title,
+                                           const QString& folder, const QString& filter) {
+      return QFileDialog::getOpenFileName(parent, title, folder, dialogFilter(filter));
+    };
+    services.OpenFolder = [](const QString& folder) {
+      QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    };
+    services.Hint = [form = QPointer<THauptform>(&mainForm)](const QString& text) {
+      if (form && form->StatusPanel(0)) form->StatusPanel(0)->setText(text);
+    };
     return services;
   });
   // The day-wage orders window on the firm's units and first VAT rate, its print dialogs on the

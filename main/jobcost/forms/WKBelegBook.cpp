@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -22,10 +23,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
+#include "BTRVTables.h"
 #include "BTR_ListBox.h"
 #include "Controll.h"
 #include "ControllKeys.h"
+#include "DM_Btrieve.h"
+#include "GetFir_Para.h"
 #include "MessageService.h"
 #include "RecordListKinds.h"
 #include "TableIds.h"
@@ -33,12 +38,17 @@
 #include "VAccess.h"
 #include "btrieve_api.h"
 #include "calc/core/MaterialPrices.h"
+#include "calc/core/PosKalk.h"
 #include "jobcost/core/BookingKinds.h"
 #include "jobcost/core/Conversions.h"
 #include "jobcost/core/Frame.h"
 #include "jobcost/core/Stock.h"
+#include "jobcost/forms/CostPage.h"
 #include "jobcost/forms/EvaluationPages.h"
+#include "jobcost/forms/JournalView.h"
+#include "jobcost/forms/JournalViewProject.h"
 #include "jobcost/forms/ListsPage.h"
+#include "jobcost/forms/TransferPage.h"
 #include "masterdata/core/CostCentreFile.h"
 #include "navbar/OutBarModel.h"
 #include "navbar/WKOutBar.h"
@@ -113,14 +123,15 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
     bool enabled;
     QStyle::StandardPixmap picture;
   };
+  const bool pagesOnJournal = services_.DataModule && services_.DefineTable;
   const std::pair<const char*, std::vector<Item>> groups[] = {
       {"Buchen",
        {{"Buchungen", true, QStyle::SP_FileDialogNewFolder},
         {"Tabelle", true, QStyle::SP_FileDialogDetailedView},
-        {"Fibuübergabe", false, QStyle::SP_DriveNetIcon}}},
+        {"Fibuübergabe", pagesOnJournal, QStyle::SP_DriveNetIcon}}},
       {"Auswertung",
        {{"Projekt", true, QStyle::SP_DirIcon},
-        {"Kosten", false, QStyle::SP_FileDialogContentsView},
+        {"Kosten", pagesOnJournal, QStyle::SP_FileDialogContentsView},
         {"Listen", true, QStyle::SP_FileIcon},
         {"Statistik", true, QStyle::SP_FileDialogInfoView}}},
   };
@@ -156,6 +167,26 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
   });
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   OpenTables();
+  journalView_ = new TJournalView(
+      journal_, *bel_, *mat_,
+      [this] {
+        if (!lag_) {
+          lag_ = std::make_unique<TVAccess>("BB_LAG_Table");
+          lag_->SetTableName("LAG_Table");
+          services_.Controll->OpenTable(kTableStock, *lag_);
+        }
+        return lag_.get();
+      },
+      services_.Controll->Messages(), this);
+  connect(journalView_, &TJournalView::RowsChanged, this, [this] {
+    journalSum_->setText(QStringLiteral("Summe Gesamtpreis: ") +
+                         QLocale(QLocale::German).toString(journalView_->Sum(), 'f', 2));
+  });
+  connect(fieldSort_, &QToolButton::toggled, this, [this](bool on) {
+    fieldSort_->setText(on ? QStringLiteral("Feldsortierung ein")
+                           : QStringLiteral("Feldsortierung aus"));
+    journalView_->SetFieldSorting(on);
+  });
   searchList_->Firm = &services_.Controll->Firm().Settings;
   searchFields_ = {
       {projectEdit_, 'A', 6, fkt_.get(), 0},
@@ -626,12 +657,25 @@ QWidget* TWKBelegBook::BuildJournalPage() {
   };
   connect(month_, &QSpinBox::editingFinished, this, check);
   connect(year_, &QSpinBox::editingFinished, this, check);
+  fieldSort_ = new QToolButton;
+  fieldSort_->setObjectName(QStringLiteral("FeldSortJournal"));
+  fieldSort_->setCheckable(true);
+  fieldSort_->setText(QStringLiteral("Feldsortierung aus"));
+  fieldSort_->setToolTip(
+      QStringLiteral("Datenlöschung und Änderungen nur ohne Feldsortierung möglich"));
+  top->addWidget(fieldSort_);
+  auto* last = new QToolButton;
+  last->setObjectName(QStringLiteral("LastBuchungButton"));
+  last->setText(QStringLiteral("Letzte Bng."));
+  connect(last, &QToolButton::clicked, this, &TWKBelegBook::JumpToLastBooking);
+  top->addWidget(last);
   journal_ = new QTableWidget(0, 9);
-  journal_->setHorizontalHeaderLabels({"Datum", "Projekt", "Kennung", "Konto", "Bezeichnung",
-                                       "Menge", "Einheit", "Einzelpreis", "Gesamt"});
-  journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   journal_->horizontalHeader()->setStretchLastSection(true);
   v->addWidget(journal_, 1);
+  journalSum_ = new QLabel;
+  journalSum_->setObjectName(QStringLiteral("JournalSum"));
+  journalSum_->setAlignment(Qt::AlignRight);
+  v->addWidget(journalSum_);
   return page;
 }
 
@@ -669,6 +713,7 @@ void TWKBelegBook::FirstShow() {
 void TWKBelegBook::closeEvent(QCloseEvent* event) {
   if (Busy()) {
     if (evaluation_) evaluation_->Cancel();
+    if (costPage_) costPage_->StopPickLists();
     event->ignore();
     closeTimer_->start();
     return;
@@ -1414,11 +1459,97 @@ void TWKBelegBook::ShowPage(const QString& caption) {
     lists_->SetProject(projectPosition_);
   } else if (caption == kProject || caption == kStatistics) {
     ShowEvaluation(caption == kStatistics);
+  } else if (caption == QStringLiteral("Kosten")) {
+    ShowCostPage();
+  } else if (caption == QStringLiteral("Fibuübergabe")) {
+    ShowTransferPage();
   }
 }
 
 bool TWKBelegBook::Busy() const {
-  return busy_ || (evaluation_ && evaluation_->Busy());
+  return busy_ || (evaluation_ && evaluation_->Busy()) || (costPage_ && costPage_->Busy());
+}
+
+namespace {
+
+// A table view of the journal on the data module; null when it does not open.
+std::unique_ptr<TBTRVTable> JournalTable(const TWKBelegBookServices& services) {
+  auto table = std::make_unique<TBTRVTable>();
+  services.DefineTable("BEL_Table", *table);
+  table->SetTableName("WR_BEL_1.DAT");
+  // Texts in the data code page, as the window's record views read them.
+  table->SetConvertStrings(TConvertStrings::csConvertOEM);
+  TDM_Btrieve& dm = *services.DataModule;
+  try {
+    if (dm.OpenTable(kTableCostBooking, *table)) return table;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TWKBelegBook::ShowCostPage() {
+  if (!services_.DataModule || !services_.DefineTable) return;
+  if (!costPage_) {
+    belegDB_ = JournalTable(services_);
+    if (!belegDB_) return Warn(QStringLiteral("Die Buchungsdatei kann nicht geöffnet werden!"));
+    TCostPageServices s;
+    s.Controll = services_.Controll;
+    s.Journal = belegDB_.get();
+    s.Bel = bel_.get();
+    s.PickProject = services_.SearchProject;
+    s.PayrollFileName = services_.PayrollFileName;
+    s.PayrollFolder = services_.Controll->GetFirmPath(10);
+    s.OpenFolder = services_.OpenFolder;
+    s.Output = services_.Output;
+    s.SaveFileName = services_.SaveFileName;
+    s.OpenFileName = services_.OpenFileName;
+    s.LayoutFolder = services_.Controll->Environment().RootDir + services_.Controll->GetFirmPath(9);
+    s.Hint = services_.Hint;
+    s.ProjectTargets = [this](const QString& project, TTargetTable& targets,
+                              TProjectTargets* out) -> int {
+      if (!targetEngine_) {
+        targetEngine_ = std::make_unique<TPos_Kalk>(
+            calc::KalkSettings::FromFirm(services_.Controll->Firm().Settings));
+        for (auto [view, id, name] : {std::tuple{&targetFkt_, kTableProject, "FKT_Table"},
+                                      std::tuple{&targetPos_, kTablePosition, "POS_Table"}}) {
+          *view = std::make_unique<TVAccess>(std::string("NK_Soll_") + name);
+          (*view)->SetTableName(name);
+          services_.Controll->OpenTable(id, **view);
+        }
+        tempBelegDB_ = JournalTable(services_);
+      }
+      if (!tempBelegDB_) return -1;
+      return CalcProjectTargets(project, *targetFkt_, *targetPos_, *targetEngine_, *tempBelegDB_,
+                                costPage_->LastFilter().toStdString(), targets, out);
+    };
+    costPage_ = new TCostPage(std::move(s), this);
+    pages_->addWidget(costPage_);
+    costPage_->StartPickLists();
+  }
+  pages_->setCurrentWidget(costPage_);
+  costPage_->Enter();
+}
+
+void TWKBelegBook::ShowTransferPage() {
+  if (!services_.DataModule || !services_.DefineTable) return;
+  if (!transferPage_) {
+    fibuDB_ = JournalTable(services_);
+    if (!fibuDB_) return Warn(QStringLiteral("Die Buchungsdatei kann nicht geöffnet werden!"));
+    TTransferPageServices s;
+    s.Controll = services_.Controll;
+    s.Journal = fibuDB_.get();
+    s.Bel = bel_.get();
+    s.RootDir = services_.Controll->Environment().RootDir;
+    TForm_Controll* controll = services_.Controll;
+    s.RevenueAccount = [controll] { return int32_t(TGetFir_Para(*controll).GetErloesKonto()); };
+    s.Hint = services_.Hint;
+    transferPage_ = new TTransferPage(std::move(s), this);
+    pages_->addWidget(transferPage_);
+  }
+  pages_->setCurrentWidget(transferPage_);
+  transferPage_->Enter(services_.Today ? services_.Today() : QDate::currentDate());
 }
 
 void TWKBelegBook::ShowEvaluation(bool statistics) {
@@ -1428,6 +1559,14 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
         new jobcost::TEvaluationPages(*services_.Controll, *fkt_, *bel_, services_.Output, this);
     pages_->addWidget(evaluation_->ProjectPage());
     pages_->addWidget(evaluation_->StatisticsPage());
+    // The project's bookings under their filter bar, below the summary panel.
+    if (services_.DataModule && services_.DefineTable) projektDB_ = JournalTable(services_);
+    if (projektDB_) {
+      projectBookings_ = new TProjectBookings(
+          *projektDB_, [this] { return projectKey_.trimmed(); }, services_.Controll->Messages());
+      if (QLayout* layout = evaluation_->ProjectPage()->layout())
+        layout->addWidget(projectBookings_);
+    }
     evaluation_->ProjectActivated = [this](uint32_t position) { ChooseProjectAt(position); };
     if (services_.ShowProjectProperties)
       evaluation_->SetShowProjectProperties(services_.ShowProjectProperties);
@@ -1441,35 +1580,21 @@ void TWKBelegBook::ShowEvaluation(bool statistics) {
   if (fkt_->GetDirect() != 0) return;
   if (evaluation_->Busy()) return;
   evaluation_->Activate();
+  if (projectBookings_ && !statistics) projectBookings_->ApplyFilter(false);
+}
+
+void TWKBelegBook::JumpToLastBooking() {
+  if (booking_.position == 0) return;  // no booking in this window yet
+  int month = 0;
+  journalView_->JumpTo(booking_, &month);
+  month_->setValue(month);
+  filterLabel_->setText(MonthFilter(month, year_->value()));
+  journal_->setEnabled(journal_->rowCount() > 0);
 }
 
 void TWKBelegBook::LoadMonth() {
-  const int month = month_->value(), year = year_->value();
-  filterLabel_->setText(MonthFilter(month, year));
-  journal_->setRowCount(0);
-  const QDate from(year, month, 1), to(year, 12, 31);
-  const std::string mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')).toStdString();
-  bel_->Clear();
-  bel_->SetIndexNumber(kBelKeyMonth);
-  bel_->SetFieldValue("Monat", mm);
-  for (int16_t s = bel_->GetGreaterOrEqual(); s == 0; s = bel_->GetNext()) {
-    if (bel_->FieldText("Monat") != mm) break;
-    const QDate day = QDate::fromString(QString::fromStdString(bel_->FieldText("Datum")),
-                                        QStringLiteral("dd.MM.yyyy"));
-    if (day < from || day > to) continue;
-    const int r = journal_->rowCount();
-    journal_->insertRow(r);
-    const QString cells[] = {day.toString(QStringLiteral("dd.MM.yyyy")),
-                             fields::Trimmed(*bel_, "ProjektNr"),
-                             fields::Trimmed(*bel_, "Kennung"),
-                             fields::Trimmed(*bel_, "KontoNr"),
-                             fields::Trimmed(*bel_, "KtoBez1"),
-                             QString::number(fields::Real(*bel_, "Menge"), 'f', 2),
-                             fields::Trimmed(*bel_, "Einheit"),
-                             QString::number(fields::Real(*bel_, "EinzelPreis"), 'f', 2),
-                             QString::number(fields::Real(*bel_, "GesamtPreis"), 'f', 2)};
-    for (int c = 0; c < 9; ++c) journal_->setItem(r, c, new QTableWidgetItem(cells[c]));
-  }
+  filterLabel_->setText(MonthFilter(month_->value(), year_->value()));
+  journalView_->Load(month_->value(), year_->value());
   journal_->setEnabled(journal_->rowCount() > 0);
 }
 

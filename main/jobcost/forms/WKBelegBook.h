@@ -17,6 +17,7 @@
 #include "jobcost/core/Disposition.h"
 #include "jobcost/core/Journal.h"
 #include "jobcost/core/Panels.h"
+#include "jobcost/forms/CostPage.h"
 #include "report/forms/PrintSettingsPanel.h"
 #include "report/forms/QRStandardPreview.h"
 
@@ -38,9 +39,16 @@ class QTreeWidget;
 class TBTR_ListBox;
 class TCustomOutBar;
 class TForm_Controll;
+class TPos_Kalk;
 class TVAccess;
+class TBTRVTable;
+class TDM_Btrieve;
 namespace jobcost {
+class TCostPage;
 class TEvaluationPages;
+class TJournalView;
+class TProjectBookings;
+class TTransferPage;
 class TListsPage;
 }  // namespace jobcost
 namespace print {
@@ -64,7 +72,7 @@ struct TWKBelegBookServices {
   // disabled.
   print::TReportOutput* Output = nullptr;
   // The project search; the chosen project's number, empty when cancelled. Absent: "Statistik"
-  // without a project shows empty pages.
+  // without a project shows empty pages and the cost page's project fields take typing only.
   std::function<QString(QWidget* parent)> SearchProject;
   // The project explorer on the project's record, view only; absent: "Projekt-Eigenschaften"
   // stays disabled.
@@ -73,6 +81,18 @@ struct TWKBelegBookServices {
   print::TPreviewHooks PreviewHooks;
   std::function<void()> Beep;
   std::function<QDate()> Today;
+  // The data module the journal's table views of the pages "Kosten" and "Fibuübergabe" open on;
+  // absent: both pages stay disabled.
+  TDM_Btrieve* DataModule = nullptr;
+  // Gives a table view the fields and keys of the schema's table.
+  std::function<void(const std::string& table, TBTRVTable& view)> DefineTable;
+  // The save dialog of the payroll file; empty when cancelled. Absent: the export is refused.
+  std::function<QString(QWidget* parent, const QString& folder)> PayrollFileName;
+  std::function<void(const QString& folder)> OpenFolder;
+  // The cost table's save and open dialogs; absent: its exports and layouts stay disabled.
+  jobcost::TFileDialog SaveFileName;
+  jobcost::TFileDialog OpenFileName;
+  std::function<void(const QString& text)> Hint;  // the main window's status line
 };
 
 class TWKBelegBook : public QWidget {
@@ -136,6 +156,11 @@ class TWKBelegBook : public QWidget {
   QLineEdit* VoucherAccountField() const { return vKtoNr_; }
   // The pages "Projekt" and "Statistik"; null until one was first chosen.
   jobcost::TEvaluationPages* Evaluation() const { return evaluation_; }
+  // The pages "Kosten" and "Fibuübergabe"; null until first chosen.
+  jobcost::TCostPage* CostPage() const { return costPage_; }
+  jobcost::TTransferPage* TransferPage() const { return transferPage_; }
+  // The project page's bookings under their filter bar; null until "Projekt" was first chosen.
+  jobcost::TProjectBookings* ProjectBookings() const { return projectBookings_; }
   // The page "Listen".
   jobcost::TListsPage* Lists() const { return lists_; }
   // A booking or an evaluation worker is running.
@@ -223,6 +248,17 @@ class TWKBelegBook : public QWidget {
   bool pageLock_ = false;
   QTimer* closeTimer_ = nullptr;
   jobcost::TEvaluationPages* evaluation_ = nullptr;
+  // The journal's table views of the cost page (`BelegDB`) and of the transfer (`FibuDB`).
+  std::unique_ptr<TBTRVTable> belegDB_, fibuDB_, tempBelegDB_;
+  // The group footers' project targets read on views of their own.
+  std::unique_ptr<TVAccess> targetFkt_, targetPos_;
+  std::unique_ptr<TPos_Kalk> targetEngine_;
+  jobcost::TCostPage* costPage_ = nullptr;
+  jobcost::TTransferPage* transferPage_ = nullptr;
+  jobcost::TProjectBookings* projectBookings_ = nullptr;
+  std::unique_ptr<TBTRVTable> projektDB_;
+  void ShowCostPage();
+  void ShowTransferPage();
   jobcost::TListsPage* lists_ = nullptr;
 
   TCustomOutBar* outBar_ = nullptr;
@@ -280,4 +316,14 @@ class TWKBelegBook : public QWidget {
   QSpinBox *month_ = nullptr, *year_ = nullptr;
   QLabel* filterLabel_ = nullptr;
   QTableWidget* journal_ = nullptr;
+  jobcost::TJournalView* journalView_ = nullptr;
+  QToolButton* fieldSort_ = nullptr;
+  QLabel* journalSum_ = nullptr;
+
+ public:
+  jobcost::TJournalView* JournalView() const { return journalView_; }
+  QToolButton* FieldSortButton() const { return fieldSort_; }
+  QLabel* JournalSum() const { return journalSum_; }
+  // "Letzte Bng.".
+  void JumpToLastBooking();
 };
