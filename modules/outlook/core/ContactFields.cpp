@@ -333,7 +333,7 @@ bool IsWritableContactName(const QString& name) {
 QString ReadContactField(const TVCard& card, const QString& name, const QString& entryID) {
   const Def* d = FindDef(name);
   if (!d) return {};
-  const QString prop = QString::fromLatin1(d->Prop);
+  const QLatin1StringView prop(d->Prop);
   switch (d->K) {
     case Kind::Own:
       return card.Value(OwnName(*d));
@@ -344,11 +344,11 @@ QString ReadContactField(const TVCard& card, const QString& name, const QString&
       return p ? p->Component(d->Index) : QString();
     }
     case Kind::Address: {
-      const int i = FindAdr(card, prop);
+      const int i = FindAdr(card, QString(prop));
       return i < 0 ? QString() : card.Properties[i].Component(d->Index);
     }
     case Kind::Label: {
-      const int i = FindAdr(card, prop);
+      const int i = FindAdr(card, QString(prop));
       return i < 0 ? QString() : ComposedAddress(card.Properties[i]);
     }
     case Kind::Tel: {
@@ -360,7 +360,7 @@ QString ReadContactField(const TVCard& card, const QString& name, const QString&
       return i < 0 ? QString() : card.Properties[i].Text();
     }
     case Kind::Url: {
-      const int i = FindUrl(card, prop);
+      const int i = FindUrl(card, QString(prop));
       return i < 0 ? QString() : card.Properties[i].Text();
     }
     case Kind::Birthday: {
@@ -468,8 +468,8 @@ void WriteContactField(TVCard& card, const QString& name, const QString& text) {
       if (text.isEmpty() && i >= 0) {
         // Keep the later addresses in their places.
         props[i].Raw.clear();
-        std::erase_if(props,
-                      [](const TVCardProperty& p) { return p.Name == "EMAIL" && p.Raw.isEmpty(); });
+        props.removeIf(
+            [](const TVCardProperty& p) { return p.Name == "EMAIL" && p.Raw.isEmpty(); });
         return;
       }
       setWhole(i, "EMAIL", {});

@@ -1,5 +1,6 @@
 #include "outlook/core/ContactStore.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +18,11 @@ bool UsablePart(const QString& part) {
   return !part.isEmpty() && !part.startsWith('.') && !part.contains('\\') && !part.contains('/');
 }
 
-QDateTime Stamp(const QString& dir) {
-  return QFileInfo(dir).fileTime(QFileDevice::FileModificationTime);
+// The folder's change time to the nanosecond; {} when it cannot be read.
+TFolderStamp Stamp(const QString& dir) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return {};
+  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
 }
 
 }  // namespace
@@ -85,13 +89,18 @@ void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& ca
 }
 
 const TContactFolder& TContactStore::Folder(const QString& path) {
+  // A folder read before is checked by its change time only; a folder that changed (a link put
+  // in its place among them) is checked again before it is read.
+  auto known = folders_.find(path);
+  if (known != folders_.end()) {
+    const TFolderStamp now = Stamp(root_ + '/' + path);
+    if (now.Valid && now == known->second.Stamp) return known->second;
+  }
   const QString dir = DirOf(path);
   if (dir.isEmpty())
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(path).toStdString());
-  const QDateTime stamp = Stamp(dir);
-  auto it = folders_.find(path);
-  if (it != folders_.end() && it->second.Stamp == stamp && stamp.isValid()) return it->second;
+  const TFolderStamp stamp = Stamp(dir);
 
   TContactFolder folder;
   folder.Stamp = stamp;
@@ -109,9 +118,9 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
       const int at = int(folder.Items.size());
       // The first card of an EntryID is the one found.
       if (!folder.ByEntryID.contains(item.EntryID)) folder.ByEntryID.insert(item.EntryID, at);
-      const QString customer = ReadContactField(item.Card, "CustomerID", item.EntryID);
+      const QString customer = item.Card.Value(u"X-WERKORA-CUSTOMERID");
       if (!customer.isEmpty()) folder.ByCustomerID[customer] << at;
-      const QString full = item.Card.Value("FN");
+      const QString full = item.Card.Value(u"FN");
       if (!full.isEmpty()) folder.ByFullName[full] << at;
       folder.Items.push_back(std::move(item));
     }

@@ -36,12 +36,18 @@ struct TContactItem {
 };
 using TContactItemPtr = std::shared_ptr<TContactItem>;
 
+struct TFolderStamp {
+  bool Valid = false;
+  int64_t Seconds = 0, Nanoseconds = 0;
+  bool operator==(const TFolderStamp&) const = default;
+};
+
 struct TContactFolder {
   std::vector<TContactItem> Items;  // files by name, cards in file order
   QHash<QString, int> ByEntryID;
   QHash<QString, QList<int>> ByCustomerID;
   QHash<QString, QList<int>> ByFullName;
-  QDateTime Stamp;  // the folder's change time when it was read
+  TFolderStamp Stamp;  // the folder's change time when it was read
 };
 
 struct TFolderInfo {

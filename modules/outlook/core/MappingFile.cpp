@@ -22,7 +22,9 @@ QByteArray EncodeText(const QString& text) {
       out += "&lt;";
     else if (c == '>')
       out += "&gt;";
-    else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+    else if (c == '\r')
+      out += "&#13;";  // a reader turns a bare CR into LF
+    else if (c < 0x20 && c != '\t' && c != '\n')
       continue;
     else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
       continue;

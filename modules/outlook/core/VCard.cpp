@@ -6,35 +6,43 @@ namespace outlook {
 
 namespace {
 
-// The logical lines of the bytes: folded lines joined, QUOTED-PRINTABLE soft breaks joined.
-std::vector<QByteArray> LogicalLines(const QByteArray& bytes) {
-  std::vector<QByteArray> physical;
-  int start = 0;
-  const int n = bytes.size();
-  for (int i = 0; i < n; ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      physical.push_back(bytes.mid(start, i - start));
-      if (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
+// Whether the name part of a line declares QUOTED-PRINTABLE (2.1 also as a bare parameter).
+bool IsQuotedPrintable(const QByteArray& head) {
+  for (const QByteArray& param : head.split(';').mid(1)) {
+    QByteArray p = param.trimmed().toUpper();
+    if (p.startsWith("ENCODING=")) p = p.mid(9).trimmed();
+    if (p == "QUOTED-PRINTABLE") return true;
   }
-  if (start < n) physical.push_back(bytes.mid(start));
+  return false;
+}
 
+// The logical lines of the bytes: folded lines joined, QUOTED-PRINTABLE soft breaks joined. A
+// line that needs no joining refers to the bytes, which outlive the lines.
+std::vector<QByteArray> LogicalLines(const QByteArray& bytes) {
   std::vector<QByteArray> lines;
   bool softBreak = false;
-  for (const QByteArray& line : physical) {
+  const char* data = bytes.constData();
+  const qsizetype n = bytes.size();
+  qsizetype start = 0;
+  while (start < n) {
+    qsizetype end = start;
+    while (end < n && data[end] != '\r' && data[end] != '\n') ++end;
+    const QByteArrayView line(data + start, end - start);
+    start = end + 1;
+    if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n') ++start;
+    const bool folded = !lines.empty() && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
+    // A line that refers to the bytes is copied as soon as it is changed.
     if (softBreak && !lines.empty()) {
       lines.back().chop(1);
       lines.back() += line;
-    } else if (!lines.empty() && !line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
-      lines.back() += line.mid(1);
+    } else if (folded) {
+      lines.back() += line.sliced(1);
     } else {
-      lines.push_back(line);
+      lines.push_back(QByteArray::fromRawData(line.data(), line.size()));
     }
     const QByteArray& last = lines.back();
-    const int colon = last.indexOf(':');
-    softBreak =
-        colon > 0 && last.endsWith('=') && last.left(colon).toUpper().contains("QUOTED-PRINTABLE");
+    const qsizetype colon = last.indexOf(':');
+    softBreak = colon > 0 && last.endsWith('=') && IsQuotedPrintable(last.left(colon));
   }
   return lines;
 }
@@ -80,7 +88,14 @@ QByteArray DecodeQuotedPrintable(const QByteArray& s) {
   return out;
 }
 
+bool IsAscii(const QByteArray& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 QString DecodeText(const QByteArray& bytes, const QString& charset) {
+  if (IsAscii(bytes)) return QString::fromLatin1(bytes);
   if (!charset.isEmpty()) {
     QStringDecoder decoder(charset.toLatin1().constData());
     if (decoder.isValid()) {
@@ -119,7 +134,10 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
     }
   }
   if (colon <= 0) return false;
-  const QList<QByteArray> head = SplitOutsideQuotes(line.left(colon), ';');
+  const QByteArray headText = QByteArray::fromRawData(line.constData(), colon);
+  // Most lines carry no parameters.
+  const QList<QByteArray> head =
+      headText.contains(';') ? SplitOutsideQuotes(headText, ';') : QList<QByteArray>{headText};
   QByteArray name = head[0].trimmed();
   const int dot = name.lastIndexOf('.');
   if (dot >= 0) {
@@ -127,7 +145,7 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
     name = name.mid(dot + 1);
   }
   if (!UsableName(name)) return false;
-  p.Name = QString::fromLatin1(name).toUpper();
+  p.Name = QString::fromLatin1(name.toUpper());
   QString encoding, charset;
   for (int i = 1; i < head.size(); ++i) {
     const QByteArray& param = head[i];
@@ -137,7 +155,8 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
     QString value = Unquoted(eq < 0 ? param : param.mid(eq + 1));
     key = key.toUpper();
     if (!UsableName(key.toLatin1())) continue;
-    if (key == "ENCODING" && value.compare("QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
+    if ((key == "ENCODING" || eq < 0) &&
+        value.compare("QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) {
       encoding = value;
       continue;
     }
@@ -152,9 +171,11 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
   if (!encoding.isEmpty()) raw = DecodeQuotedPrintable(raw);
   QString text = DecodeText(raw, charset);
   // A decoded line break belongs in the value as its escape.
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-  text.replace(QChar('\r'), QStringLiteral("\\n"));
-  text.replace(QChar('\n'), QStringLiteral("\\n"));
+  if (text.contains(QChar('\r')) || text.contains(QChar('\n'))) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+    text.replace(QChar('\r'), QStringLiteral("\\n"));
+    text.replace(QChar('\n'), QStringLiteral("\\n"));
+  }
   p.Raw = text;
   return true;
 }
@@ -204,7 +225,8 @@ QByteArray ParamValue(const QString& key, const QString& value) {
   v.remove(QChar('"'));
   v.remove(QChar('\r'));
   v.remove(QChar('\n'));
-  const bool quote = key != "TYPE" && (v.contains(':') || v.contains(';') || v.contains(','));
+  v = v.trimmed();
+  const bool quote = v.contains(':') || v.contains(';') || (key != "TYPE" && v.contains(','));
   return quote ? ('"' + v.toUtf8() + '"') : v.toUtf8();
 }
 
@@ -301,19 +323,20 @@ QString EscapeValue(const QString& text, bool) {
   return out;
 }
 
-const TVCardProperty* TVCard::Find(const QString& name) const {
+const TVCardProperty* TVCard::Find(QAnyStringView name) const {
   for (const TVCardProperty& p : Properties)
-    if (p.Name == name) return &p;
+    if (QAnyStringView::compare(p.Name, name) == 0) return &p;
   return nullptr;
 }
 
-TVCardProperty* TVCard::Find(const QString& name) {
-  for (TVCardProperty& p : Properties)
-    if (p.Name == name) return &p;
+TVCardProperty* TVCard::Find(QAnyStringView name) {
+  for (qsizetype i = 0; i < Properties.size(); ++i)
+    if (QAnyStringView::compare(std::as_const(Properties)[i].Name, name) == 0)
+      return &Properties[i];
   return nullptr;
 }
 
-QString TVCard::Value(const QString& name) const {
+QString TVCard::Value(QAnyStringView name) const {
   const TVCardProperty* p = Find(name);
   return p ? p->Text() : QString();
 }
@@ -333,7 +356,7 @@ void TVCard::SetValue(const QString& name, const QString& text) {
 }
 
 void TVCard::Remove(const QString& name) {
-  std::erase_if(Properties, [&](const TVCardProperty& p) { return p.Name == name; });
+  Properties.removeIf([&](const TVCardProperty& p) { return p.Name == name; });
 }
 
 std::vector<TVCard> ReadVCards(const QByteArray& bytes) {

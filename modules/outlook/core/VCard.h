@@ -4,7 +4,9 @@
 // not understand is written back unchanged.
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -17,7 +19,7 @@ struct TVCardProperty {
   QString Name;   // upper case: "TEL", "X-WERKORA-CUSTOMERID"
   // Parameters in their order, names upper case; 2.1's bare "WORK" becomes TYPE=WORK. ENCODING
   // and CHARSET are taken off once the value is decoded.
-  std::vector<std::pair<QString, QString>> Params;
+  QList<std::pair<QString, QString>> Params;
   // The value as the card writes it, escapes kept (components split at an unescaped ";").
   QString Raw;
 
@@ -36,12 +38,13 @@ struct TVCardProperty {
 };
 
 struct TVCard {
-  QString Version;                         // as read: "2.1", "3.0", "4.0"
-  std::vector<TVCardProperty> Properties;  // without BEGIN, END and VERSION
+  QString Version;  // as read: "2.1", "3.0", "4.0"
+  // Without BEGIN, END and VERSION. Shared until changed, so that copies of a card cost nothing.
+  QList<TVCardProperty> Properties;
 
-  const TVCardProperty* Find(const QString& name) const;
-  TVCardProperty* Find(const QString& name);
-  QString Value(const QString& name) const;  // the first such property's text, "" without
+  const TVCardProperty* Find(QAnyStringView name) const;
+  TVCardProperty* Find(QAnyStringView name);
+  QString Value(QAnyStringView name) const;  // the first such property's text, "" without
   void SetValue(const QString& name, const QString& text);  // "" removes every such property
   void Remove(const QString& name);
 };

@@ -266,9 +266,9 @@ bool TOutlookClass::ListFolderItems(const QString&, QStringList* names, const QS
   return true;
 }
 
-QString TOutlookClass::FindContactEntryID(const TOutlookFolder& entry, const QString& fullName,
-                                          const QString& customerID) {
-  if (!store_) return {};
+const TContactItem* TOutlookClass::FindItem(const TOutlookFolder& entry, const QString& fullName,
+                                            const QString& customerID) {
+  if (!store_) return nullptr;
   const TContactFolder& folder = store_->Folder(entry.EntryID);
   QList<int> candidates;
   if (!fullName.isEmpty()) candidates += folder.ByFullName.value(fullName);
@@ -277,9 +277,15 @@ QString TOutlookClass::FindContactEntryID(const TOutlookFolder& entry, const QSt
   for (int i : candidates) {
     const TContactItem& item = folder.Items[i];
     if (SkipPrivate && IsPrivate(item)) continue;
-    return item.EntryID;
+    return &item;
   }
-  return {};
+  return nullptr;
+}
+
+QString TOutlookClass::FindContactEntryID(const TOutlookFolder& entry, const QString& fullName,
+                                          const QString& customerID) {
+  const TContactItem* item = FindItem(entry, fullName, customerID);
+  return item ? item->EntryID : QString();
 }
 
 TContactItemPtr TOutlookClass::GetContactItem(const QString& path, const QString& fullName,
@@ -288,8 +294,11 @@ TContactItemPtr TOutlookClass::GetContactItem(const QString& path, const QString
   if (!folder) return nullptr;
   QString id = entryID;
   if (id.isEmpty() && fullName.isEmpty() && !customerID.isEmpty()) {
-    id = FindContactEntryID(*folder, {}, customerID);
-    if (id.isEmpty()) return nullptr;
+    const TContactItem* found = FindItem(*folder, {}, customerID);
+    if (!found) return nullptr;
+    // The search read the folder just now: the item found is the one to get.
+    if (folder->DefaultItemType != 1 && folder->DefaultItemType != 2) return nullptr;
+    return std::make_shared<TContactItem>(*found);
   }
   if (folder->DefaultItemType != 1 && folder->DefaultItemType != 2) return nullptr;
   try {

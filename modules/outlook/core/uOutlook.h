@@ -102,6 +102,9 @@ class TOutlookClass {
   TContactStore* Store() { return store_.get(); }
 
  private:
+  // The first item of the folder that matches (private ones passed over when SkipPrivate).
+  const TContactItem* FindItem(const TOutlookFolder& folder, const QString& fullName,
+                               const QString& customerID);
   bool ReadFolder(const QString& entryID, const QString& storeID, TOutlookFolder& entry);
   int ReadSubFolders(const QString& entryID, const QString& parentPath, const QString& storeID,
                      std::vector<TFolderTreeNode>& nodes, bool& failed);
