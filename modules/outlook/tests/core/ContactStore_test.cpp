@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "MessageService.h"
+#include "UserRegistry.h"
 #include "outlook/core/ContactFields.h"
 #include "outlook/core/uOutlook.h"
 
@@ -146,6 +147,24 @@ TEST_F(ContactStoreTest, ConnectNamesTheRootAndTheStore) {
   EXPECT_TRUE(outlook_.SkipPrivate);
 }
 
+TEST_F(ContactStoreTest, WithoutAComputerTheSettingNamesTheRoot) {
+  const QString setting = dir_.path() + "/Einstellung/Speicher/";
+  {
+    UserRegistry registry("Outlook");
+    ASSERT_TRUE(registry.WriteString("Kontaktspeicher", setting));
+    ASSERT_TRUE(registry.Flush());
+  }
+  TOutlookClass local(messages_);  // no root of its own
+  for (const char* computer : {"", "localhost"}) {
+    ASSERT_TRUE(local.Connect(computer, {}, {})) << computer;
+    local.SetWantedItemType(2);
+    ASSERT_TRUE(local.ReadFolderTree(tree_));
+    ASSERT_EQ(tree_.size(), 1u);  // made with its store
+    EXPECT_EQ(tree_[0].Caption, "Kontakte");
+  }
+  EXPECT_TRUE(QFileInfo(setting + "Kontakte").isDir());
+}
+
 TEST_F(ContactStoreTest, ListFolderItemsPassesOverPrivateOnes) {
   Open();
   TOutlookFolder f;
@@ -253,6 +272,23 @@ TEST_F(ContactStoreTest, HostileNamesStayInTheRoot) {
   EXPECT_EQ(QFileInfo(copy->File).absolutePath(), root_ + "/Kontakte/Kunden");
   EXPECT_TRUE(QDir(outside.path()).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir_.path() + "/ausserhalb"));
+}
+
+TEST_F(ContactStoreTest, ItemsAndFoldersOpenWithTheDesktop) {
+  QStringList opened;
+  outlook_.OpenWithDesktop = [&](const QString& path) {
+    opened << path;
+    return true;
+  };
+  outlook_.DisplayFolder("Kontakte\\Kunden");  // not connected
+  Open();
+  outlook_.DisplayItem("Kontakte\\Kunden", "10002", {}, false);
+  outlook_.DisplayItem("Kontakte\\Kunden", {}, "uid-weg", true);
+  outlook_.DisplayItem("Kontakte\\Kunden", {}, "uid-c", true);  // private ones show too
+  outlook_.DisplayFolder("Kontakte\\Kunden");
+  outlook_.DisplayFolder("Kontakte\\Fehlt");
+  EXPECT_EQ(opened, QStringList({root_ + "/Kontakte/Kunden/drei.vcf",
+                                 root_ + "/Kontakte/Kunden/drei.vcf", root_ + "/Kontakte/Kunden"}));
 }
 
 TEST_F(ContactStoreTest, PropertiesReadAsOneLine) {
