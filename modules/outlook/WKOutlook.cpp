@@ -3,7 +3,7 @@
 // DestroyOutlookForm frees it, so that the next call creates a fresh one.
 #include <QCoreApplication>
 #include <QDir>
-#include <memory>
+#include <QPointer>
 
 #include "BTRVQtHooks.h"
 #include "LibraryEntryPoints.h"
@@ -17,8 +17,9 @@ libframe::TLibraryValues& Values() {
   return values;
 }
 
-std::unique_ptr<outlook::TMain>& Wizard() {
-  static std::unique_ptr<outlook::TMain> wizard;
+// Owned by the caller's window as well: a wizard that went with it is not freed again.
+QPointer<outlook::TMain>& Wizard() {
+  static QPointer<outlook::TMain> wizard;
   return wizard;
 }
 
@@ -43,9 +44,9 @@ extern "C" __attribute__((visibility("default"))) void CreateOutlookForm(
   auto& wizard = Wizard();
   if (!wizard) {
     // The root folder is the current folder when the wizard is made (the host's own).
-    wizard = std::make_unique<outlook::TMain>(
-        appHandle, Values(), CurrentMessageService(), QDir::currentPath() + u'/',
-        QCoreApplication::applicationDirPath() + QStringLiteral("/schema/"));
+    wizard =
+        new outlook::TMain(appHandle, Values(), CurrentMessageService(), QDir::currentPath() + u'/',
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/schema/"));
     wizard->HelpFile = Text(helpFile);
   }
   wizard->Mode = mode;
@@ -58,5 +59,6 @@ extern "C" __attribute__((visibility("default"))) void CreateOutlookForm(
 }
 
 extern "C" __attribute__((visibility("default"))) void DestroyOutlookForm() {
-  Wizard().reset();
+  delete Wizard().data();
+  Wizard().clear();
 }

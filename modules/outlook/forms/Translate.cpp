@@ -247,6 +247,12 @@ void TTranslate::ChangeComment() {
 void TTranslate::ChangeDirection(bool toExport) {
   QRadioButton* chosen = toExport ? rbutExport : rbutImport;
   QRadioButton* other = toExport ? rbutImport : rbutExport;
+  if (!chosen->isChecked()) {
+    // A click on the direction that holds already: nothing changes.
+    const QSignalBlocker block(chosen);
+    chosen->setChecked(true);
+    return;
+  }
   const bool wasOther = other->isChecked();
   const QString text = QStringLiteral(
                            "Möchsten Sie wirklich die Datenrichtung auf \"%1\" ändern?\n"

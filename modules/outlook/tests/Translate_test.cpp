@@ -131,6 +131,9 @@ TEST_F(TranslateTest, CloseDiscardsAndDeleteAllAsks) {
 
 TEST_F(TranslateTest, DirectionChangeCancelKeepsYesSavesEmpty) {
   auto e = Editor();
+  e->rbutExport->click();  // the direction it has: no question
+  EXPECT_TRUE(e->rbutExport->isChecked());
+  EXPECT_TRUE(messages_.Messages().empty());
   messages_.QueueAnswer(MessageAnswer::Cancel);
   e->rbutImport->click();
   EXPECT_TRUE(e->rbutExport->isChecked());
