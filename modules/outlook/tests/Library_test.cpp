@@ -169,7 +169,7 @@ TEST_F(LibraryTest, DataSetNamesFindTheirDataDirectory) {
       {"Standard", "", "DATA/BASE/"},
       // The host's own rule: "Standard" in any case is the standard data set.
       {"standard", "", "DATA/BASE/"},
-      {"Zweigstelle", "Zweigste", "DATA/LANG/"},
+      {"Zweigstell", "Zweigste", "DATA/LANG/"},  // ten characters: the first eight
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mandant);
