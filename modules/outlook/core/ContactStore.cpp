@@ -1,0 +1,211 @@
+#include "outlook/core/ContactStore.h"
+
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QUuid>
+
+#include "outlook/core/ContactFields.h"
+
+namespace outlook {
+
+namespace {
+
+bool UsablePart(const QString& part) {
+  return !part.isEmpty() && !part.startsWith('.') && !part.contains('\\') && !part.contains('/');
+}
+
+// The folder's change time to the nanosecond; {} when it cannot be read.
+TFolderStamp Stamp(const QString& dir) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return {};
+  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+QString CardEntryID(const TVCard& card, const QString& file, int index) {
+  const QString uid = card.Value("UID").trimmed();
+  if (!uid.isEmpty()) return uid;
+  return QFileInfo(file).fileName() + '#' + QString::number(index);
+}
+
+TContactStore::TContactStore(const QString& root) {
+  root_ = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+}
+
+QString TContactStore::DirOf(const QString& path) const {
+  const QStringList parts = path.split('/', Qt::KeepEmptyParts);
+  if (!path.isEmpty())
+    for (const QString& part : parts)
+      if (!UsablePart(part)) return {};
+  const QString dir = path.isEmpty() ? root_ : root_ + '/' + path;
+  const QFileInfo info(dir);
+  if (!info.isDir()) return {};
+  const QString canonical = info.canonicalFilePath();
+  const QString canonicalRoot = QFileInfo(root_).canonicalFilePath();
+  if (canonical != canonicalRoot && !canonical.startsWith(canonicalRoot + '/')) return {};
+  return dir;
+}
+
+QStringList TContactStore::SubFolders(const QString& path) const {
+  const QString dir = DirOf(path);
+  if (dir.isEmpty()) return {};
+  QStringList names;
+  for (const QString& name : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    if (UsablePart(name) && !DirOf(path.isEmpty() ? name : path + '/' + name).isEmpty())
+      names << name;
+  return names;
+}
+
+TFolderInfo TContactStore::FolderInfo(const QString& path) const {
+  TFolderInfo info;
+  const QString dir = DirOf(path);
+  if (dir.isEmpty() || !QFileInfo::exists(dir + "/ordner.ini")) return info;
+  QSettings ini(dir + "/ordner.ini", QSettings::IniFormat);
+  info.Description = ini.value("Ordner/Beschreibung").toString();
+  bool ok = false;
+  const int type = ini.value("Ordner/Elementtyp").toInt(&ok);
+  if (ok && type >= 0 && type <= 7) info.ItemType = type;
+  return info;
+}
+
+std::vector<TVCard> TContactStore::ReadFile(const QString& file) const {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return ReadVCards(f.readAll());
+}
+
+void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& cards) {
+  QSaveFile f(file);
+  if (!f.open(QIODevice::WriteOnly) || f.write(WriteVCards(cards)) < 0 || !f.commit())
+    throw EContactStoreError(
+        QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht geschrieben werden: %2")
+            .arg(file, f.errorString())
+            .toStdString());
+}
+
+const TContactFolder& TContactStore::Folder(const QString& path) {
+  // A folder read before is checked by its change time only; a folder that changed (a link put
+  // in its place among them) is checked again before it is read.
+  auto known = folders_.find(path);
+  if (known != folders_.end()) {
+    const TFolderStamp now = Stamp(root_ + '/' + path);
+    if (now.Valid && now == known->second.Stamp) return known->second;
+  }
+  const QString dir = DirOf(path);
+  if (dir.isEmpty())
+    throw EContactStoreError(
+        QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(path).toStdString());
+  const TFolderStamp stamp = Stamp(dir);
+
+  TContactFolder folder;
+  folder.Stamp = stamp;
+  const QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Name);
+  for (const QString& name : files) {
+    const QString file = dir + '/' + name;
+    std::vector<TVCard> cards = ReadFile(file);
+    for (int i = 0; i < int(cards.size()); ++i) {
+      TContactItem item;
+      item.Folder = path;
+      item.File = file;
+      item.Index = i;
+      item.EntryID = CardEntryID(cards[i], file, i);
+      item.Card = std::move(cards[i]);
+      const int at = int(folder.Items.size());
+      // The first card of an EntryID is the one found.
+      if (!folder.ByEntryID.contains(item.EntryID)) folder.ByEntryID.insert(item.EntryID, at);
+      const QString customer = item.Card.Value(u"X-WERKORA-CUSTOMERID");
+      if (!customer.isEmpty()) folder.ByCustomerID[customer] << at;
+      const QString full = item.Card.Value(u"FN");
+      if (!full.isEmpty()) folder.ByFullName[full] << at;
+      folder.Items.push_back(std::move(item));
+    }
+  }
+  return folders_[path] = std::move(folder);
+}
+
+TContactItemPtr TContactStore::Item(const QString& path, const QString& entryID) {
+  const TContactFolder& folder = Folder(path);
+  const auto it = folder.ByEntryID.constFind(entryID);
+  if (entryID.isEmpty() || it == folder.ByEntryID.cend()) return nullptr;
+  return std::make_shared<TContactItem>(folder.Items[*it]);
+}
+
+TContactItemPtr TContactStore::NewItem(const QString& path) const {
+  if (DirOf(path).isEmpty()) return nullptr;
+  auto item = std::make_shared<TContactItem>();
+  item->Folder = path;
+  item->EntryID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  item->Card.Version = QStringLiteral("4.0");
+  item->Card.SetValue("UID", item->EntryID);
+  return item;
+}
+
+int TContactStore::PlaceOf(const std::vector<TVCard>& cards, const QString& file,
+                           const QString& entryID) {
+  for (int i = 0; i < int(cards.size()); ++i)
+    if (CardEntryID(cards[i], file, i) == entryID) return i;
+  return -1;
+}
+
+void TContactStore::Save(TContactItem& item) {
+  const QString dir = DirOf(item.Folder);
+  if (dir.isEmpty())
+    throw EContactStoreError(
+        QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
+  // Every card carries FN; a card without a name gets an empty one.
+  if (!item.Card.Find("FN")) {
+    item.Card.Properties.insert(item.Card.Properties.begin(), TVCardProperty{});
+    item.Card.Properties.front().Name = "FN";
+  }
+  if (item.File.isEmpty()) {
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    item.File = dir + '/' + uuid + ".vcf";
+    item.Index = 0;
+    WriteFile(item.File, {item.Card});
+  } else {
+    std::vector<TVCard> cards = ReadFile(item.File);
+    int place = item.Index >= 0 && item.Index < int(cards.size()) &&
+                        CardEntryID(cards[item.Index], item.File, item.Index) == item.EntryID
+                    ? item.Index
+                    : PlaceOf(cards, item.File, item.EntryID);
+    if (place < 0)
+      throw EContactStoreError(QStringLiteral("Der Kontakt \"%1\" ist nicht mehr vorhanden.")
+                                   .arg(item.Card.Value("FN"))
+                                   .toStdString());
+    cards[place] = item.Card;
+    item.Index = place;
+    WriteFile(item.File, cards);
+  }
+  folders_.erase(item.Folder);
+}
+
+void TContactStore::Delete(const TContactItem& item) {
+  if (item.File.isEmpty()) return;
+  if (DirOf(item.Folder).isEmpty() || QFileInfo(item.File).absolutePath() != DirOf(item.Folder))
+    throw EContactStoreError(
+        QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
+  std::vector<TVCard> cards = ReadFile(item.File);
+  const int place = item.Index >= 0 && item.Index < int(cards.size()) &&
+                            CardEntryID(cards[item.Index], item.File, item.Index) == item.EntryID
+                        ? item.Index
+                        : PlaceOf(cards, item.File, item.EntryID);
+  if (place < 0) return;
+  cards.erase(cards.begin() + place);
+  if (cards.empty()) {
+    if (!QFile::remove(item.File))
+      throw EContactStoreError(
+          QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
+              .arg(item.File)
+              .toStdString());
+  } else {
+    WriteFile(item.File, cards);
+  }
+  folders_.erase(item.Folder);
+}
+
+}  // namespace outlook

@@ -1,0 +1,97 @@
+// Our contact store: a root folder whose folders are stores and whose folders below are contact
+// folders, each holding ".vcf" files of one or more cards and an optional "ordner.ini"
+// ([Ordner] Beschreibung=, Elementtyp=; no type: contacts, 2).
+//
+// Folders are named by their path below the root, parts joined by "/"; a path that has "." or
+// ".." parts, or that leaves the root through a link, names no folder. A folder's cards are read
+// once and kept with an index by UID, CustomerID and FullName until the folder changes on disk;
+// files we write are written whole, atomically, and named by a UUID we draw.
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "outlook/core/VCard.h"
+
+namespace outlook {
+
+// A store operation failed (a file that cannot be written, a card that is gone).
+class EContactStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TContactItem {
+  QString Folder;   // the folder's path below the root
+  QString File;     // the card's file; empty until a new item is saved
+  int Index = -1;   // the card's place in its file
+  QString EntryID;  // the UID; without one the file name, "#" and the place
+  TVCard Card;
+};
+using TContactItemPtr = std::shared_ptr<TContactItem>;
+
+struct TFolderStamp {
+  bool Valid = false;
+  int64_t Seconds = 0, Nanoseconds = 0;
+  bool operator==(const TFolderStamp&) const = default;
+};
+
+struct TContactFolder {
+  std::vector<TContactItem> Items;  // files by name, cards in file order
+  QHash<QString, int> ByEntryID;
+  QHash<QString, QList<int>> ByCustomerID;
+  QHash<QString, QList<int>> ByFullName;
+  TFolderStamp Stamp;  // the folder's change time when it was read
+};
+
+struct TFolderInfo {
+  QString Description;
+  int ItemType = 2;
+};
+
+class TContactStore {
+ public:
+  // root: an existing folder.
+  explicit TContactStore(const QString& root);
+
+  QString Root() const { return root_; }
+  // The folder's path on disk, or "" when the path names no folder below the root.
+  QString DirOf(const QString& path) const;
+  // The folders directly in path ("" the root: the stores), by name; names that cannot be a path
+  // part ("\\", a leading ".") are passed over.
+  QStringList SubFolders(const QString& path) const;
+  TFolderInfo FolderInfo(const QString& path) const;
+
+  // The folder's cards; read again when the folder changed since. Unreadable files are passed
+  // over. Raises EContactStoreError for a path that names no folder.
+  const TContactFolder& Folder(const QString& path);
+
+  // A copy of the folder's item of that EntryID, or nullptr.
+  TContactItemPtr Item(const QString& path, const QString& entryID);
+  // A new item of the folder with a fresh UID, not yet saved.
+  TContactItemPtr NewItem(const QString& path) const;
+  // Writes the item's card into its file (a new item into a new file); raises
+  // EContactStoreError when the file cannot be written or the card is no longer there.
+  void Save(TContactItem& item);
+  // Removes the item's card from its file (the file when it was its last card).
+  void Delete(const TContactItem& item);
+
+ private:
+  std::vector<TVCard> ReadFile(const QString& file) const;
+  void WriteFile(const QString& file, const std::vector<TVCard>& cards);
+  // The place of entryID in the cards of the file, or -1.
+  static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
+
+  QString root_;
+  std::map<QString, TContactFolder> folders_;
+};
+
+QString CardEntryID(const TVCard& card, const QString& file, int index);
+
+}  // namespace outlook
