@@ -97,8 +97,8 @@ int FirmPathSlot(int n) {
 }
 
 const TLibraryVariant& StandardLibrary() {
-  // Views no library opens (WST, WPL, WPN, WSTo, FORMEL, FKT2, WPRJ) are left out, and so are QZA
-  // and BPO, which have no layout among the program's schemas.
+  // Views no library opens (WST, WPL, WPN, WSTo, FORMEL, FKT2, WPRJ) are left out, and so is QZA,
+  // which has no layout among the program's schemas.
   static const TLibraryVariant variant{
       {
           {"KRE", "ADR", "KRE_Table", 0, "KZ = 'K'", 4, false},
@@ -117,6 +117,7 @@ const TLibraryVariant& StandardLibrary() {
           {"MAT", "MAT", "MAT_Table", 0, "", 6, false},
           {"LIP", "LIP", "LIP_Table", -1, "", 7, false},
           {"BKO", "BKO", "BKO_Table", -1, "", 46, false},
+          {"BPO", "BPO", "BPO_Table", -1, "", 47, false},
           {"REA", "REA", "REA_Table", 0, "", 58, false},
           {"JOU", "JOU", "JOU_Table", 0, "", 37, false},
           {"PMA", "PMA", "PMA_Table", -1, "", 22, false},

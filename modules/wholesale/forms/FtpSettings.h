@@ -8,20 +8,14 @@
 #include <QString>
 #include <functional>
 
+#include "wholesale/core/UGLTransfer.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
 namespace wholesale {
-
-// What the transfer needs of a group.
-struct TFTP_Data {
-  QString ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  bool ProxyUse = false, ProxyAuthor = false, FtpActive = false;
-  QString Host, User, Pass, Port, ImportDir, ExportDir;
-  bool Passive = false;
-};
 
 // Whether the port fields discard the typed character: letters and the punctuation of the
 // keyboard; digits, blanks and control characters pass.

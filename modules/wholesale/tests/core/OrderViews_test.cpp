@@ -1,0 +1,270 @@
+// The order tables over the purchase files themselves: a firm's database with BKO, BPO and the
+// address file made from the program's schemas, reached through the exchange's own data module.
+// An order read to be sent, an order confirmation taken into its header and positions, a price
+// offer for an unknown order, and numbers out of a wholesaler's file that must reach no other
+// order.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BTRVTables.h"
+#include "DataModuleFixture.h"
+#include "MemoryOrders.h"
+#include "SchemaTables.h"
+#include "wholesale/core/OrderStore.h"
+#include "wholesale/core/UGLDatabase.h"
+
+namespace {
+
+using namespace wholesale;
+using wholesale_test::Answer;
+
+struct Line {
+  const char* se;
+  const char* order;
+  int counter;
+  const char* article;
+  double menge;
+  int vatKey = 1;
+};
+
+class OrderViewsTest : public datamodule_test::DataModuleTest {
+ protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    QDir().mkpath(Root() + "SYSTEM");
+    Write(Root() + "SYSTEM/DDF_DIR", "DATA\\BASE\\\r\nWERKORA\r\n");
+    WriteFirmFile();
+    db_ = std::make_unique<TUGLDatabase>(values_, *messages_,
+                                         QCoreApplication::applicationDirPath() + "/schema/");
+    ASSERT_TRUE(db_->Initialise(Root(), "1", ""));
+    AddSupplier("K100", "Elektro Nord", "20095 Hamburg");
+    AddHead("B1", "K100", "Meier", "12345 Berlin");
+    AddHead("B2", "K100", "Schulz", "Weg 2");
+    AddLines({{"S", "B1", 3, "A3", 1},
+              {"S", "B1", 1, "A1", 2},
+              {"S", "B1", 4, "A4", 0},
+              {"S", "B1", 2, "A2", 8, 2},
+              {"E", "B1", 1, "A1", 2},
+              {"E", "B1", 2, "A2", 4, 2},
+              {"E", "B1", 3, "A2", 4, 2},
+              {"E", "B1", 3, "A3", 1},
+              {"S", "B2", 1, "A1", 6},
+              {"E", "B2", 1, "A1", 6}});
+  }
+  void TearDown() override {
+    db_.reset();
+    DataModuleTest::TearDown();
+  }
+
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+
+  void WriteFirmFile() {
+    const std::string path = (DataPath() + "WR_FIR_1.DAT").toStdString();
+    CreateDataFile(Schema("FIR_Table"), path);
+    auto firm = Table("FIR_Table", path);
+    firm->SetConvertStrings(TConvertStrings::csConvertOEM);
+    firm->Open();
+    firm->Append();
+    firm->FieldByName("FirNr")->SetAsInteger(1);
+    firm->FieldByName("MwStS1")->SetAsFloat(19);
+    firm->FieldByName("MwStS2")->SetAsFloat(7);
+    firm->Post();
+    firm->Close();
+  }
+
+  void AddSupplier(const char* konto, const char* name, const char* ort) {
+    TBTRVTable& v = *db_->Opened("KRE");
+    v.Append();
+    v.FieldByName("KZ")->SetAsString("K");
+    v.FieldByName("Konto")->SetAsString(konto);
+    v.FieldByName("Extension")->SetAsInteger(0);
+    v.FieldByName("Bezeichn")->SetAsString(name);
+    v.FieldByName("Ort")->SetAsString(ort);
+    v.Post();
+  }
+
+  void AddHead(const char* n, const char* supplier, const char* clerk, const char* ort) {
+    TBTRVTable& v = *db_->Opened("BKO");
+    v.Append();
+    v.FieldByName("BestellNr")->SetAsString(n);
+    v.FieldByName("LiefNr")->SetAsString(supplier);
+    v.FieldByName("Zustaendig")->SetAsString(clerk);
+    v.FieldByName("LieferAnrede")->SetAsString("Baustelle Süd");
+    v.FieldByName("LieferOrt")->SetAsString(ort);
+    v.Post();
+  }
+
+  void AddLines(std::initializer_list<Line> lines) {
+    TBTRVTable& v = *db_->Opened("BPO");
+    for (const Line& l : lines) {
+      v.Append();
+      v.FieldByName("SE")->SetAsString(l.se);
+      v.FieldByName("BestellNr")->SetAsString(l.order);
+      v.FieldByName("LieferantNr")->SetAsString("K100");
+      v.FieldByName("Counter")->SetAsInteger(l.counter);
+      v.FieldByName("ArtikelNr")->SetAsString(l.article);
+      v.FieldByName("ArtBestellNr")->SetAsString(l.article);
+      v.FieldByName("Bez")->SetAsString(
+          QString("Kabel %1\r\nZeile 2").arg(l.counter).toStdString());
+      v.FieldByName("BMenge")->SetAsFloat(l.menge);
+      v.FieldByName("EPreis")->SetAsFloat(2);
+      v.FieldByName("Preiseinheit")->SetAsFloat(10);
+      v.FieldByName("MwStSchl")->SetAsInteger(l.vatKey);
+      v.Post();
+    }
+  }
+
+  // Every record of an order's lines, field by field, in file order.
+  QStringList Records(const char* order) {
+    QStringList out;
+    TBTRVTable& v = *db_->Opened("BPO");
+    v.SetIndexName(v.IndexDefs().FindNumber(0)->Name());
+    for (v.First(); !v.Eof(); v.Next()) {
+      if (v.FieldByName("BestellNr")->AsString() != order) continue;
+      QStringList fields;
+      for (int i = 0; i < v.FieldCount(); ++i)
+        fields << QString::fromStdString(v.Fields()[i]->AsString());
+      out << fields.join(u'|');
+    }
+    return out;
+  }
+
+  // SE counter article = BMenge / GPreis of an order's lines.
+  QStringList Quantities(const char* order) {
+    QStringList out;
+    TBTRVTable& v = *db_->Opened("BPO");
+    v.SetIndexName(v.IndexDefs().FindNumber(0)->Name());
+    for (v.First(); !v.Eof(); v.Next()) {
+      if (v.FieldByName("BestellNr")->AsString() != order) continue;
+      out << QString("%1%2 %3=%4/%5")
+                 .arg(QString::fromStdString(v.FieldByName("SE")->AsString()))
+                 .arg(v.FieldByName("Counter")->AsInteger())
+                 .arg(QString::fromStdString(v.FieldByName("ArtBestellNr")->AsString()))
+                 .arg(v.FieldByName("BMenge")->AsFloat())
+                 .arg(v.FieldByName("GPreis")->AsFloat());
+    }
+    return out;
+  }
+
+  libframe::TLibraryValues values_;
+  std::unique_ptr<TUGLDatabase> db_;
+};
+
+TEST_F(OrderViewsTest, ReadsAnOrderToSend) {
+  TDatenbank db(db_->OrderServices());
+  std::vector<T_MAT_Data> lines;
+  ASSERT_EQ(db.ReadOrderLines("B1", lines), 3);
+  EXPECT_EQ(lines[0].Zaehler, 1);
+  EXPECT_EQ(lines[1].Zaehler, 2);
+  EXPECT_EQ(lines[2].Zaehler, 3);
+  EXPECT_EQ(lines[0].Text1, "Kabel 1");
+  EXPECT_EQ(lines[0].Text2, "Zeile 2");
+  EXPECT_EQ(lines[0].PE, 1);
+  EXPECT_DOUBLE_EQ(lines[0].PreisJePE, 20);
+  const ADR_set a = db.ReadDeliveryAddress("B1");
+  EXPECT_EQ(a.Name1, "Baustelle Süd");
+  EXPECT_EQ(a.PLZ, "12345");
+  EXPECT_EQ(a.Ort, " Berlin");
+  EXPECT_TRUE(db.OrderExists("B1"));
+  EXPECT_FALSE(db.OrderExists("B"));
+  EXPECT_EQ(db.OrderSupplier("B2"), "K100");
+  EXPECT_EQ(db.OrderSupplier("B9"), "NOT FOUND");
+  EXPECT_EQ(db.OrderClerk("B1"), "Meier");
+  EXPECT_EQ(db.ReadLineTexts("E", "K100", "B1", "A3"),
+            std::make_pair(QString("Kabel 3"), QString("Zeile 2")));
+
+  const std::optional<T_KRE_Data> k = db_->FindSupplier("K100");
+  ASSERT_TRUE(k);
+  EXPECT_EQ(k->Name2, "Elektro Nord");
+  EXPECT_EQ(k->PlzOrt, "20095 Hamburg");
+  EXPECT_FALSE(db_->FindSupplier("K1"));
+  EXPECT_EQ(Texts(MessageKind::Information),
+            QStringList{"Lieferant konnte in der Datenbank nicht gefunden werden!"});
+}
+
+TEST_F(OrderViewsTest, TakesAConfirmationIntoTheOrder) {
+  const QStringList second = Records("B2");
+  // Position 1 confirmed, 2 raised to 10 over E lines of 4 and 4, 3 dropped, one without number.
+  TUGL3 doc = Answer("AB", "B1", {{"1", "A1", 2, 36}, {"2", "A2", 10, 100}, {"", "X9", 2, 8}});
+  QTemporaryDir ugl;
+  TOrderStore(ugl.path()).RememberOrder("B1");
+  TDatenbank db(db_->OrderServices());
+  ASSERT_TRUE(db.TakeOverDocument(doc, "K100", ugl.path()));
+  EXPECT_FALSE(TOrderStore(ugl.path()).IsOrderKnown("B1"));
+
+  EXPECT_EQ(Quantities("B1"),
+            QStringList({"E1 A1=2/36", "E2 A2=4/40", "E3 A2=6/60", "E3 A3=0/0", "E5 X9=2/8",
+                         "S1 A1=2/36", "S2 A2=10/100", "S3 A3=0/0", "S4 A4=0/0", "S5 X9=2/8"}));
+  EXPECT_EQ(Records("B2"), second);
+
+  const std::optional<TOrderHead> h =
+      TOrderViews(*db_->Opened("BKO"), *db_->Opened("BPO")).FindHead("B1");
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->BStatus, 1);
+  EXPECT_DOUBLE_EQ(h->Netto, 144);
+  EXPECT_DOUBLE_EQ(h->MwSt, 36 * 0.19 + 100 * 0.07);
+  EXPECT_EQ(h->BTermin, QDate(2007, 12, 20));
+  EXPECT_EQ(h->Zustaendig, "Meier");
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty());
+}
+
+TEST_F(OrderViewsTest, NumbersOfTheAnswerReachNoOtherOrder) {
+  const QStringList first = Records("B1");
+  const QStringList second = Records("B2");
+  for (const char* n : {"B2'", "B*", "B1' OR '1'='1", "*"}) {
+    SCOPED_TRACE(n);
+    TUGL3 doc = Answer("AB", n, {{"1", "A1", 9, 9}});
+    TDatenbank(db_->OrderServices()).ImportAnswer(doc, "K100");
+    EXPECT_EQ(Records("B1"), first);
+    EXPECT_EQ(Records("B2"), second);
+  }
+  for (const char* article : {"A1'", "A*", "A1' OR '1'='1"}) {
+    SCOPED_TRACE(article);
+    TUGL3 doc = Answer("PA", "B1", {{"1", article, 9, 9}, {"2", "A2", 8, 16}, {"3", "A3", 1, 2}});
+    ASSERT_TRUE(TDatenbank(db_->OrderServices()).ImportAnswer(doc, "K100"));
+    EXPECT_EQ(Records("B2"), second);
+  }
+}
+
+TEST_F(OrderViewsTest, APriceOfferForAnUnknownOrderWritesNothing) {
+  const QStringList lines = Records("B9");
+  TBTRVTable& heads = *db_->Opened("BKO");
+  const int before = heads.RecordCount();
+  TUGL3 doc = Answer("PA", "B9", {{"1", "A1", 1, 1}});
+  EXPECT_FALSE(TDatenbank(db_->OrderServices()).ImportAnswer(doc, "K100"));
+  EXPECT_EQ(db_->Opened("BKO")->RecordCount(), before);
+  EXPECT_EQ(Records("B9"), lines);
+  EXPECT_TRUE(AllMessages().isEmpty());
+}
+
+TEST_F(OrderViewsTest, SupplierListSearch) {
+  AddSupplier("70001", "Elektro Nord", "Hamburg");
+  AddSupplier("70002", "elektro Süd", "München");
+  AddSupplier("70003", "O'Brien Elektro", "Kiel");
+  auto accounts = [&](const QString& name, const QString& town, const QString& account) {
+    QStringList out;
+    for (const T_KRE_Data& k :
+         db_->Suppliers(TUGLDatabase::SupplierFilter(name, town, account, ""), true))
+      out << k.LiefNr;
+    return out;
+  };
+  EXPECT_EQ(accounts("", "", ""), QStringList({"70001", "70002", "70003", "K100"}));
+  EXPECT_EQ(accounts("ELEKTRO", "", ""), QStringList({"70001", "70002", "K100"}));
+  EXPECT_EQ(accounts("elektro", "m", ""), QStringList{"70002"});
+  EXPECT_EQ(accounts("", "", "7000"), QStringList({"70001", "70002", "70003"}));
+  EXPECT_EQ(accounts("O'Brien", "", ""), QStringList{"70003"});
+  EXPECT_EQ(accounts("x') OR (Konto = '", "", ""), QStringList{});
+  EXPECT_TRUE(Texts(MessageKind::Error).isEmpty());
+  EXPECT_EQ(TUGLDatabase::SupplierFilter("N", "", "", "S"),
+            "(KZ = 'K') AND (((Anrede = 'N*') OR (Bezeichn = 'N*') OR (Branche = 'N*') OR "
+            "(Postfach = 'N*')) AND (Ort = '*') AND (Konto = '*') AND (key = 'S*'))");
+}
+
+}  // namespace
