@@ -1,0 +1,71 @@
+#include "wholesale/core/FtpHistory.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include "foundation/WinPath.h"
+
+namespace wholesale {
+
+namespace {
+
+QString HistoryFile(const QString& folder) {
+  return FindExistingPath(folder + QStringLiteral("/ftphistory.dat"));
+}
+
+QStringList Load(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList lines;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const QByteArray name = line.endsWith('\r') ? line.chopped(1) : line;
+    if (!name.isEmpty()) lines << QString::fromLatin1(name);
+  }
+  return lines;
+}
+
+bool Save(const QString& file, const QStringList& lines) {
+  // Written beside and renamed, so that a broken write keeps the old history.
+  QSaveFile f(file);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  for (const QString& line : lines) f.write(line.toLatin1() + "\r\n");
+  return f.commit();
+}
+
+}  // namespace
+
+bool AddToFtpHistory(const QString& fullName) {
+  const QFileInfo info(fullName);
+  const QString file = HistoryFile(info.absolutePath());
+  QStringList lines = Load(file);
+  lines.removeAll(info.fileName());
+  lines << info.fileName();
+  return Save(file, lines);
+}
+
+bool IsInFtpHistory(const QString& fullName) {
+  const QFileInfo info(fullName);
+  return Load(HistoryFile(info.absolutePath())).contains(info.fileName());
+}
+
+void RemoveFromFtpHistory(const QString& fullName) {
+  const QFileInfo info(fullName);
+  const QString file = HistoryFile(info.absolutePath());
+  QStringList lines = Load(file);
+  if (lines.removeOne(info.fileName())) Save(file, lines);
+}
+
+TTransferHistory FtpHistory() {
+  TTransferHistory h;
+  h.Contains = [](const QString& folder, const QString& name) {
+    return IsInFtpHistory(folder + u'/' + name);
+  };
+  h.Remove = [](const QString& folder, const QString& name) {
+    RemoveFromFtpHistory(folder + u'/' + name);
+  };
+  return h;
+}
+
+}  // namespace wholesale
