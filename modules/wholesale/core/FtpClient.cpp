@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -300,13 +301,25 @@ class Session {
   bool controlOnly_ = false;
 };
 
-// The local name the folder's file of that name has (any letter case), else folder + name.
-QString LocalTarget(const QString& folder, const QString& name) {
-  const QDir dir(folder);
-  for (const QString& entry : dir.entryList(QDir::Files))
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
-  return dir.filePath(name);
-}
+// The files of the box folder by their names in lower case: a fetched file replaces the one of
+// its name in any letter case.
+class LocalNames {
+ public:
+  explicit LocalNames(const QString& folder) : dir_(folder) {
+    for (const QString& entry : dir_.entryList(QDir::Files | QDir::Hidden | QDir::System))
+      names_.insert(entry.toLower(), entry);
+  }
+  QString Target(const QString& name) {
+    const auto found = names_.constFind(name.toLower());
+    if (found != names_.cend()) return dir_.filePath(*found);
+    names_.insert(name.toLower(), name);
+    return dir_.filePath(name);
+  }
+
+ private:
+  QDir dir_;
+  QHash<QString, QString> names_;
+};
 
 }  // namespace
 
@@ -378,9 +391,11 @@ void FetchSteps(const TFtpJob& job, Session& s, TFtpOutcome& outcome) {
         QStringLiteral("Das Verzeichnis für die Speicherungen konnte nicht angelegt werden."));
     return;
   }
+  LocalNames local(job.LocalFolder);
+  TFtpHistoryFile history(QFileInfo(job.LocalFolder + u'/').absolutePath());
   for (const QString& name : names) {
     if (s.Cancelled()) break;
-    const QString target = LocalTarget(job.LocalFolder, name);
+    const QString target = local.Target(name);
     if (!s.Retrieve(name, target)) {
       // A broken fetch keeps the local file as it was and the server's copy.
       if (!s.Cancelled())
@@ -389,7 +404,7 @@ void FetchSteps(const TFtpJob& job, Session& s, TFtpOutcome& outcome) {
       break;
     }
     ++outcome.FileCount;
-    AddToFtpHistory(target);
+    history.Add(QFileInfo(target).fileName());
     if (!s.Delete(name)) break;
   }
 }

@@ -36,13 +36,18 @@ bool Save(const QString& file, const QStringList& lines) {
 
 }  // namespace
 
+TFtpHistoryFile::TFtpHistoryFile(const QString& folder)
+    : file_(HistoryFile(folder)), lines_(Load(file_)) {}
+
+bool TFtpHistoryFile::Add(const QString& name) {
+  lines_.removeAll(name);
+  lines_ << name;
+  return Save(file_, lines_);
+}
+
 bool AddToFtpHistory(const QString& fullName) {
   const QFileInfo info(fullName);
-  const QString file = HistoryFile(info.absolutePath());
-  QStringList lines = Load(file);
-  lines.removeAll(info.fileName());
-  lines << info.fileName();
-  return Save(file, lines);
+  return TFtpHistoryFile(info.absolutePath()).Add(info.fileName());
 }
 
 bool IsInFtpHistory(const QString& fullName) {

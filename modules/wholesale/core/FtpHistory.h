@@ -4,10 +4,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "wholesale/core/UGLDocument.h"
 
 namespace wholesale {
+
+// The history of one folder, read once: for a run of additions (a download of many files).
+class TFtpHistoryFile {
+ public:
+  explicit TFtpHistoryFile(const QString& folder);
+  // Moves the name to the end and saves; false when the history could not be written.
+  bool Add(const QString& name);
+
+ private:
+  QString file_;
+  QStringList lines_;
+};
 
 // fullName: the file's full name; its folder holds the history.
 // Moves the name to the end of the history; false when the history could not be written.
