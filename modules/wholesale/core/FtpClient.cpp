@@ -47,6 +47,8 @@ class Session {
   bool Usable() const { return easy_ && !base_.isEmpty(); }
   bool LoggedIn() const { return loggedIn_; }
   bool Cancelled() const { return cancel_.load(); }
+  // The last step failed because the server refused the change into the folder.
+  bool FolderRefused() const { return lastCode_ == CURLE_REMOTE_ACCESS_DENIED; }
 
   // The folder of the job as a URL (ending in "/") and a file in it.
   QByteArray FolderUrl() const { return base_ + folder_; }
@@ -243,11 +245,12 @@ class Session {
     if (Cancelled()) return false;
     error_[0] = 0;
     CURLcode code = curl_easy_perform(easy());
+    lastCode_ = code;
     if (code == CURLE_USE_SSL_FAILED && controlOnly_ && !Cancelled()) {
       // The server offers no TLS: plain, as CURLUSESSL_TRY would have gone on.
       controlOnly_ = false;
       curl_easy_setopt(easy(), CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
-      code = curl_easy_perform(easy());
+      code = lastCode_ = curl_easy_perform(easy());
     }
     if (code == CURLE_OK) return true;
     if (code != CURLE_ABORTED_BY_CALLBACK)
@@ -299,6 +302,7 @@ class Session {
   char error_[CURL_ERROR_SIZE] = {};
   bool loggedIn_ = false;
   bool controlOnly_ = false;
+  CURLcode lastCode_ = CURLE_OK;
 };
 
 // The files of the box folder by their names in lower case: a fetched file replaces the one of
@@ -416,7 +420,7 @@ void SendSteps(const TFtpJob& job, Session& s, TFtpOutcome& outcome) {
     // A failed listing counts as an empty folder.
     QStringList listing;
     s.List(listing);
-    if (!s.LoggedIn()) break;
+    if (!s.LoggedIn() || s.FolderRefused()) break;
     const QFileInfo local(file);
     const QString name = local.fileName();
     if (!local.isFile() || s.Cancelled()) continue;

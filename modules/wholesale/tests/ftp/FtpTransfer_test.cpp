@@ -149,24 +149,32 @@ TEST(FtpFailures, ABrokenTransferKeepsBothCopies) {
   EXPECT_EQ(Names(box), QSet<QString>{"B0261214.001"});
 }
 
-TEST(FtpFailures, AReadOnlyUserUploadsNothing) {
+TEST(FtpFailures, UploadsThatDoNotCount) {
   LoopbackFtpServer server;
   ASSERT_TRUE(server.Ready()) << server.Error().toStdString();
   QTemporaryDir local;
   const QString file = local.filePath("A2612290.001");
   Put(file, "neue Bestellung");
-  // With a server file of that name, it can neither be removed nor appended to.
-  for (const bool onServer : {false, true}) {
-    SCOPED_TRACE(onServer);
+  // A read-only user can neither add a file nor remove or append to one of that name; a folder
+  // the server refuses ends the upload before it starts.
+  struct Case {
+    const char *user, *pass, *folder;
+    bool onServer, appended;
+  } cases[] = {{"leser", "lesen", "out", false, true},
+               {"leser", "lesen", "out", true, false},
+               {"kunde", "geheim", "fehlt", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.user) + " " + c.folder + " " + std::to_string(c.onServer));
     const QString target = server.Folder("out") + "/A2612290.001";
     QFile::remove(target);
-    if (onServer) Put(target, "alt");
-    const TransferRun run =
-        Transfer(TFtpJob::ForUpload(ftp_test::Access(server, "leser", "lesen"), file, true), {});
+    if (c.onServer) Put(target, "alt");
+    TFTP_Data data = ftp_test::Access(server, c.user, c.pass);
+    data.ImportDir = c.folder;
+    const TransferRun run = Transfer(TFtpJob::ForUpload(data, file, true), {});
     EXPECT_TRUE(run.outcome.LoggedIn);
     EXPECT_EQ(run.outcome.FileCount, 0);
-    EXPECT_EQ(Get(target), onServer ? QByteArray("alt") : QByteArray("<missing>"));
-    EXPECT_EQ(run.Index("APPE"), onServer ? -1 : run.Index("APPE A2612290.001"));
+    EXPECT_EQ(Get(target), c.onServer ? QByteArray("alt") : QByteArray("<missing>"));
+    EXPECT_EQ(run.Index("APPE") >= 0, c.appended);
     EXPECT_FALSE(IsInFtpHistory(file));
   }
 }
