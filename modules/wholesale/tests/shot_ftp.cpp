@@ -10,32 +10,16 @@
 #include <QTemporaryDir>
 
 #include "EventWait.h"
-#include "LoopbackFtpServer.h"
 #include "MessageService.h"
 #include "Shots.h"
+#include "ftp/FtpTestSupport.h"
 #include "wholesale/core/FtpClient.h"
 #include "wholesale/forms/FtpMessage.h"
 
 using namespace wholesale;
+using ftp_test::Put;
 
 namespace {
-
-void Put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
-
-TFTP_Data Access(const ftp_test::LoopbackFtpServer& server, const QString& user,
-                 const QString& pass) {
-  TFTP_Data d;
-  d.Host = QStringLiteral("127.0.0.1");
-  d.Port = QString::number(server.Port());
-  d.User = user;
-  d.Pass = pass;
-  d.ImportDir = QStringLiteral("out");
-  d.ExportDir = QStringLiteral("in");
-  return d;
-}
 
 // The window over the job, drawn once until() holds.
 bool Shot(const TFtpJob& job, const QString& file,
@@ -66,13 +50,15 @@ int main(int argc, char** argv) {
     if (!server.Ready()) qFatal("%s", qPrintable(server.Error()));
     for (const char* name : {"B0261214.001", "B0261215.001", "B0261216.001"})
       Put(server.Folder("in") + '/' + name, name);
-    ok &= Shot(TFtpJob::ForDownload(Access(server, "kunde", "geheim"), local.path() + "/", true),
-               folder + "ftp_download.png", [](TForm_FTP_Message& w) { return w.Finished(); });
+    ok &= Shot(
+        TFtpJob::ForDownload(ftp_test::Access(server, "kunde", "geheim"), local.path() + "/", true),
+        folder + "ftp_download.png", [](TForm_FTP_Message& w) { return w.Finished(); });
     Put(local.filePath("A2612290.001"), "Bestellung");
     server.Folder("out");
-    ok &= Shot(
-        TFtpJob::ForUpload(Access(server, "leser", "lesen"), local.filePath("A2612290.001"), true),
-        folder + "ftp_upload_refused.png", [](TForm_FTP_Message& w) { return w.Finished(); });
+    ok &=
+        Shot(TFtpJob::ForUpload(ftp_test::Access(server, "leser", "lesen"),
+                                local.filePath("A2612290.001"), true),
+             folder + "ftp_upload_refused.png", [](TForm_FTP_Message& w) { return w.Finished(); });
   }
   {
     ftp_test::LoopbackFtpServer::Options options;
@@ -80,13 +66,14 @@ int main(int argc, char** argv) {
     ftp_test::LoopbackFtpServer server(options);
     if (!server.Ready()) qFatal("%s", qPrintable(server.Error()));
     Put(server.Folder("in") + "/B0261214.001", QByteArray(1024 * 1024, 'u'));
-    ok &= Shot(TFtpJob::ForDownload(Access(server, "kunde", "geheim"), local.path() + "/", true),
-               folder + "ftp_running.png", [](TForm_FTP_Message& w) {
-                 return w.Button1->isEnabled() &&
-                        w.Memo_Status->toPlainText().contains("RETR B0261214.001");
-               });
     ok &= Shot(
-        TFtpJob::ForDownload(Access(server, "kunde", "geheim"), local.path() + "/", true),
+        TFtpJob::ForDownload(ftp_test::Access(server, "kunde", "geheim"), local.path() + "/", true),
+        folder + "ftp_running.png", [](TForm_FTP_Message& w) {
+          return w.Button1->isEnabled() &&
+                 w.Memo_Status->toPlainText().contains("RETR B0261214.001");
+        });
+    ok &= Shot(
+        TFtpJob::ForDownload(ftp_test::Access(server, "kunde", "geheim"), local.path() + "/", true),
         folder + "ftp_cancelled.png",
         [](TForm_FTP_Message& w) {
           return w.Button1->isEnabled() &&

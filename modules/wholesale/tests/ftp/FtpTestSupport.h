@@ -1,8 +1,10 @@
-// What the transfer tests share: the peer's access as a group's FTP data, files on both sides.
+// What the transfer tests and pictures share: the peer's access as a group's FTP data, files on
+// both sides.
 #pragma once
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QString>
 
@@ -24,11 +26,12 @@ inline wholesale::TFTP_Data Access(const LoopbackFtpServer& server, const QStrin
   return d;
 }
 
+// A file of the fixture; a fixture that cannot be written ends the program.
 inline void Put(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-  f.write(bytes);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 inline QByteArray Get(const QString& path) {
