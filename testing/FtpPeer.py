@@ -16,7 +16,7 @@ import threading
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
-from pyftpdlib.servers import ThreadedFTPServer
+from pyftpdlib.servers import FTPServer
 
 
 def write_certificate(folder):
@@ -180,7 +180,7 @@ def main():
                                    {"write_limit": args.throttle})
     # No login delay after a wrong password: the tests wait for the end, not for a timer.
     handler.auth_failed_timeout = 0
-    server = ThreadedFTPServer(("127.0.0.1", 0), handler)
+    server = FTPServer(("127.0.0.1", 0), handler)
     print("FTP", server.socket.getsockname()[1], flush=True)
     if args.relay_log:
         relay = Relay(args.relay_credentials, args.relay_log)

@@ -40,6 +40,23 @@ TFtpHistoryFile::TFtpHistoryFile(const QString& folder)
     : file_(HistoryFile(folder)), lines_(Load(file_)) {}
 
 bool TFtpHistoryFile::Add(const QString& name) {
+  if (!lines_.contains(name)) {
+    // A new name goes at the end: appended, so that a download of many files does not rewrite
+    // the history for each.
+    QFile f(file_);
+    const bool endsInLine = f.size() == 0 || [&] {
+      QFile tail(file_);
+      return tail.open(QIODevice::ReadOnly) && tail.seek(tail.size() - 1) && tail.read(1) == "\n";
+    }();
+    if (endsInLine && f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      const QByteArray line = name.toLatin1() + "\r\n";
+      if (f.write(line) == line.size() && f.flush()) {
+        lines_ << name;
+        return true;
+      }
+      return false;
+    }
+  }
   lines_.removeAll(name);
   lines_ << name;
   return Save(file_, lines_);
