@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QStandardPaths>
 #include <cmath>
@@ -47,12 +48,60 @@ bool HasText(const QString& s) {
   return !s.isEmpty();
 }
 
+namespace {
+
+// The upper half of cp850 as characters, and back; built once from the code page's own tables.
+struct TOemTables {
+  char16_t upper[128];
+  QHash<char16_t, char> back;
+
+  TOemTables() {
+    for (int b = 0; b < 128; ++b) {
+      const std::string one(1, char(0x80 + b));
+      const QString c = QString::fromStdString(DecodeCodePage(TCodePageTable::cp850, one));
+      upper[b] = c.size() == 1 ? c[0].unicode() : u'\0';
+      if (c.size() == 1) back.insert(c[0].unicode(), char(0x80 + b));
+    }
+  }
+};
+
+const TOemTables& OemTables() {
+  static const TOemTables tables;
+  return tables;
+}
+
+}  // namespace
+
 QByteArray ToOemText(const QString& s) {
-  return QByteArray::fromStdString(EncodeCodePage(TCodePageTable::cp850, s.toStdString()));
+  // Byte by byte through the tables; a character cp850 lacks takes the code page's own way.
+  const TOemTables& t = OemTables();
+  QByteArray out(s.size(), Qt::Uninitialized);
+  char* o = out.data();
+  for (const QChar c : s) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+      *o++ = char(u);
+      continue;
+    }
+    const auto found = t.back.constFind(u);
+    if (found == t.back.cend())
+      return QByteArray::fromStdString(EncodeCodePage(TCodePageTable::cp850, s.toStdString()));
+    *o++ = found.value();
+  }
+  return out;
 }
 
 QString FromOemText(const QByteArray& oem) {
-  return QString::fromStdString(DecodeCodePage(TCodePageTable::cp850, oem.toStdString()));
+  const TOemTables& t = OemTables();
+  QString out(oem.size(), Qt::Uninitialized);
+  QChar* o = out.data();
+  for (const char b : oem) {
+    const auto u = static_cast<unsigned char>(b);
+    if (u >= 0x80 && t.upper[u - 0x80] == u'\0')
+      return QString::fromStdString(DecodeCodePage(TCodePageTable::cp850, oem.toStdString()));
+    *o++ = QChar(u < 0x80 ? char16_t(u) : t.upper[u - 0x80]);
+  }
+  return out;
 }
 
 QString IntText(int n) {

@@ -164,9 +164,13 @@ bool TUGL3::SaveToFile(const QString& path) {
     return false;
   }
   QString text;
+  text.reserve((Positionen.Count() * 3 + 3) * (kLineWidth + 2));
   QString line;
   auto put = [&](bool built) {
-    if (built) text += line + QStringLiteral("\r\n");
+    if (built) {
+      text += line;
+      text += QLatin1String("\r\n");
+    }
     return built;
   };
   if (!put(Kopf.Line(line, error_))) return false;

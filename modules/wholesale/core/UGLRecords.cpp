@@ -8,10 +8,7 @@
 
 namespace wholesale {
 
-using libframe::CopyRange;
 using libframe::FormatDecimal;
-using libframe::PadRight;
-using libframe::PadZeroLeft;
 
 bool IsRecord(const QString& line, const char* kind) {
   qsizetype i = 0;
@@ -21,34 +18,46 @@ bool IsRecord(const QString& line, const char* kind) {
 
 namespace {
 
-// Builds a record field by field; the first field too wide for its width is remembered.
+// Builds a record field by field straight into one line; the first field too wide for its width
+// is remembered.
 class LineBuilder {
  public:
-  LineBuilder(const char* kind) : kind_(kind), line_(QLatin1String(kind)) {}
+  LineBuilder(const char* kind) : kind_(kind) {
+    line_.reserve(kLineWidth);
+    line_ += QLatin1String(kind);
+  }
 
   void Text(const char* field, const QString& value, int width) {
-    Put(field, PadRight(value, width), width);
+    if (Fits(field, value.size(), width)) line_ += value;
+    Fill(u' ', width - value.size());
   }
   void Key(const char* field, const QString& value, int width) {
-    Put(field, PadZeroLeft(value, width), width);
+    Fill(u'0', width - value.size());
+    if (Fits(field, value.size(), width)) line_ += value;
   }
   void Amount(const char* field, double value, int decimals, int width) {
     // The value rounded half to even with its decimals, separators left out.
     const double scaled = std::nearbyint(value * std::pow(10.0, decimals));
-    QString digits;
     if (std::fabs(scaled) < 1e15) {
       const qint64 whole = static_cast<qint64>(scaled);
-      digits = PadZeroLeft(QString::number(whole < 0 ? -whole : whole), decimals + 1);
-      if (whole < 0) digits.prepend(u'-');
-    } else {
-      digits = FormatDecimal(decimals, value);
-      digits.remove(u',');
-      digits.remove(u'.');
+      char digits[24];
+      int n = 0;
+      for (qint64 rest = whole < 0 ? -whole : whole; rest > 0 || n <= decimals; rest /= 10)
+        digits[n++] = char('0' + rest % 10);
+      const int size = n + (whole < 0 ? 1 : 0);
+      Fill(u'0', width - size);
+      if (!Fits(field, size, width)) return;
+      if (whole < 0) line_ += u'-';
+      while (n > 0) line_ += QLatin1Char(digits[--n]);
+      return;
     }
-    Put(field, PadZeroLeft(digits, width), width);
+    QString digits = FormatDecimal(decimals, value);
+    digits.remove(u',');
+    digits.remove(u'.');
+    Key(field, digits, width);
   }
   void Integer(const char* field, int value, int width) {
-    Put(field, PadZeroLeft(QString::number(value), width), width);
+    Key(field, QString::number(value), width);
   }
 
   bool Finish(QString& line, QString& error) {
@@ -56,17 +65,22 @@ class LineBuilder {
       error = error_;
       return false;
     }
-    line = PadRight(line_, kLineWidth);
+    Fill(u' ', kLineWidth - line_.size());
+    line = line_;
     return true;
   }
 
  private:
-  void Put(const char* field, const QString& text, int width) {
-    if (text.size() > width && error_.isEmpty())
+  bool Fits(const char* field, qsizetype size, int width) {
+    if (size <= width) return true;
+    if (error_.isEmpty())
       error_ = QStringLiteral("Datensatz %1: der Wert des Feldes %2 ist länger als %3 Zeichen.")
                    .arg(QLatin1String(kind_), QLatin1String(field))
                    .arg(width);
-    line_ += text;
+    return false;
+  }
+  void Fill(char16_t c, qsizetype n) {
+    if (n > 0) line_.resize(line_.size() + n, QChar(c));
   }
 
   const char* kind_;
@@ -76,7 +90,9 @@ class LineBuilder {
 
 // Characters from..to of the trimmed line, trimmed (never wider than the field).
 QString Field(const QString& line, int from, int to) {
-  return CopyRange(line, from, to).trimmed();
+  if (from < 1) from = 1;
+  if (line.size() < from || to < from) return {};
+  return QStringView(line).mid(from - 1, to - from + 1).trimmed().toString();
 }
 
 QString KeyField(const QString& line, int from, int to) {

@@ -345,9 +345,8 @@ void TGrpWahl::ShowGroup() {
 }
 
 void TGrpWahl::AddClick() {
-  hide();
+  // The creation dialog opens over this one: hiding a dialog that runs modally would end it.
   const bool made = CreateGroup && CreateGroup(QString());
-  show();
   if (made || !store_.Names().isEmpty()) FillGroups(0);
 }
 

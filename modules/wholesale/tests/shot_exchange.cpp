@@ -1,6 +1,7 @@
 // Pictures of the exchange window to look at: the box page of a group with files in both boxes,
 // the head data, both position pages of an offer, the send and end pages, the group choice and
-// creation dialogs and the legend. Argument: the folder for the pictures.
+// creation dialogs and the legend. Arguments: the folder for the pictures; optional, a data
+// directory whose "UGL1/" receives the same groups and box files, for a run of the main program.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   bool ok = true;
 
   QTemporaryDir dir;
-  const QString ugl = dir.path() + "/UGL1/";
+  const QString ugl = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.path()) + "/UGL1/";
   QDir().mkpath(ugl + "70001");
   {
     Tsaver s(ugl + "UGL_set2.dat", "KLAWUDE", false);

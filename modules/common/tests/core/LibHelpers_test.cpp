@@ -87,6 +87,12 @@ TEST(LibHelpers, OemTextIsCodePage850) {
                             "e \xAB ?"));
   EXPECT_EQ(oem.size(), QString("Grüße ½ €").size());
   EXPECT_EQ(FromOemText(oem), "Grüße ½ ?");
+  // Every byte of the page reads as one character and writes back as the same byte.
+  QByteArray all;
+  for (int b = 1; b < 256; ++b) all += char(b);
+  const QString text = FromOemText(all);
+  EXPECT_EQ(text.size(), all.size());
+  EXPECT_EQ(ToOemText(text), all);
 }
 
 TEST(LibHelpers, FoldersAndDesktopFolders) {

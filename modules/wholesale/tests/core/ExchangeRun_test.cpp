@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "FakeView.h"
 #include "MemoryOrders.h"
 #include "wholesale/core/ExchangeRun.h"
 #include "wholesale/core/OrderStore.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace wholesale;
+using wholesale_test::FakeView;
 using wholesale_test::MemoryOrders;
 
 void Write(const QString& path, const QByteArray& bytes) {
@@ -22,42 +24,6 @@ void Write(const QString& path, const QByteArray& bytes) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(bytes);
 }
-
-class FakeView : public TUGLView {
- public:
-  TUGLPage page = TUGLPage::Boxes;
-  QStringList shown;
-  bool ended = false;
-  bool outBoxOpen = false;
-  int selectedIn = -1, selectedOut = -1;
-  bool storeOk = true;
-
-  TUGLPage Page() const override { return page; }
-  void ShowBoxes() override { Show(TUGLPage::Boxes, "boxes"); }
-  void FillBoxLists() override {}
-  void SelectFirstBoxEntries() override {}
-  void ShowHeadData(bool editable) override {
-    Show(TUGLPage::HeadData, editable ? "head" : "head read only");
-  }
-  bool StoreHeadData() override { return storeOk; }
-  void ShowPositionTexts() override { Show(TUGLPage::PositionTexts, "texts"); }
-  void ShowPositionDetails() override { Show(TUGLPage::PositionDetails, "details"); }
-  void ShowSendPage(bool enquiry, bool callOff, bool order) override {
-    Show(TUGLPage::Send, QString("send %1%2%3").arg(enquiry).arg(callOff).arg(order));
-  }
-  void ShowEndPage() override { Show(TUGLPage::End, "end"); }
-  void ShowTotal(const QString&) override {}
-  void GroupChanged() override {}
-  void EndModule() override { ended = true; }
-  int SelectedBoxEntry(bool inBox) const override { return inBox ? selectedIn : selectedOut; }
-  bool OutBoxOpen() const override { return outBoxOpen; }
-
- private:
-  void Show(TUGLPage p, const QString& what) {
-    page = p;
-    shown << what;
-  }
-};
 
 class ExchangeRunTest : public ::testing::Test {
  protected:

@@ -11,15 +11,19 @@
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "FakeView.h"
 #include "MemoryOrders.h"
 #include "SchemaTables.h"
+#include "wholesale/core/ExchangeRun.h"
 #include "wholesale/core/OrderStore.h"
 #include "wholesale/core/UGLDatabase.h"
+#include "wholesale/core/UGLSettings.h"
 
 namespace {
 
 using namespace wholesale;
 using wholesale_test::Answer;
+using wholesale_test::FakeView;
 
 struct Line {
   const char* se;
@@ -265,6 +269,89 @@ TEST_F(OrderViewsTest, SupplierListSearch) {
   EXPECT_EQ(TUGLDatabase::SupplierFilter("N", "", "", "S"),
             "(KZ = 'K') AND (((Anrede = 'N*') OR (Bezeichn = 'N*') OR (Branche = 'N*') OR "
             "(Postfach = 'N*')) AND (Ort = '*') AND (Konto = '*') AND (key = 'S*'))");
+}
+
+// An order of the purchase files sent as an out-box file, and the wholesaler's confirmation of it,
+// put into the in box as a transfer would, taken into the order's positions.
+TEST_F(OrderViewsTest, AnOrderGoesOutAndItsConfirmationComesBack) {
+  const QString ugl = db_->UGLFolder;
+  {
+    Tsaver groups(ugl + "UGL_set2.dat", "KLAWUDE", false);
+    groups.PutSectionValue("Nord", "LieferantNr", true, "K100");
+    groups.PutSectionValue("Nord", "KundenNr", true, "4711");
+    groups.PutSectionValue("Nord", "LiefNr", true, "900100");
+    ASSERT_TRUE(groups.Save());
+  }
+  FakeView view;
+  QStringList questions;
+  TUGLRunServices s;
+  s.Ask.AskYesNo = [&](const QString& q) {
+    questions << q;
+    return false;
+  };
+  s.Ask.Info = [](const QString&) {};
+  s.Ask.Error = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
+  s.OpenDatabase = [this] { return std::make_unique<TDatenbank>(db_->OrderServices()); };
+  s.ChooseGroupForSupplier = [](const QString& account) {
+    return std::optional<TGrpData>(TGrpData{"Nord", account});
+  };
+  s.UGLFolder = ugl;
+  s.PassPhrase = "KLAWUDE";
+  s.Today = [] { return QDate(2007, 12, 14); };
+  TUGLExchange run(s, view);
+  run.OrderList = {"B1"};
+  run.ProcessNextOrder();
+  ASSERT_EQ(view.shown, QStringList{"head"});
+  ASSERT_EQ(run.CurrentDocument.Positionen.Count(), 3);
+  // What the head data page stores.
+  run.CurrentDocument.Kopf.KundenNr = run.CurrentGroup.UGL_KundenNr;
+  run.CurrentDocument.Kopf.LieferantenNr = run.CurrentGroup.UGL_LiefNr;
+  run.CurrentDocument.Kopf.Version = "02.00";
+  run.Next();
+  run.Next();
+  ASSERT_EQ(view.page, TUGLPage::Send);
+  run.SendKind = "BE";
+  run.Next();
+  EXPECT_EQ(view.page, TUGLPage::End);
+  const QString box = ugl + "K100/";
+  TUGL3 sent;
+  ASSERT_TRUE(sent.LoadFromFile(box + "A0071214.001"));
+  EXPECT_EQ(sent.Kopf.AnfrageNr, "B1");
+  EXPECT_EQ(sent.Kopf.Auftragsart, "BE");
+  EXPECT_TRUE(TOrderStore(ugl).IsOrderKnown("B1"));
+
+  // The confirmation: the wholesaler's file of the same order with kind "AB" and 3 of article A3.
+  QFile out(box + "A0071214.001");
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  QByteArray bytes = out.readAll();
+  bytes.replace(0, 26, bytes.left(26).replace(23, 2, "AB"));
+  {
+    QFile in(box + "B0071215.001");
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(bytes);
+  }
+  run.EndChoice = TUGLExchange::TEndChoice::Boxes;
+  run.Next();
+  EXPECT_EQ(view.page, TUGLPage::Boxes);
+  run.RefreshBoxes();
+  ASSERT_EQ(run.Boxes.InBox.Count(), 1);
+  view.selectedIn = 0;
+  run.InBoxActive = true;
+  run.OpenButton();
+  // Not looked at again: the question answered No takes it over at once.
+  EXPECT_EQ(run.CurrentDocument.Kopf.Auftragsart, "AB");
+  ASSERT_GE(questions.size(), 2);
+  EXPECT_EQ(questions.last(), "Soll die Bestellung jetzt nach Werkora exportiert werden?");
+  run.TakeOver();
+  EXPECT_FALSE(TOrderStore(ugl).IsOrderKnown("B1"));
+  const std::optional<TOrderHead> h =
+      TOrderViews(*db_->Opened("BKO"), *db_->Opened("BPO")).FindHead("B1");
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->BStatus, 1);
+  // The confirmed totals are in the positions (the fixture's lines had none); the line of
+  // quantity 0 was not sent and so counts as dropped.
+  EXPECT_EQ(Quantities("B1"), QStringList({"E1 A1=2/4", "E2 A2=4/8", "E3 A2=4/8", "E3 A3=1/2",
+                                           "S1 A1=2/4", "S2 A2=8/16", "S3 A3=1/2", "S4 A4=0/0"}));
 }
 
 }  // namespace
