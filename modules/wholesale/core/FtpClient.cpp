@@ -206,7 +206,13 @@ class Session {
     curl_easy_setopt(easy(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy(), CURLOPT_LOW_SPEED_TIME, kReadTimeoutSeconds);
     curl_easy_setopt(easy(), CURLOPT_NOSIGNAL, 1L);
-    if (d.ProxyUse && !d.ProxyHost.trimmed().isEmpty()) {
+    if (d.ProxyUse && d.ProxyHost.trimmed().isEmpty()) {
+      // Going direct would bypass what the settings ask for.
+      Status(QStringLiteral("Fehler: kein Proxy-Server angegeben."));
+      base_.clear();
+      return;
+    }
+    if (d.ProxyUse) {
       const QString proxyPort =
           d.ProxyPort.trimmed().isEmpty() ? QStringLiteral("8080") : d.ProxyPort.trimmed();
       proxy_ = "http://" + QUrl::toAce(d.ProxyHost.trimmed()) + ':' + proxyPort.toLatin1();

@@ -226,6 +226,15 @@ TEST(FtpFailures, TheProxyIsATunnelThatNeedsItsCredentials) {
     EXPECT_GE(run.Index("Proxy-Authorization: ****"), 0);
     EXPECT_FALSE(run.Mentions(c.pass));
   }
+  // A proxy to use without its address never goes direct.
+  TFTP_Data data = ftp_test::Access(server);
+  data.ProxyUse = true;
+  const int before = int(server.RelayLog().size());
+  QTemporaryDir local;
+  const TransferRun run = Transfer(TFtpJob::ForDownload(data, local.path() + "/", true), {});
+  EXPECT_FALSE(run.outcome.LoggedIn);
+  EXPECT_EQ(run.status, QStringList{"Fehler: kein Proxy-Server angegeben."});
+  EXPECT_EQ(server.RelayLog().size(), before);
 }
 
 }  // namespace
