@@ -1,0 +1,306 @@
+// The register on real DOC, address and project files made through the library frame's views.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "BTRVTables.h"
+#include "DataModuleFixture.h"
+#include "archive/core/DocumentRegister.h"
+#include "common/core/DMGlobal.h"
+
+namespace {
+
+using archive::TDocView;
+
+struct Doc {
+  QString kz, konto, key, kommnr, kategorie, datum, textname, name2, anrede;
+};
+
+class DocumentRegisterTest : public datamodule_test::DataModuleTest {
+ protected:
+  void SetUp() override {
+    DataModuleTest::SetUp();
+    saved_ = QDir::currentPath();
+    QDir().mkpath(Root() + "SYSTEM");
+    Write(Root() + "SYSTEM/DDF_DIR", "DATA\\BASE\\\r\nWERKORA\r\n");
+    docs_ = Root() + "dokumente/";
+    QDir().mkpath(docs_);
+    WriteFirmFile();
+    QDir::setCurrent(Root());
+    values_.RootDir = Root();
+    libframe::TDataModule1 start(values_);
+    dm_ =
+        std::make_unique<libframe::TDM_Global>(values_, *messages_, libframe::StandardLibrary(),
+                                               QCoreApplication::applicationDirPath() + "/schema/");
+    ASSERT_TRUE(dm_->ReadDDFDir(""));
+    dm_->ReadSettings();
+    dm_->ReadPaths();
+    for (const char* view : {"DOC", "FKT", "DEB", "KRE", "PER"}) ASSERT_TRUE(dm_->OpenView(view));
+    doc_ = dm_->View("DOC");
+  }
+
+  void TearDown() override {
+    dm_.reset();
+    QDir::setCurrent(saved_);
+    DataModuleTest::TearDown();
+  }
+
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+
+  void WriteFirmFile() {
+    const std::string path = (DataPath() + "WR_FIR_1.DAT").toStdString();
+    CreateDataFile(Schema("FIR_Table"), path);
+    auto one = Table("FIR_Table", path);
+    one->Open();
+    one->Append();
+    one->FieldByName("FirNr")->SetAsInteger(1);
+    one->Post();
+    auto two = Table("FIR_LW_Table", path);
+    two->Open();
+    two->Append();
+    two->FieldByName("FirNr")->SetAsInteger(2);
+    two->FieldByName("Pfad5")->SetAsString("dokumente\\");
+    two->Post();
+  }
+
+  void Add(const std::vector<Doc>& docs) {
+    for (const Doc& d : docs) {
+      doc_->Append();
+      const std::pair<const char*, QString> fields[] = {{"KZ", d.kz},
+                                                        {"konto", d.konto},
+                                                        {"key", d.key},
+                                                        {"Kommnr", d.kommnr},
+                                                        {"Kategorie", d.kategorie},
+                                                        {"datum", d.datum},
+                                                        {"Textname", d.textname},
+                                                        {"Name2", d.name2},
+                                                        {"anrede", d.anrede}};
+      for (const auto& [f, v] : fields) doc_->FieldByName(f)->SetAsString(v.toStdString());
+      doc_->Post();
+    }
+  }
+
+  void AddAddress(const char* view, const QString& kz, const QString& konto, const QString& key,
+                  const QString& name, const QString& mart = QString()) {
+    TBTRVTable& adr = *dm_->View(view);
+    adr.Append();
+    adr.FieldByName("KZ")->SetAsString(kz.toStdString());
+    adr.FieldByName("Konto")->SetAsString(konto.toStdString());
+    adr.FieldByName("Extension")->SetAsInteger(0);
+    adr.FieldByName("Key")->SetAsString(key.toStdString());
+    adr.FieldByName("Anrede")->SetAsString("Firma");
+    adr.FieldByName("Bezeichn")->SetAsString(name.toStdString());
+    adr.FieldByName("Strasse")->SetAsString("Am Markt 1");
+    adr.FieldByName("Ort")->SetAsString("12345 Musterstadt");
+    if (!mart.isNull()) adr.FieldByName("MArt")->SetAsString(mart.toStdString());
+    adr.Post();
+  }
+
+  // The tree as lines: groups, and their documents indented.
+  QStringList Tree(TDocView view, const archive::TAccountFilter& filter = {}) {
+    const bool found = archive::SetSortOrder(*doc_, view);
+    const archive::TDocTree tree = archive::LoadTree(*doc_, view, found, filter);
+    QStringList out{tree.root};
+    for (const auto& g : tree.groups) {
+      out << g.text;
+      for (const auto& d : g.documents) out << "  " + d.text;
+    }
+    return out;
+  }
+
+  QString F(const char* field) {
+    return QString::fromStdString(doc_->FieldByName(field)->AsString());
+  }
+
+  QStringList Texts() const {
+    QStringList out;
+    for (const auto& m : messages_->Messages()) out << m.text;
+    return out;
+  }
+
+  libframe::TLibraryValues values_;
+  std::unique_ptr<libframe::TDM_Global> dm_;
+  TBTRVTable* doc_ = nullptr;
+  QString docs_;
+  QString saved_;
+};
+
+// Day 45658 is 01.01.2025, 45659 the day after.
+const std::vector<Doc> kDocs{
+    {"D", "10001", "MEIER", "P-1", "Angebot", "45658", "a.doc", "Meier GmbH", "Herr"},
+    {"D", "", "", "", "", "45659", "ohne.odt", "", ""},
+    {"K", "70001", "LIEFER", "P-1", "Rechnung", "abc", "r.pdf", "Lieferant AG", "Frau"},
+    {"P", "9999", "MITARB", "", "Angebot", "45659", "m.docx", "Max", "Herr"},
+};
+
+TEST_F(DocumentRegisterTest, EveryViewAsItsTree) {
+  Add(kDocs);
+  struct Case {
+    TDocView view;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {TDocView::Kunden,
+       {"Kunden", "(ohne Nummer) | -", "  02.01.2025 | ohne.odt", "10001 | Meier GmbH",
+        "  01.01.2025 | a.doc"}},
+      {TDocView::Lieferanten, {"Lieferanten", "70001 | Lieferant AG", "  (Kein Datum) | r.pdf"}},
+      {TDocView::Mitarbeiter, {"Mitarbeiter", "9999 | Max", "  02.01.2025 | m.docx"}},
+      {TDocView::Projekte,
+       {"Projekte", "(ohne Projekt)", "  02.01.2025 | ohne.odt", "  02.01.2025 | m.docx", "P-1",
+        "  01.01.2025 | a.doc", "  (Kein Datum) | r.pdf"}},
+      {TDocView::Kategorie,
+       {"Kategorie", "(ohne Kategorie)",
+        "  02.01.2025 | (ohne Nummer) | (ohne Key) | (ohne Projekt) | ohne.odt", "Angebot",
+        "  01.01.2025 | 10001 | MEIER | P-1 | a.doc",
+        "  02.01.2025 | 9999 | MITARB | (ohne Projekt) | m.docx", "Rechnung",
+        "  (Kein Datum) | 70001 | LIEFER | P-1 | r.pdf"}},
+      {TDocView::Datum,
+       {"Datum", "01.01.2025", "  10001 | MEIER | P-1 | a.doc", "02.01.2025",
+        "  (ohne Nummer) | (ohne Key) | (ohne Projekt) | ohne.odt",
+        "  9999 | MITARB | (ohne Projekt) | m.docx", "(Kein Datum)",
+        "  70001 | LIEFER | P-1 | r.pdf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(archive::ViewName(c.view).toStdString());
+    EXPECT_EQ(Tree(c.view), c.lines);
+  }
+  // The account filter leaves other accounts out in the views without accounts as groups too.
+  const archive::TAccountFilter filter{"K", " 70001 ", true};
+  EXPECT_EQ(
+      Tree(TDocView::Kategorie, filter),
+      (QStringList{"Kategorie", "Rechnung", "  (Kein Datum) | 70001 | LIEFER | P-1 | r.pdf"}));
+  EXPECT_EQ(Tree(TDocView::Datum, {"K", "70001", false}).size(), 8);  // not pressed: all
+
+  const bool found = archive::SetSortOrder(*doc_, TDocView::Kunden);
+  const archive::TDocTree tree = archive::LoadTree(*doc_, TDocView::Kunden, found, {});
+  EXPECT_EQ(tree.recordCount, 4);
+  EXPECT_EQ(tree.categories, (QStringList{"", "Angebot"}));
+  EXPECT_EQ(tree.salutations, (QStringList{"", "Herr"}));
+}
+
+TEST_F(DocumentRegisterTest, EmptyRegisterShowsOnlyTheRoot) {
+  for (int v = 0; v < 6; ++v) {
+    const auto view = TDocView(v);
+    const bool found = archive::SetSortOrder(*doc_, view);
+    EXPECT_FALSE(found);
+    const auto tree = archive::LoadTree(*doc_, view, found, {});
+    EXPECT_EQ(tree.root, archive::ViewName(view));
+    EXPECT_TRUE(tree.groups.empty());
+    EXPECT_EQ(tree.recordCount, 0);
+  }
+}
+
+TEST_F(DocumentRegisterTest, AccountFilterCaptionAndStartView) {
+  EXPECT_EQ(archive::AccountFilterCaption({"K", "70001", true}), "Nur Kreditor 70001");
+  EXPECT_EQ(archive::AccountFilterCaption({"D", " ", true}), "");
+  EXPECT_EQ(archive::AccountFilterCaption({"X", "1", true}), "");
+  EXPECT_EQ(archive::StartView("K", "70001"), TDocView::Lieferanten);
+  EXPECT_EQ(archive::StartView("D", ""), TDocView::Kategorie);
+  EXPECT_EQ(archive::StartView("P", "9999"), TDocView::Mitarbeiter);
+}
+
+TEST_F(DocumentRegisterTest, SaveIsRefusedWithoutKeyOrName) {
+  doc_->Append();
+  EXPECT_EQ(archive::CheckSave(*doc_, *messages_), archive::TSaveRefusal::KeyEmpty);
+  doc_->FieldByName("key")->SetAsString("MEIER");
+  EXPECT_EQ(archive::CheckSave(*doc_, *messages_), archive::TSaveRefusal::NameEmpty);
+  doc_->FieldByName("Textname")->SetAsString("brief.odt");
+  EXPECT_EQ(archive::CheckSave(*doc_, *messages_), archive::TSaveRefusal::None);
+  EXPECT_EQ(Texts(), (QStringList{"Feld \"Key\" muss gefüllt werden.",
+                                  "Dokumentenname darf nicht leer sein!"}));
+  doc_->Cancel();
+}
+
+TEST_F(DocumentRegisterTest, AddressFillsFromAccountAndProject) {
+  AddAddress("DEB", "D", "10001", "MEIER", "Meier GmbH");
+  AddAddress("DEB", "D", "1'0 OR 1=1", "QUOTE", "Quote KG");
+  AddAddress("PER", "P", "9998", "AZUBI", "Azubi", "A");
+  doc_->Append();
+  EXPECT_TRUE(archive::FillFromAccount(*dm_, *doc_, "D", "1'0 OR 1=1", false));
+  EXPECT_EQ(F("key"), "QUOTE");
+  EXPECT_EQ(F("Name2"), "Quote KG");
+  EXPECT_FALSE(archive::FillFromAccount(*dm_, *doc_, "D", "1'", false));
+  EXPECT_FALSE(archive::FillFromAccount(*dm_, *doc_, "X", "10001", false));
+  // Staff of another kind than "M" stay out of the employee view.
+  EXPECT_FALSE(archive::FillFromAccount(*dm_, *doc_, "P", "9998", false));
+  EXPECT_EQ(F("key"), "QUOTE");  // a failed look-up changes nothing
+
+  TBTRVTable& fkt = *dm_->View("FKT");
+  fkt.Append();
+  fkt.FieldByName("KEY")->SetAsString("P-1       ");  // as the projects write it
+  fkt.FieldByName("KONTO")->SetAsString("10001");
+  fkt.FieldByName("BEZEICHN")->SetAsString("Baustelle Meier");
+  fkt.FieldByName("ORT")->SetAsString("Bauort");
+  fkt.Post();
+  EXPECT_FALSE(archive::FillFromProject(*dm_, *doc_, " "));
+  EXPECT_FALSE(archive::FillFromProject(*dm_, *doc_, "P-2"));
+  EXPECT_TRUE(archive::FillFromProject(*dm_, *doc_, "P-1"));
+  EXPECT_EQ(F("KZ"), "D");
+  EXPECT_EQ(F("konto"), "10001");
+  EXPECT_EQ(F("key"), "MEIER");
+  EXPECT_EQ(F("Name2"), "Baustelle Meier");
+  EXPECT_EQ(F("Ort"), "Bauort");
+  doc_->Cancel();
+}
+
+TEST_F(DocumentRegisterTest, DeleteKeepsAMissingOrSharedFileRule) {
+  Write(docs_ + "geteilt.odt", "x");
+  Write(docs_ + "eigen.odt", "x");
+  Add({{"D", "1", "A", "", "", "1", "geteilt.odt", "", ""},
+       {"D", "2", "B", "", "", "1", "geteilt.odt", "", ""},
+       {"D", "3", "C", "", "", "1", "eigen.odt", "", ""},
+       {"D", "4", "D", "", "", "1", "fehlt", "", ""}});
+  const auto go = [&](const char* key) {
+    doc_->SetIndexFieldNames("KZ;key");
+    ASSERT_TRUE(doc_->FindKey({TFieldValue(std::string("D")), TFieldValue(std::string(key))}));
+  };
+  go("D");  // file missing: no question
+  EXPECT_TRUE(archive::DeleteEntry(*doc_, values_, *messages_));
+  EXPECT_TRUE(messages_->Messages().empty());
+  go("A");  // shared: the file stays for B
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  EXPECT_TRUE(archive::DeleteEntry(*doc_, values_, *messages_));
+  EXPECT_TRUE(QFile::exists(docs_ + "geteilt.odt"));
+  go("C");
+  messages_->QueueAnswer(MessageAnswer::No);
+  EXPECT_FALSE(archive::DeleteEntry(*doc_, values_, *messages_));
+  EXPECT_TRUE(QFile::exists(docs_ + "eigen.odt"));
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  EXPECT_TRUE(archive::DeleteEntry(*doc_, values_, *messages_));
+  EXPECT_FALSE(QFile::exists(docs_ + "eigen.odt"));
+  EXPECT_EQ(doc_->RecordCount(), 1);
+  ASSERT_EQ(messages_->Messages().size(), 3u);
+  EXPECT_EQ(messages_->Messages()[0].text, "Wollen Sie die Datei wirklich löschen?\n" +
+                                               QDir::toNativeSeparators(docs_ + "geteilt.odt"));
+}
+
+TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
+  QDir().mkpath(docs_ + "ordner");
+  Write(docs_ + "erste.odt", "x");
+  Write(Root() + "zweite.odt", "x");
+  const QString longName = Root() + QString(70, 'n') + ".txt";
+  Write(longName, "x");
+  EXPECT_EQ(archive::FileNameOf({docs_ + "ordner", docs_ + "erste.odt", Root() + "zweite.odt"},
+                                values_, *messages_),
+            "erste.odt");
+  EXPECT_EQ(archive::FileNameOf({Root() + "zweite.odt"}, values_, *messages_),
+            Root() + "zweite.odt");
+  EXPECT_EQ(archive::FileNameOf({longName}, values_, *messages_), std::nullopt);
+  EXPECT_EQ(Texts(), QStringList{"Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"});
+  EXPECT_EQ(archive::DocumentPath(values_, "brief"), docs_ + "brief.doc");
+
+  doc_->Append();
+  archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/false);
+  EXPECT_TRUE(QFile::exists(docs_ + "erste.odt"));
+  doc_->Append();
+  archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/true);
+  EXPECT_FALSE(QFile::exists(docs_ + "erste.odt"));
+  EXPECT_EQ(doc_->RecordCount(), 0);
+}
+
+}  // namespace
