@@ -2,10 +2,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "BTRVTables.h"
 #include "DataModuleFixture.h"
+#include "archive/core/DocumentMail.h"
 #include "archive/core/DocumentRegister.h"
 #include "common/core/DMGlobal.h"
 
@@ -301,6 +303,149 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/true);
   EXPECT_FALSE(QFile::exists(docs_ + "erste.odt"));
   EXPECT_EQ(doc_->RecordCount(), 0);
+}
+
+// Mail through the real mail library to a mail program that records its arguments.
+class DocumentMailTest : public DocumentRegisterTest {
+ protected:
+  void SetUp() override {
+    DocumentRegisterTest::SetUp();
+    ASSERT_TRUE(bin_.isValid());
+    log_ = bin_.filePath("args.txt");
+    Write(bin_.filePath("xdg-email"),
+          ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log_ + "'; done\n")
+              .toUtf8());
+    QFile::setPermissions(bin_.filePath("xdg-email"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    path_ = qgetenv("PATH");
+    qputenv("PATH", bin_.path().toUtf8() + ":" + path_);
+  }
+  void TearDown() override {
+    qputenv("PATH", path_);
+    DocumentRegisterTest::TearDown();
+  }
+  QStringList Arguments() {
+    QFile f(log_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out = QString::fromUtf8(f.readAll()).split('\n');
+    out.removeLast();
+    f.remove();
+    return out;
+  }
+  QString Email(const QString& account) {
+    return archive::GetAccountEmail(*dm_, QCoreApplication::applicationDirPath() + "/schema/",
+                                    account, *messages_);
+  }
+  void AddExtended(const QString& konto, const QString& kz, const QString& email) {
+    const std::string path = (DataPath() + "WR_ADL_1.DAT").toStdString();
+    if (!QFile::exists(QString::fromStdString(path))) CreateDataFile(Schema("ADR_Table"), path);
+    auto adl = Table("ADR_Table", path);
+    adl->Open();
+    adl->Append();
+    adl->FieldByName("Konto")->SetAsString(konto.toStdString());
+    adl->FieldByName("KZ")->SetAsString(kz.toStdString());
+    adl->FieldByName("Email")->SetAsString(email.toStdString());
+    adl->Post();
+  }
+
+  QTemporaryDir bin_;
+  QString log_;
+  QByteArray path_;
+};
+
+TEST_F(DocumentMailTest, AddressByAccountKindExtendedRecordFirst) {
+  AddAddress("KRE", "K", "70010", "LIEF", "Lieferant");
+  dm_->View("KRE")->Edit();
+  dm_->View("KRE")->FieldByName("EMail")->SetAsString("lief@example.org");
+  dm_->View("KRE")->Post();
+  AddAddress("PER", "P", "9999", "MA", "Mitarbeiter", "M");
+  dm_->View("PER")->Edit();
+  dm_->View("PER")->FieldByName("E-Mail")->SetAsString("ma@example.org");
+  dm_->View("PER")->Post();
+  AddAddress("DEB", "D", "10001", "KUNDE", "Kunde");
+  dm_->View("DEB")->Edit();
+  dm_->View("DEB")->FieldByName("EMail")->SetAsString("feld@example.org");
+  dm_->View("DEB")->Post();
+  EXPECT_EQ(Email("70010"), "lief@example.org");
+  EXPECT_EQ(Email("9999"), "ma@example.org");
+  EXPECT_EQ(Email("10001"), "feld@example.org");
+  AddExtended("10001", "D", "andere@example.org");
+  AddExtended("10001", "e", "fenster@example.org");
+  EXPECT_EQ(Email("10001"), "fenster@example.org");
+  EXPECT_EQ(Email("10002"), "");
+  EXPECT_TRUE(messages_->Messages().empty());
+  EXPECT_EQ(Email(" "), "");
+  EXPECT_EQ(Email("abc"), "");
+  ASSERT_EQ(messages_->Messages().size(), 2u);
+  EXPECT_TRUE(messages_->Messages()[0].text.startsWith(
+      "Die Emailadresse des Kunden konnte nicht ermittelt werden!\n"));
+  EXPECT_EQ(messages_->Messages()[1].text, "Die Emailadresse konnte nicht ermittelt werden.");
+}
+
+TEST_F(DocumentMailTest, SingleSendStampsTheRecordCollectorSendDoesNot) {
+  Write(docs_ + "brief.odt", "x");
+  Write(docs_ + "plan.pdf", "x");
+  Add({{"K", "70010", "LIEF", "", "", "1", "brief.odt", "", ""}});
+  doc_->First();
+  const QDateTime now(QDate(2025, 2, 1), QTime(10, 30, 15));
+  {
+    archive::TMailLibrary library(WKCOMLIB_DIR);
+    ASSERT_TRUE(library.Loaded());
+    EXPECT_EQ(archive::SendByMail({docs_ + "brief.odt"}, false, " lief@example.org ",
+                                  library.Send(), *doc_, now, *messages_),
+              0);
+  }
+  EXPECT_EQ(Arguments().join('|').remove('\r'),
+            (QStringList{"--utf8", "--subject",
+                         "Werkora® Divuzuvu - Dokumentenverwaltung - 01.02.25 10:30:15", "--body",
+                         "Diese Mail wurde direkt durch Werkora® Divuzuvu im Modul",
+                         "Dokumentenverwaltung versendet.", "", "Torvanel Software GmbH", "",
+                         "--attach", docs_ + "brief.odt", "lief@example.org"})
+                .join('|'));
+  doc_->First();
+  EXPECT_EQ(doc_->FieldByName("SendeStatus")->AsInteger(), 1);
+  EXPECT_EQ(archive::SentLabel(1, doc_->FieldByName("SendeDatum")->AsFloat()),
+            "Dokument am 01.02.25 10:30 per Email versendet.");
+
+  // The collector: no duplicates, its content, a send with all its paths that stamps nothing.
+  archive::TMailCollector collector;
+  EXPECT_TRUE(collector.Add(docs_ + "brief.odt", *messages_));
+  EXPECT_FALSE(collector.Add(docs_ + "brief.odt", *messages_));
+  EXPECT_TRUE(collector.Add(docs_ + "plan.pdf", *messages_));
+  collector.ShowContent(*messages_);
+  EXPECT_EQ(messages_->Messages().back().text, "Inhalt vom Email-Sammler (2 Dokumente)\n\n" +
+                                                   docs_ + "brief.odt\n" + docs_ + "plan.pdf");
+  doc_->Edit();
+  doc_->FieldByName("SendeStatus")->SetAsInteger(0);
+  doc_->Post();
+  archive::TMailLibrary library(WKCOMLIB_DIR);
+  EXPECT_EQ(archive::SendByMail(collector.Paths(), true, "a@example.org", library.Send(), *doc_,
+                                now, *messages_),
+            0);
+  const QStringList args = Arguments();
+  EXPECT_EQ(args.filter("--attach").size(), 2);
+  EXPECT_EQ(args.last(), "a@example.org");
+  doc_->First();
+  EXPECT_EQ(doc_->FieldByName("SendeStatus")->AsInteger(), 0);
+
+  // A mail program that refuses leaves the record unstamped.
+  Write(bin_.filePath("xdg-email"), "#!/bin/sh\nexit 3\n");
+  EXPECT_EQ(archive::SendByMail({docs_ + "brief.odt"}, false, "lief@example.org", library.Send(),
+                                *doc_, now, *messages_),
+            2);
+  doc_->First();
+  EXPECT_EQ(doc_->FieldByName("SendeStatus")->AsInteger(), 0);
+  // Without the entry point nothing is sent.
+  EXPECT_EQ(archive::SendByMail({docs_ + "brief.odt"}, false, "x@example.org", {}, *doc_, now,
+                                *messages_),
+            -1);
+  EXPECT_EQ(messages_->Messages().back().text, "DLL-Fehler, korrekte DLL?!");
+  EXPECT_FALSE(archive::TMailLibrary(Root()).Loaded());
+
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  EXPECT_TRUE(collector.Clear(*messages_));
+  EXPECT_FALSE(collector.Clear(*messages_));
+  EXPECT_EQ(messages_->Messages().back().text, "Keine Dateien im Sammler.");
 }
 
 }  // namespace
