@@ -1,0 +1,143 @@
+// The document management window offscreen on a firm's database: the start by the entry's
+// account, closing while editing, "Programm starten" and its questions.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "MessageService.h"
+#include "OfficeDocument.h"
+#include "archive/core/DocumentData.h"
+#include "archive/forms/DokumentenForm.h"
+#include "core/ArchiveFixture.h"
+
+namespace {
+
+using archive::TDocView;
+using archive_test::DocumentRegisterTest;
+
+class DokumentenFormTest : public DocumentRegisterTest {
+ protected:
+  std::unique_ptr<archive::TDokumentenverwaltung> Open(const QString& kind = {},
+                                                       const QString& account = {}) {
+    data_ = std::make_unique<archive::TDocumentData>(
+        windowValues_, *messages_, QCoreApplication::applicationDirPath() + "/schema/");
+    windowValues_.RootDir = Root();
+    EXPECT_TRUE(data_->OpenDataSet("1", "Standard"));
+    archive::TDokumentenServices s;
+    s.messages = messages_;
+    s.OpenAndWait = [this](const QString& file) {
+      opened_ << file;
+      return true;
+    };
+    s.DefaultProgram = [this](const QString&) { return defaultProgram_; };
+    auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
+    w->SetHeaderFooter(QString(80, 'k'), "Fuss");
+    if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
+    w->Start();
+    return w;
+  }
+  QStringList TopLevel(const archive::TDokumentenverwaltung& w) {
+    QStringList out;
+    const QTreeWidgetItem* root = w.Tree()->topLevelItem(0);
+    out << root->text(0);
+    for (int i = 0; i < root->childCount(); ++i) out << root->child(i)->text(0);
+    return out;
+  }
+
+  libframe::TLibraryValues windowValues_;
+  std::unique_ptr<archive::TDocumentData> data_;
+  QStringList opened_;
+  QString defaultProgram_ = "org.example.Writer.desktop";
+};
+
+TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
+  Add({{"K", "70001", "LIEF", "", "Rechnung", "1", "r.pdf", "Lieferant", ""},
+       {"K", "70002", "ANDER", "", "Rechnung", "1", "s.pdf", "Anderer", ""},
+       {"D", "10001", "KUNDE", "", "Angebot", "1", "a.odt", "Kunde", ""}});
+  {
+    auto w = Open("K", "70001");
+    auto* filter = w->findChild<QToolButton*>("dxbbNurKonto");
+    EXPECT_FALSE(filter->isHidden());
+    EXPECT_EQ(filter->text(), "Nur Kreditor 70001");
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_EQ(TopLevel(*w), (QStringList{"Lieferanten", "70001 | Lieferant"}));
+    auto* windowsMode = w->findChild<QToolButton*>("dxbbWindowsModus");
+    EXPECT_TRUE(windowsMode->isChecked());
+    EXPECT_FALSE(windowsMode->isEnabled());
+    filter->click();  // off: every supplier
+    EXPECT_EQ(TopLevel(*w).size(), 3);
+  }
+  {
+    auto w = Open("D", " ");  // blank account: all documents, no button
+    EXPECT_TRUE(w->findChild<QToolButton*>("dxbbNurKonto")->isHidden());
+    EXPECT_EQ(TopLevel(*w), (QStringList{"Kategorie", "Angebot", "Rechnung"}));
+  }
+  {
+    auto w = Open("X", "70001");  // no kind of the register: no filter
+    EXPECT_TRUE(w->findChild<QToolButton*>("dxbbNurKonto")->isHidden());
+  }
+}
+
+TEST_F(DokumentenFormTest, ClosingWhileEditingAsksFirst) {
+  auto w = Open();
+  w->show();
+  w->B_NeuClick();
+  EXPECT_EQ(w->Editor("kopfzeile")->text().size(), 64);  // the header form name cut to 64
+  messages_->QueueAnswer(MessageAnswer::No);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Dokumentenbearbeitung aktiv. Trotzdem beenden?\nAchtung: Änderungen gehen "
+            "verloren!");
+}
+
+TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
+  AddAddress("DEB", "D", "10001", "MEIER", "Meier GmbH");
+  auto w = Open("D", "10001");
+  w->B_NeuClick();
+  EXPECT_EQ(w->Editor("key")->text(), "MEIER");  // filled from the entry's account
+  w->Editor("Textname")->setText("");
+  w->B_WordClick();
+  EXPECT_EQ(messages_->Messages().back().text, "Der Dateiname darf nicht leer sein!");
+  w->Editor("Textname")->setText("brief.odt");
+  w->Editor("key")->setText(" ");
+  w->B_WordClick();
+  EXPECT_EQ(messages_->Messages().back().text, "Feld \"Key\" muss gefüllt werden!");
+  w->Editor("key")->setText("MEIER");
+  defaultProgram_.clear();
+  w->B_WordClick();
+  EXPECT_TRUE(messages_->Messages().back().text.startsWith(
+      "Es wurde keine verknüpfte Windows-Applikation\n"));
+  defaultProgram_ = "org.example.Writer.desktop";
+  w->Editor("betr1")->setText("Angebot 4711");
+  messages_->QueueAnswer(MessageAnswer::Yes);  // start the program
+  w->B_WordClick();
+  ASSERT_EQ(opened_, QStringList{docs_ + "brief.odt"});
+  office::OfficeDocument letter;
+  office::ReadOfficeFile({}, docs_ + "brief.odt", letter);
+  EXPECT_TRUE(letter.body.toPlainText().contains("Meier GmbH"));
+  EXPECT_TRUE(letter.body.toPlainText().contains("Angebot 4711"));
+  EXPECT_EQ(letter.footer.toPlainText(), "Fuss");
+  // Discarding deletes the file this start made.
+  w->B_N_SpeichernClick();
+  EXPECT_FALSE(QFile::exists(docs_ + "brief.odt"));
+
+  // An existing file: Cancel returns, No uses it as it is (and keeps it when discarded).
+  Write(docs_ + "da.odt", "vorhanden");
+  w->B_NeuClick();
+  w->Editor("Textname")->setText("da.odt");
+  messages_->QueueAnswer(MessageAnswer::Cancel);
+  w->B_WordClick();
+  messages_->QueueAnswer(MessageAnswer::No);
+  messages_->QueueAnswer(MessageAnswer::No);  // do not start the program
+  w->B_WordClick();
+  EXPECT_EQ(opened_.size(), 1);
+  w->B_N_SpeichernClick();
+  EXPECT_TRUE(QFile::exists(docs_ + "da.odt"));
+}
+
+}  // namespace
