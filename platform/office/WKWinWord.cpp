@@ -83,16 +83,20 @@ MessageService& TWinWord::Messages() const {
   return services_.messages != nullptr ? *services_.messages : CurrentMessageService();
 }
 
-void TWinWord::InsertPart(QTextDocument& target, const QString& part) const {
-  QTextCursor cursor = End(target);
+void InsertLetterPart(QTextCursor& cursor, const QString& part, const OfficeTools& tools) {
   const QFileInfo file(part);
   if (file.isFile()) {
     OfficeDocument content;
-    ReadOfficeFile(services_.tools, file.absoluteFilePath(), content);
+    ReadOfficeFile(tools, file.absoluteFilePath(), content);
     cursor.insertFragment(QTextDocumentFragment(&content.body));
   } else {
     TypeText(cursor, part);
   }
+}
+
+void TWinWord::InsertPart(QTextDocument& target, const QString& part) const {
+  QTextCursor cursor = End(target);
+  InsertLetterPart(cursor, part, services_.tools);
 }
 
 void TWinWord::Fill(OfficeDocument& doc) const {

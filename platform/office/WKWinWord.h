@@ -11,6 +11,7 @@
 #include "OfficeDocument.h"
 
 class MessageService;
+class QTextCursor;
 
 namespace office {
 
@@ -68,6 +69,10 @@ class TWinWord {
   int abZeile_ = 5;
   TAlign ausrichtung_ = TAlign::Aleft;
 };
+
+// A letter part at cursor: the content of the file of that name when one exists, else the text
+// typed (its line ends become paragraphs).
+void InsertLetterPart(QTextCursor& cursor, const QString& part, const OfficeTools& tools);
 
 // Pfad and name as one path; a name with a folder of its own keeps it.
 QString JoinDocumentPath(const QString& pfad, const QString& name);

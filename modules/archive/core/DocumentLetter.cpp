@@ -1,21 +1,11 @@
 #include "archive/core/DocumentLetter.h"
 
-#include <QFileInfo>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
+
+#include "WKWinWord.h"
 
 namespace archive {
 namespace {
-
-void Insert(QTextCursor& cursor, const QString& part, const office::OfficeTools& tools) {
-  if (QFileInfo(part).isFile()) {
-    office::OfficeDocument content;
-    office::ReadOfficeFile(tools, QFileInfo(part).absoluteFilePath(), content);
-    cursor.insertFragment(QTextDocumentFragment(&content.body));
-  } else {
-    cursor.insertText(part);
-  }
-}
 
 QTextCursor End(QTextDocument& doc) {
   QTextCursor c(&doc);
@@ -33,11 +23,11 @@ void FillWordLetter(office::OfficeDocument& doc, const TLetterFields& f, int wor
                     const office::OfficeTools& tools) {
   if (!f.kopfzeile.trimmed().isEmpty()) {
     QTextCursor c = End(doc.header);
-    Insert(c, f.kopfzeile, tools);
+    office::InsertLetterPart(c, f.kopfzeile, tools);
   }
   if (!f.fusszeile.trimmed().isEmpty()) {
     QTextCursor c = End(doc.footer);
-    Insert(c, f.fusszeile, tools);
+    office::InsertLetterPart(c, f.fusszeile, tools);
   }
   QTextCursor c = End(doc.body);
   int lines = 0;
@@ -73,14 +63,14 @@ void FillWordLetter(office::OfficeDocument& doc, const TLetterFields& f, int wor
   c.insertBlock();
   c.insertBlock();
   if (!f.anrede.trimmed().isEmpty()) {
-    Insert(c, f.anrede, tools);
+    office::InsertLetterPart(c, f.anrede, tools);
     c.insertBlock();
   }
   if (!f.standardtext.trimmed().isEmpty()) {
     c.setBlockFormat(left);
     c.insertBlock();
     c.insertBlock();
-    Insert(c, f.standardtext, tools);
+    office::InsertLetterPart(c, f.standardtext, tools);
   }
 }
 
