@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "DataModuleFixture.h"
 #include "archive/core/DocumentMail.h"
 #include "archive/core/DocumentRegister.h"
+#include "archive/core/ProjectChooser.h"
 #include "common/core/DMGlobal.h"
 
 namespace {
@@ -189,6 +191,44 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/true);
   EXPECT_FALSE(QFile::exists(docs_ + "erste.odt"));
   EXPECT_EQ(doc_->RecordCount(), 0);
+}
+
+TEST_F(DocumentRegisterTest, ProjectChooserInformationPane) {
+  struct Case {
+    int trechnr;
+    QString rechnnr;
+    double rechDate;
+    QStringList invoiceLines;
+  };
+  const Case cases[] = {
+      {1, "", 0, {}},
+      {3, "R-7", 0, {"Rechnungsnr: R-7", "Teilrech.Nr.: 2"}},
+      {1, "R-8", 45658, {"Rechnungsnr: R-8", "Rechn.Datum: 01.01.25"}},
+  };
+  TBTRVTable& fkt = *dm_->View("FKT");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rechnnr.toStdString());
+    fkt.Append();
+    fkt.FieldByName("KEY")->SetAsString(QString("P-%1").arg(++n).leftJustified(10).toStdString());
+    fkt.FieldByName("KONTO")->SetAsString("10001");
+    fkt.FieldByName("DATUM")->SetAsString("01.01.2025");
+    fkt.FieldByName("BEZEICHN")->SetAsString("Meier");
+    fkt.FieldByName("BETR1")->SetAsString("Dach");
+    fkt.FieldByName("BETR2")->SetAsString("decken");
+    fkt.FieldByName("TRECHNR")->SetAsInteger(c.trechnr);
+    if (!c.rechnnr.isEmpty()) fkt.FieldByName("RECHNNR")->SetAsString(c.rechnnr.toStdString());
+    fkt.FieldByName("RechDate")->SetAsFloat(c.rechDate);
+    fkt.Post();
+    const QStringList lines = archive::ProjectInfoLines(fkt);
+    EXPECT_EQ(lines.mid(0, 3),
+              (QStringList{"Projekt-Nr   Kunden-Nr:",
+                           QString("P-%1").arg(n).leftJustified(10) + "         10001",
+                           "Datum: 01.01.2025"}));
+    EXPECT_EQ(lines.filter(QRegularExpression("^(Rechn|Teilrech)")), c.invoiceLines);
+    EXPECT_EQ(lines.last(), "Dachdecken");
+    EXPECT_TRUE(lines.contains("Meier"));
+  }
 }
 
 // Mail through the real mail library to a mail program that records its arguments.
