@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
+#include "archive/forms/FKTSearch.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
   };
   services.DefaultProgram = [](const QString& file) {
     return desktop::DefaultEntryId(QMimeDatabase().mimeTypeForFile(file).name());
+  };
+  services.ChooseProject = [](QWidget* parent, TBTRVTable& fkt) {
+    archive::TFKTSearch_Form chooser(parent, fkt);
+    chooser.exec();
+    return chooser.GetSelectedProject();
   };
   services.mailFolder = programFolder;
   archive::TDokumentenverwaltung window(appHandle, data, std::move(services));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +198,7 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   status_[2]->setText(QStringLiteral("Werkora® Divuzuvu 8.5"));
   layout->addWidget(status);
 
+  editors_["Kommnr"]->installEventFilter(this);
   Arrange(true);
   SetEditable(false);
   SetButtonState(0);
@@ -474,6 +476,37 @@ void TDokumentenverwaltung::tbutEmailClick() {
   if (SendByMail({path}, false, address, library.Send(), doc, QDateTime::currentDateTime(),
                  Messages()) == 0)
     ShowRecord();
+}
+
+bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editors_["Kommnr"] && (event->type() == QEvent::MouseButtonDblClick ||
+                                        (event->type() == QEvent::KeyPress &&
+                                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2))) {
+    ProjektNrDblClick();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TDokumentenverwaltung::ProjektNrDblClick() {
+  if (!editing_ || !services_.ChooseProject) return;
+  TBTRVTable* fkt = data_.DM().View("FKT");
+  if (fkt == nullptr || !fkt->Active()) return;
+  const QString number = services_.ChooseProject(this, *fkt).trimmed();
+  if (number.isEmpty()) return;  // cancelled: the project stays
+  ReadEditors();
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  doc.FieldByName("Kommnr")->SetAsString(number.toStdString());
+  bool fill = true;
+  if (!filter_.kind.isEmpty()) {
+    fill = QFileInfo(Path()).suffix().compare(u"doc", Qt::CaseInsensitive) == 0 &&
+           Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
+                          QStringLiteral("Sollen die Adressangaben aus dem Projekt verwendet "
+                                         "werden?"),
+                          MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes;
+  }
+  if (fill) FillFromProject(data_.DM(), doc, number);
+  ShowRecord();
 }
 
 void TDokumentenverwaltung::closeEvent(QCloseEvent* event) {

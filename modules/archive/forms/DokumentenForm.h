@@ -23,6 +23,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class MessageService;
+class TBTRVTable;
 
 namespace archive {
 
@@ -34,6 +35,8 @@ struct TDokumentenServices {
   std::function<bool(const QString& file)> OpenAndWait;
   // The entry id of the default program for the file's type; empty when there is none.
   std::function<QString(const QString& file)> DefaultProgram;
+  // The project chooser over the project view: the chosen number, empty when cancelled.
+  std::function<QString(QWidget* parent, TBTRVTable& fkt)> ChooseProject;
   // The mail library's folder (the program's root).
   QString mailFolder;
   office::OfficeTools tools = office::DefaultOfficeTools();
@@ -58,6 +61,7 @@ class TDokumentenverwaltung : public QDialog {
   void B_WordClick();
   void B_LoeschenClick();
   void tbutEmailClick();
+  void ProjektNrDblClick();
   void SetView(TDocView view);
   void SelectNode(QTreeWidgetItem* item);
   void Arrange(bool vertical);
@@ -69,6 +73,7 @@ class TDokumentenverwaltung : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LoadTree();

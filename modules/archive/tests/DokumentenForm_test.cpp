@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -13,6 +15,7 @@
 #include "OfficeDocument.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
+#include "archive/forms/FKTSearch.h"
 #include "core/ArchiveFixture.h"
 
 namespace {
@@ -35,6 +38,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
       return true;
     };
     s.DefaultProgram = [this](const QString&) { return defaultProgram_; };
+    s.ChooseProject = [this](QWidget*, TBTRVTable&) { return chosenProject_; };
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -53,6 +57,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
   std::unique_ptr<archive::TDocumentData> data_;
   QStringList opened_;
   QString defaultProgram_ = "org.example.Writer.desktop";
+  QString chosenProject_;
 };
 
 TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
@@ -173,6 +178,45 @@ TEST_F(DokumentenFormTest, TheLibrarysEntryPointOpensTheWindowOnTheAccount) {
   EXPECT_EQ(parent, &caller);
   EXPECT_EQ(filterText, "Nur Kreditor 70001");
   dlclose(library);
+}
+
+TEST_F(DokumentenFormTest, ProjectChooserGivesTheChosenNumberOrNone) {
+  TBTRVTable& fkt = *dm_->View("FKT");
+  for (const char* key : {"P-1       ", "P-2       "}) {
+    fkt.Append();
+    fkt.FieldByName("KEY")->SetAsString(key);
+    fkt.FieldByName("BEZEICHN")->SetAsString(std::string("Bau ") + key);
+    fkt.Post();
+  }
+  archive::TFKTSearch_Form chooser(nullptr, fkt);
+  EXPECT_EQ(chooser.windowTitle(), "Projekt wählen...");
+  ASSERT_EQ(chooser.Grid()->rowCount(), 2);
+  chooser.Grid()->setCurrentCell(1, 0);
+  EXPECT_TRUE(chooser.Info()->toPlainText().contains("Bau P-2"));
+  chooser.findChild<QPushButton*>("Abbruch")->click();
+  EXPECT_EQ(chooser.GetSelectedProject(), "");
+  chooser.findChild<QPushButton*>("Uebernahme")->click();
+  EXPECT_EQ(chooser.GetSelectedProject().trimmed(), "P-2");
+}
+
+TEST_F(DokumentenFormTest, ProjectNumberFromTheChooserFillsTheAddress) {
+  TBTRVTable& fkt = *dm_->View("FKT");
+  fkt.Append();
+  fkt.FieldByName("KEY")->SetAsString("P-1       ");
+  fkt.FieldByName("KONTO")->SetAsString("10001");
+  fkt.FieldByName("BEZEICHN")->SetAsString("Baustelle Meier");
+  fkt.Post();
+  auto w = Open();
+  w->B_NeuClick();
+  w->Editor("betr1")->setText("getippt");
+  w->ProjektNrDblClick();  // cancelled: nothing changes
+  EXPECT_EQ(w->Editor("Kommnr")->text(), "");
+  chosenProject_ = "P-1       ";
+  w->ProjektNrDblClick();
+  EXPECT_EQ(w->Editor("Kommnr")->text(), "P-1");
+  EXPECT_EQ(w->Editor("Name2")->text(), "Baustelle Meier");
+  EXPECT_EQ(w->Editor("konto")->text(), "10001");
+  EXPECT_EQ(w->Editor("betr1")->text(), "getippt");  // typed text survives the fill
 }
 
 }  // namespace
