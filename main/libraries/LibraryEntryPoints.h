@@ -63,6 +63,15 @@ using TDisplayModalFormDKP = void (*)(QWidget* appHandle, const TShortString* fi
                                       const TShortString* footerForm, const TShortString* helpFile,
                                       const TShortString* callerCode);
 
+// Mail (wkcomlib): hands a mail to the desktop's mail program. reserved2, reserved3 are null,
+// reserved6, reserved7 empty; attachments holds highIndex + 1 full paths; flag is 1; owner the
+// caller's window. 0 when the mail was handed over.
+using TSendMailMAPI = int32_t (*)(const TLongString* recipient, const TLongString* reserved2,
+                                  const TLongString* reserved3, const TLongString* subject,
+                                  const TLongString* body, const TLongString* reserved6,
+                                  const TLongString* reserved7, const TLongString* attachments,
+                                  int32_t highIndex, int32_t flag, QWidget* owner);
+
 // Wholesaler exchange (wkugl91); orderList holds order numbers separated by line breaks.
 using TDisplayModalFormUGL = void (*)(QWidget* appHandle, const TShortString* firm,
                                       const TShortString* mandant, const TShortString* helpFile,

@@ -250,14 +250,17 @@ QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
   t.doc = &doc;
   QStringList& fonts = t.fonts;
   QList<QColor>& colors = t.colors;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat f = it.fragment().charFormat();
-      const QString family = Family(f);
-      if (!family.isEmpty() && !fonts.contains(family)) fonts.append(family);
-      if (f.hasProperty(QTextFormat::ForegroundBrush)) {
-        const QColor c = f.foreground().color();
-        if (!colors.contains(c)) colors.append(c);
+  for (const QTextDocument* part : {&doc, page.header, page.footer}) {
+    if (part == nullptr) continue;
+    for (QTextBlock b = part->begin(); b.isValid(); b = b.next()) {
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        const QString family = Family(f);
+        if (!family.isEmpty() && !fonts.contains(family)) fonts.append(family);
+        if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+          const QColor c = f.foreground().color();
+          if (!colors.contains(c)) colors.append(c);
+        }
       }
     }
   }
@@ -284,6 +287,15 @@ QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
                QByteArray::number(m[1]) + "\\margt" + QByteArray::number(m[2]) + "\\margb" +
                QByteArray::number(m[3]) + "\r\n");
   }
+  for (const auto& [part, word] :
+       {std::pair{page.header, "{\\header "}, {page.footer, "{\\footer "}}) {
+    if (part == nullptr) continue;
+    t.doc = part;
+    out.append(word);
+    AppendFrame(out, *part->rootFrame(), t);
+    out.append("}\r\n");
+  }
+  t.doc = &doc;
   AppendFrame(out, *doc.rootFrame(), t);
   out.append("}\r\n");
   return out;

@@ -18,8 +18,11 @@ namespace rtf {
 QByteArray WriteRtf(const QTextDocument& doc);
 
 // The page of a whole document: A4 with these margins (left, right, top, bottom) in twips.
+// A page header and footer are written as their groups (readers of plain texts skip them).
 struct RtfPage {
   std::optional<std::array<int, 4>> margins;
+  const QTextDocument* header = nullptr;
+  const QTextDocument* footer = nullptr;
 };
 QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page);
 

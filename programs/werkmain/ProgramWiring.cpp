@@ -808,6 +808,11 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
     viewer.EuroKurs = firm.EuroKurs;
     ShowOpenItems(viewer, parent, kind, account);
   };
+  // The Word button: the document management of the address's account.
+  services.DocumentsAvailable = [&mainForm] { return mainForm.Libraries().DocumentLibraryReady(); };
+  services.ShowAccountDocuments = [&mainForm](char kind, const QString& account) {
+    return mainForm.Libraries().ShowAccountDocuments(kind, account);
+  };
   return services;
 }
 

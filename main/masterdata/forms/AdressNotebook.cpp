@@ -343,7 +343,8 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
   if (p.materialsButton) p.materialsButton->setVisible(!rights);
   if (p.accessDataButton) p.accessDataButton->setVisible(!rights);
   if (controller_->ReadOnlyLook()) p.noteButton->setEnabled(false);
-  p.wordButton->hide();
+  p.wordButton->setVisible(services_.ShowAccountDocuments && services_.DocumentsAvailable &&
+                           services_.DocumentsAvailable());
   p.copyButton->setVisible(controller_->CopyButtonsVisible());
   if (p.clipboardButton) {
     p.clipboardButton->setVisible(controller_->ClipboardButtonsVisible());
@@ -802,6 +803,15 @@ void TAdressNotebook::OpenDocuments() {
   TDocZuOrd window(services_.Forms, services_.Files ? services_.Files : &desktop, this);
   if (window.Init(input)) window.exec();
   BackToRoot();
+}
+
+void TAdressNotebook::StartWordWithAddress() {
+  const QString account = RecordText("Konto").trimmed();
+  if (!services_.ShowAccountDocuments || account.isEmpty()) return;
+  if (!services_.ShowAccountDocuments(char(controller_->Kind()), account))
+    CurrentMessageService().Show(
+        MessageKind::Error, QStringLiteral("Fehler"),
+        QStringLiteral("Die Dokumentenverwaltung steht momentan nicht zur Verfügung!"));
 }
 
 void TAdressNotebook::ShowOpenItems() {

@@ -120,6 +120,10 @@ struct TAdressNotebookServices {
   // The open items of the account of the address shown ('D' customer, 'K' supplier), modally over
   // parent. Unset: the button "OP" stays absent.
   std::function<void(QWidget* parent, char kind, const QString& account)> ShowOpenItems;
+  // The document management of an account ('D', 'K', 'P'); false when it is not available. The
+  // Word button shows while DocumentsAvailable answers true. Unset: the button stays hidden.
+  std::function<bool()> DocumentsAvailable;
+  std::function<bool(char kind, const QString& account)> ShowAccountDocuments;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
@@ -164,6 +168,7 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   void OpenHomepage();
   void Dial(const QString& field);
   void OpenDocuments();
+  void StartWordWithAddress();
   void ShowOpenItems();
   void AssignMaterials();
   void EditAccessData();

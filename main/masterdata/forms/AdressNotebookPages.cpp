@@ -480,8 +480,12 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   } else {
     p.absentButtons.push_back(p.copyButton);
   }
-  // The document management is not there.
-  p.absentButtons.push_back(p.wordButton);
+  if (services_.ShowAccountDocuments) {
+    connect(p.wordButton, &QAbstractButton::clicked, this, [this] { StartWordWithAddress(); });
+    p.flatButtons.push_back(p.wordButton);
+  } else {
+    p.absentButtons.push_back(p.wordButton);
+  }
   if (look.openItems) {
     QToolButton* openItems = FlatButton(
         QStringLiteral("OP"), prefix + QStringLiteral("OffenePosten"),

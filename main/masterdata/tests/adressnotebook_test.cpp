@@ -128,6 +128,13 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
       s.ShowOpenItems = [this](QWidget*, char kind, const QString& account) {
         openItems_.push_back(QString(QChar(kind)) + u' ' + account);
       };
+    if (withDocuments_) {
+      s.DocumentsAvailable = [this] { return documentsAvailable_; };
+      s.ShowAccountDocuments = [this](char kind, const QString& account) {
+        documents_.push_back(QString(QChar(kind)) + u' ' + account);
+        return documentsAnswer_;
+      };
+    }
     return s;
   }
 
@@ -168,6 +175,10 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   bool withAccessData_ = false;
   QStringList accessData_;
   std::vector<std::pair<char, bool>> listPrints_;  // kind letter, lock held while shown
+  bool withDocuments_ = false;
+  bool documentsAvailable_ = true;
+  bool documentsAnswer_ = true;
+  QStringList documents_;  // kind letter and account
   bool withOpenItems_ = false;
   QStringList openItems_;  // kind letter and account
   int beeps_ = 0;
@@ -238,6 +249,31 @@ TEST_F(AdressNotebookTest, OPShowsTheOpenItemsOfTheShownAccount) {
   Press(AddressButton::Bearbeiten);
   Click(Find<QToolButton>("KRE_OffenePosten"));
   EXPECT_EQ(openItems_, QStringList({"D 10001", "K 70001"}));
+}
+
+TEST_F(AdressNotebookTest, TheWordButtonOpensTheAccountsDocumentManagement) {
+  Add('D', "10001");
+  Add('K', "70001");
+  Open();
+  EXPECT_FALSE(Find<QToolButton>("DEB_Word")->isVisible()) << "no document management: hidden";
+  withDocuments_ = true;
+  documentsAvailable_ = false;
+  Open();
+  EXPECT_FALSE(Find<QToolButton>("DEB_Word")->isVisible()) << "library not loaded: hidden";
+  documentsAvailable_ = true;
+  Open();
+  ASSERT_TRUE(Find<QToolButton>("DEB_Word")->isVisible());
+  EXPECT_EQ(Find<QToolButton>("DEB_Word")->toolTip(), "Word mit Adressübergabe starten!");
+  Press(AddressButton::Bearbeiten);
+  Click(Find<QToolButton>("DEB_Word"));
+  Press(AddressButton::NichtSpeichern);
+  ShowPage(1);
+  Press(AddressButton::Bearbeiten);
+  documentsAnswer_ = false;
+  Click(Find<QToolButton>("KRE_Word"));
+  EXPECT_EQ(documents_, QStringList({"D 10001", "K 70001"}));
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Die Dokumentenverwaltung steht momentan nicht zur Verfügung!");
 }
 
 TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {

@@ -1,0 +1,526 @@
+#include "archive/forms/DokumentenForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "BTRVTables.h"
+#include "DesktopFiles.h"
+#include "MessageService.h"
+#include "archive/core/DocumentData.h"
+#include "archive/core/DocumentLetter.h"
+
+namespace archive {
+namespace {
+
+constexpr int kPositionRole = Qt::UserRole + 1;
+
+// The editors and the record fields they show.
+const std::pair<const char*, const char*> kInfoEditors[] = {
+    {"betr1", "Betreff 1"}, {"Kommnr", "Projekt"}, {"konto", "Konto"},        {"key", "Key"},
+    {"betr2", "Betreff 2"}, {"Textname", "Datei"}, {"Kategorie", "Kategorie"}};
+const std::pair<const char*, const char*> kWordEditors[] = {
+    {"Name1", "Anrede"},        {"Name2", "Name"},         {"Name3", "Zeile 3"},
+    {"Name4", "Zeile 4"},       {"Strasse", "Straße"},     {"Ort", "Ort"},
+    {"kopfzeile", "Kopfzeile"}, {"fusszeile", "Fußzeile"}, {"standardtext", "Standardtext"},
+    {"anrede", "Briefanrede"}};
+
+}  // namespace
+
+TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& data,
+                                             TDokumentenServices services)
+    : QDialog(parent), data_(data), services_(std::move(services)) {
+  setObjectName(QStringLiteral("Dokumentenverwaltung"));
+  setWindowTitle(QStringLiteral("Dokumentenverwaltung"));
+  setMinimumSize(793, 487);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* bar = new QHBoxLayout;
+  const std::pair<const char*, const char*> buttons[] = {{"B_Neu", "Neues Dokument"},
+                                                         {"B_Speichern", "Speichern"},
+                                                         {"B_N_Speichern", "Nicht speichern"},
+                                                         {"B_Word", "Programm starten"},
+                                                         {"B_Loeschen", "Löschen"},
+                                                         {"tbutEmail", "   Per Email versenden"},
+                                                         {"B_beenden", "  Beenden"}};
+  for (const auto& [name, text] : buttons) {
+    auto* b = new QPushButton(QString::fromUtf8(text), this);
+    b->setObjectName(QString::fromUtf8(name));
+    bar->addWidget(b);
+    buttons_[name] = b;
+  }
+  connect(buttons_["B_Neu"], &QPushButton::clicked, this, [this] { B_NeuClick(); });
+  connect(buttons_["B_Speichern"], &QPushButton::clicked, this, [this] { B_SpeichernClick(); });
+  connect(buttons_["B_N_Speichern"], &QPushButton::clicked, this, [this] { B_N_SpeichernClick(); });
+  connect(buttons_["B_Word"], &QPushButton::clicked, this, [this] { B_WordClick(); });
+  connect(buttons_["B_Loeschen"], &QPushButton::clicked, this, [this] { B_LoeschenClick(); });
+  connect(buttons_["tbutEmail"], &QPushButton::clicked, this, [this] { tbutEmailClick(); });
+  connect(buttons_["B_beenden"], &QPushButton::clicked, this, &QDialog::close);
+
+  // The Windows mode is the only one here: pressed and not to be released.
+  auto* windowsMode = new QToolButton(this);
+  windowsMode->setObjectName(QStringLiteral("dxbbWindowsModus"));
+  windowsMode->setText(QStringLiteral("Windows Modus"));
+  windowsMode->setCheckable(true);
+  windowsMode->setChecked(true);
+  windowsMode->setEnabled(false);
+  auto* hideDocs = new QToolButton(this);
+  hideDocs->setObjectName(QStringLiteral("dxbbHideDocs"));
+  hideDocs->setText(QStringLiteral("Nur OLE zeigen"));
+  hideDocs->setEnabled(false);
+  auto* sizeMode = new QComboBox(this);
+  sizeMode->setObjectName(QStringLiteral("CBSizeMode"));
+  sizeMode->addItems({"Original", "Skaliert", "Automatisch", "Zentriert", "Stretch"});
+  sizeMode->setEnabled(false);
+  vertical_ = new QToolButton(this);
+  vertical_->setObjectName(QStringLiteral("dxAnsichtVertikal"));
+  vertical_->setText(QStringLiteral("Vertikal"));
+  vertical_->setCheckable(true);
+  horizontal_ = new QToolButton(this);
+  horizontal_->setObjectName(QStringLiteral("dxAnsichtHorizontal"));
+  horizontal_->setText(QStringLiteral("Horizontal"));
+  horizontal_->setCheckable(true);
+  connect(vertical_, &QToolButton::clicked, this, [this] { Arrange(true); });
+  connect(horizontal_, &QToolButton::clicked, this, [this] { Arrange(false); });
+  nurKonto_ = new QToolButton(this);
+  nurKonto_->setObjectName(QStringLiteral("dxbbNurKonto"));
+  nurKonto_->setCheckable(true);
+  nurKonto_->hide();
+  connect(nurKonto_, &QToolButton::clicked, this, [this] {
+    if (editing_) {
+      nurKonto_->setChecked(!nurKonto_->isChecked());  // springs back while editing
+      return;
+    }
+    filter_.active = nurKonto_->isChecked();
+    LoadTree();
+  });
+  views_ = new QComboBox(this);
+  views_->setObjectName(QStringLiteral("CBKategorie"));
+  for (int v = 0; v < 6; ++v) views_->addItem(ViewName(TDocView(v)));
+  auto* modes = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
+                                                    vertical_, horizontal_, nurKonto_})
+    modes->addWidget(w);
+  modes->addStretch();
+  layout->addLayout(bar);
+  layout->addLayout(modes);
+
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName(QStringLiteral("TreeView1"));
+  tree_->setHeaderHidden(true);
+  connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { SelectNode(i); });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+    if (i == nullptr || !i->data(0, kPositionRole).isValid() || editing_) return;
+    SelectNode(i);
+    const QString path = Path();
+    if (!QFileInfo(path).isFile()) {
+      Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                      "Die Datei '" + path + "' konnte nicht gefunden werden!");
+      return;
+    }
+    const MessageAnswer a = Messages().Ask(
+        MessageKind::Question, QStringLiteral("Frage"),
+        QStringLiteral("Soll das Dokument mit der in Windows registrierten\nStandardanwendung "
+                       "gestartet werden? Wenn Sie nur\ndie Dokumenteninformationen ändern "
+                       "möchten,\ndann klicken Sie auf \"nein\"."),
+        MessageButtons::YesNoCancel, MessageAnswer::Yes);
+    if (a == MessageAnswer::Cancel) return;
+    if (a == MessageAnswer::Yes && services_.OpenAndWait) services_.OpenAndWait(path);
+    TBTRVTable& doc = *data_.DM().View("DOC");
+    doc.Edit();
+    doc.FieldByName("letzteAenderung")
+        ->SetAsString(DayNumberText(QDate::currentDate()).toStdString());
+    editing_ = true;
+    SetButtonState(3);
+    SetEditable(true);
+    tree_->setEnabled(false);
+  });
+
+  pages_ = new QTabWidget(this);
+  const auto page = [this](const QString& title, const auto& editors) {
+    auto* w = new QWidget(pages_);
+    auto* form = new QFormLayout(w);
+    for (const auto& [field, label] : editors) {
+      auto* e = new QLineEdit(w);
+      e->setObjectName(QString::fromUtf8(field));
+      form->addRow(QString::fromUtf8(label), e);
+      editors_[field] = e;
+    }
+    pages_->addTab(w, title);
+    return form;
+  };
+  QFormLayout* info = page(QStringLiteral("Datei-Information"), kInfoEditors);
+  sentLabel_ = new QLabel(this);
+  sentLabel_->setObjectName(QStringLiteral("SendeLabel"));
+  info->addRow(sentLabel_);
+  page(QStringLiteral("Parameter für Word-Dokument"), kWordEditors);
+  for (const char* f : {"Textname", "key", "kopfzeile", "fusszeile", "anrede", "standardtext"})
+    editors_[f]->setMaxLength(f == std::string("key") ? 30 : 64);
+
+  box_ = new QSplitter(this);
+  static_cast<QSplitter*>(box_)->addWidget(tree_);
+  static_cast<QSplitter*>(box_)->addWidget(pages_);
+  display_ = new QLabel(
+      QStringLiteral("Windows-Modus aktiv. Bearbeitung mit den Standardanwendungen."), this);
+  display_->setObjectName(QStringLiteral("DisplayPanel"));
+  display_->setAlignment(Qt::AlignCenter);
+  outer_ = new QSplitter(this);
+  outer_->setHandleWidth(3);
+  outer_->addWidget(box_);
+  outer_->addWidget(display_);
+  layout->addWidget(outer_, 1);
+
+  auto* status = new QStatusBar(this);
+  status->setObjectName(QStringLiteral("sbStatus"));
+  const int widths[] = {250, 350, 200};
+  for (int i = 0; i < 3; ++i) {
+    status_[i] = new QLabel(this);
+    status_[i]->setMinimumWidth(widths[i]);
+    status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    status->addWidget(status_[i]);
+  }
+  status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));
+  status_[2]->setText(QStringLiteral("Werkora® Divuzuvu 8.5"));
+  layout->addWidget(status);
+
+  editors_["Kommnr"]->installEventFilter(this);
+  Arrange(true);
+  SetEditable(false);
+  SetButtonState(0);
+}
+
+TDokumentenverwaltung::~TDokumentenverwaltung() {
+  data_.CloseViews();
+}
+
+MessageService& TDokumentenverwaltung::Messages() const {
+  return services_.messages != nullptr ? *services_.messages : CurrentMessageService();
+}
+
+void TDokumentenverwaltung::SetHeaderFooter(const QString& header, const QString& footer) {
+  header_ = header.left(64);
+  footer_ = footer.left(64);
+}
+
+void TDokumentenverwaltung::SetAccountFilter(const QString& kind, const QString& account) {
+  filter_.kind = kind;
+  filter_.account = account;
+}
+
+void TDokumentenverwaltung::Start() {
+  const QString caption = AccountFilterCaption(filter_);
+  if (!caption.isEmpty()) {
+    nurKonto_->setText(caption);
+    nurKonto_->setToolTip("Schaltet die Filterung nach " + caption.mid(4) + " ein/aus.");
+    nurKonto_->setChecked(true);
+    nurKonto_->show();
+    filter_.active = true;
+  }
+  const TDocView start =
+      caption.isEmpty() ? TDocView::Kategorie : StartView(filter_.kind, filter_.account);
+  views_->setCurrentIndex(int(start));
+  connect(views_, &QComboBox::currentIndexChanged, this, [this](int i) { SetView(TDocView(i)); });
+  SetView(start);
+}
+
+void TDokumentenverwaltung::SetView(TDocView view) {
+  view_ = view;
+  if (views_->currentIndex() != int(view)) views_->setCurrentIndex(int(view));
+  LoadTree();
+}
+
+void TDokumentenverwaltung::LoadTree() {
+  TBTRVTable* doc = data_.DM().View("DOC");
+  tree_->clear();
+  if (doc == nullptr || !doc->Active()) return;
+  const bool found = SetSortOrder(*doc, view_);
+  const TDocTree t = archive::LoadTree(*doc, view_, found, filter_);
+  auto* root = new QTreeWidgetItem(tree_, {t.root});
+  for (const TDocGroup& g : t.groups) {
+    auto* group = new QTreeWidgetItem(root, {g.text});
+    for (const TDocNode& d : g.documents) {
+      auto* node = new QTreeWidgetItem(group, {d.text});
+      node->setData(0, kPositionRole, QVariant::fromValue(d.position));
+    }
+  }
+  root->setExpanded(true);
+  status_[1]->setText(QString::number(t.recordCount) + " Datensätze wurden geladen");
+}
+
+void TDokumentenverwaltung::SelectNode(QTreeWidgetItem* item) {
+  if (item == nullptr || !item->data(0, kPositionRole).isValid()) {
+    status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));
+    return;
+  }
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  doc.GetDirect(item->data(0, kPositionRole).toUInt());
+  ShowRecord();
+  const QString path = Path();
+  const QFileInfo file(path);
+  if (file.isFile()) {
+    status_[0]->setText(QStringLiteral("Datei vorhanden"));
+    status_[1]->setText(file.fileName() + "  in  " + QDir::toNativeSeparators(file.absolutePath()));
+  } else {
+    status_[0]->setText(QStringLiteral("Datei nicht gefunden!"));
+    status_[1]->setText("!!! " + file.fileName() + "  in  " +
+                        QDir::toNativeSeparators(file.absolutePath()));
+    Messages().Show(MessageKind::Information, QStringLiteral("Bestätigung"),
+                    "Datei: " + QDir::toNativeSeparators(path) + " nicht gefunden!");
+  }
+}
+
+void TDokumentenverwaltung::ShowRecord() {
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  for (auto& [field, editor] : editors_) {
+    const TField* f = doc.FieldByName(field);
+    editor->setText(f->IsNull() ? QString() : QString::fromStdString(f->AsString()).trimmed());
+  }
+  sentLabel_->setText(SentLabel(doc.FieldByName("SendeStatus")->AsInteger(),
+                                doc.FieldByName("SendeDatum")->AsFloat()));
+  sentLabel_->setVisible(!sentLabel_->text().isEmpty());
+}
+
+void TDokumentenverwaltung::ReadEditors() {
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  for (auto& [field, editor] : editors_)
+    doc.FieldByName(field)->SetAsString(editor->text().toStdString());
+}
+
+QString TDokumentenverwaltung::Path() const {
+  return DocumentPath(data_.Values(), editors_.at("Textname")->text());
+}
+
+void TDokumentenverwaltung::Arrange(bool vertical) {
+  vertical_->setChecked(vertical);
+  horizontal_->setChecked(!vertical);
+  outer_->setOrientation(vertical ? Qt::Horizontal : Qt::Vertical);
+  static_cast<QSplitter*>(box_)->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+  // The box left of the display, or below it.
+  outer_->insertWidget(vertical ? 0 : 1, box_);
+}
+
+void TDokumentenverwaltung::SetEditable(bool on) {
+  for (auto& [field, editor] : editors_) editor->setReadOnly(!on);
+}
+
+void TDokumentenverwaltung::SetButtonState(int mode) {
+  const bool browse = mode == 0;
+  for (const char* b : {"B_Loeschen", "B_Neu", "tbutEmail", "B_beenden"})
+    buttons_[b]->setEnabled(browse);
+  buttons_["B_Speichern"]->setEnabled(!browse);
+  buttons_["B_N_Speichern"]->setEnabled(!browse);
+  buttons_["B_Word"]->setEnabled(mode == 2);
+}
+
+void TDokumentenverwaltung::B_NeuClick() {
+  status_[0]->setText(QStringLiteral("Neues Dokument anlegen"));
+  status_[1]->clear();
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  doc.Append();
+  const std::string today = DayNumberText(QDate::currentDate()).toStdString();
+  doc.FieldByName("datum")->SetAsString(today);
+  doc.FieldByName("letzteAenderung")->SetAsString(today);
+  doc.FieldByName("kopfzeile")->SetAsString(header_.toStdString());
+  doc.FieldByName("fusszeile")->SetAsString(footer_.toStdString());
+  if (!filter_.kind.isEmpty() && !filter_.account.trimmed().isEmpty())
+    FillFromAccount(data_.DM(), doc, filter_.kind, filter_.account, false);
+  ShowRecord();
+  newDocument_ = true;
+  editing_ = true;
+  fileMadeByStart_ = false;
+  SetEditable(true);
+  SetButtonState(2);
+  tree_->setEnabled(false);
+}
+
+void TDokumentenverwaltung::B_SpeichernClick() {
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  ReadEditors();
+  if (CheckSave(doc, Messages()) != TSaveRefusal::None) return;
+  doc.Post();
+  newDocument_ = editing_ = false;
+  tree_->setEnabled(true);
+  SetEditable(false);
+  SetButtonState(0);
+  LoadTree();
+}
+
+void TDokumentenverwaltung::B_N_SpeichernClick() {
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  DiscardNewEntry(doc, Path(), newDocument_ && fileMadeByStart_);
+  newDocument_ = editing_ = fileMadeByStart_ = false;
+  SetEditable(false);
+  SetButtonState(0);
+  tree_->setEnabled(true);
+  SelectNode(tree_->currentItem());
+}
+
+void TDokumentenverwaltung::B_WordClick() {
+  const QString name = editors_["Textname"]->text().trimmed();
+  if (name.isEmpty()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Der Dateiname darf nicht leer sein!"));
+    editors_["Textname"]->setFocus();
+    return;
+  }
+  if (editors_["key"]->text().trimmed().isEmpty()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Feld \"Key\" muss gefüllt werden!"));
+    editors_["key"]->setFocus();
+    return;
+  }
+  const QString path = Path();
+  if (!services_.DefaultProgram || services_.DefaultProgram(path).isEmpty()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Es wurde keine verknüpfte Windows-Applikation\nfür die Datei "
+                                   "gefunden. Die Datei kann\nnicht in der Dokumentenverwaltung "
+                                   "genutzt werden."));
+    return;
+  }
+  bool newFile = true;
+  if (QFileInfo::exists(path)) {
+    const MessageAnswer a = Messages().Ask(
+        MessageKind::Question, QStringLiteral("Frage"),
+        QStringLiteral("Die Datei existiert bereits.\nSoll Sie überschrieben werden (=JA)\noder "
+                       "verwendet werden (=NEIN) ?"),
+        MessageButtons::YesNoCancel, MessageAnswer::No);
+    if (a == MessageAnswer::Cancel) {
+      editors_["Textname"]->setFocus();
+      return;
+    }
+    newFile = a == MessageAnswer::Yes;
+  }
+  if (newFile) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (office::IsWordProcessorExtension(QFileInfo(path).suffix())) {
+      ReadEditors();
+      TBTRVTable& doc = *data_.DM().View("DOC");
+      const auto f = [&](const char* field) {
+        return QString::fromStdString(doc.FieldByName(field)->AsString()).trimmed();
+      };
+      const TLetterFields letter{f("kopfzeile"), f("fusszeile"), f("anrede"), f("standardtext"),
+                                 f("Name1"),     f("Name2"),     f("Name3"),  f("Name4"),
+                                 f("Strasse"),   f("Ort"),       f("betr1"),  f("betr2")};
+      office::OfficeDocument content;
+      try {
+        FillWordLetter(content, letter, DetectWordVersion(), services_.tools);
+        office::WriteOfficeFile(services_.tools, path, content);
+      } catch (const office::EOfficeNotFound&) {
+        Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                        QStringLiteral("Word / Office nicht gefunden!\nAufruf nicht möglich!"));
+        return;
+      } catch (const office::EOfficeError& e) {
+        Messages().Show(MessageKind::Error, QStringLiteral("Fehler"), e.Message());
+        return;
+      }
+    } else if (!desktop::CreateEmptyFile(path, Messages())) {
+      return;
+    }
+    fileMadeByStart_ = newDocument_;
+  }
+  editors_["Textname"]->setReadOnly(true);
+  SetButtonState(3);
+  if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
+                     QStringLiteral("Wollen Sie die neue Datei mit der in Windows\nregistrierten "
+                                    "Standardanwendung starten? Wenn Sie nur\ndie "
+                                    "Dokumenteninformationen bearbeiten möchten,\ndann klicken "
+                                    "Sie auf \"nein\"."),
+                     MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes &&
+      services_.OpenAndWait)
+    services_.OpenAndWait(path);
+}
+
+void TDokumentenverwaltung::B_LoeschenClick() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr || !item->data(0, kPositionRole).isValid()) return;
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  doc.GetDirect(item->data(0, kPositionRole).toUInt());
+  if (DeleteEntry(doc, data_.Values(), Messages())) LoadTree();
+}
+
+void TDokumentenverwaltung::tbutEmailClick() {
+  TMailLibrary library(services_.mailFolder);
+  if (!library.Loaded()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Die erforderliche DLL wurde nicht gefunden!"));
+    return;
+  }
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr || !item->data(0, kPositionRole).isValid()) return;
+  const QString account = editors_["konto"]->text();
+  const QString address = account.isEmpty()
+                              ? QString()
+                              : GetAccountEmail(data_.DM(), data_.SchemaDir(), account, Messages());
+  const QString path = Path();
+  if (!QFileInfo(path).isFile()) {
+    Messages().Show(MessageKind::Information, QStringLiteral("Information"),
+                    "Email-Versand nicht möglich!\nDatei: " + path + " nicht gefunden!");
+    return;
+  }
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  if (SendByMail({path}, false, address, library.Send(), doc, QDateTime::currentDateTime(),
+                 Messages()) == 0)
+    ShowRecord();
+}
+
+bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == editors_["Kommnr"] && (event->type() == QEvent::MouseButtonDblClick ||
+                                        (event->type() == QEvent::KeyPress &&
+                                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2))) {
+    ProjektNrDblClick();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TDokumentenverwaltung::ProjektNrDblClick() {
+  if (!editing_ || !services_.ChooseProject) return;
+  TBTRVTable* fkt = data_.DM().View("FKT");
+  if (fkt == nullptr || !fkt->Active()) return;
+  const QString number = services_.ChooseProject(this, *fkt).trimmed();
+  if (number.isEmpty()) return;  // cancelled: the project stays
+  ReadEditors();
+  TBTRVTable& doc = *data_.DM().View("DOC");
+  doc.FieldByName("Kommnr")->SetAsString(number.toStdString());
+  bool fill = true;
+  if (!filter_.kind.isEmpty()) {
+    fill = QFileInfo(Path()).suffix().compare(u"doc", Qt::CaseInsensitive) == 0 &&
+           Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
+                          QStringLiteral("Sollen die Adressangaben aus dem Projekt verwendet "
+                                         "werden?"),
+                          MessageButtons::YesNo, MessageAnswer::Yes) == MessageAnswer::Yes;
+  }
+  if (fill) FillFromProject(data_.DM(), doc, number);
+  ShowRecord();
+}
+
+void TDokumentenverwaltung::closeEvent(QCloseEvent* event) {
+  if (editing_) {
+    if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
+                       QStringLiteral("Dokumentenbearbeitung aktiv. Trotzdem beenden?\nAchtung: "
+                                      "Änderungen gehen verloren!"),
+                       MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes) {
+      event->ignore();
+      return;
+    }
+    B_N_SpeichernClick();
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace archive

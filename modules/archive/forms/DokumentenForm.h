@@ -1,0 +1,112 @@
+// TDokumentenverwaltung: the document management window. The register as a tree of the chosen
+// view, the entry's information and letter parameters, new entries with "Programm starten", and
+// mailing. No document of another program can be shown inside the window here, so it always
+// works in the Windows mode: documents open with the desktop's programs and the window waits.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "OfficeDocument.h"
+#include "archive/core/DocumentMail.h"
+#include "archive/core/DocumentRegister.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class MessageService;
+class TBTRVTable;
+
+namespace archive {
+
+class TDocumentData;
+
+struct TDokumentenServices {
+  MessageService* messages = nullptr;
+  // Opens a file with the desktop's program and returns when it ends; false when it could not.
+  std::function<bool(const QString& file)> OpenAndWait;
+  // The entry id of the default program for the file's type; empty when there is none.
+  std::function<QString(const QString& file)> DefaultProgram;
+  // The project chooser over the project view: the chosen number, empty when cancelled.
+  std::function<QString(QWidget* parent, TBTRVTable& fkt)> ChooseProject;
+  // The mail library's folder (the program's root).
+  QString mailFolder;
+  office::OfficeTools tools = office::DefaultOfficeTools();
+};
+
+class TDokumentenverwaltung : public QDialog {
+  Q_OBJECT
+
+ public:
+  TDokumentenverwaltung(QWidget* parent, TDocumentData& data, TDokumentenServices services);
+  ~TDokumentenverwaltung() override;
+
+  void SetHeaderFooter(const QString& header, const QString& footer);
+  void SetAccountFilter(const QString& kind, const QString& account);
+  // The view selection and the first tree load (what showing and the first activation do).
+  void Start();
+
+  // Operations of the buttons, for the window's own buttons and the tests.
+  void B_NeuClick();
+  void B_SpeichernClick();
+  void B_N_SpeichernClick();
+  void B_WordClick();
+  void B_LoeschenClick();
+  void tbutEmailClick();
+  void ProjektNrDblClick();
+  void SetView(TDocView view);
+  void SelectNode(QTreeWidgetItem* item);
+  void Arrange(bool vertical);
+
+  bool Editing() const { return editing_; }
+  QTreeWidget* Tree() const { return tree_; }
+  QLineEdit* Editor(const char* field) const { return editors_.at(field); }
+  TMailCollector& Collector() { return collector_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LoadTree();
+  void SetButtonState(int mode);
+  void SetEditable(bool on);
+  void ReadEditors();
+  void ShowRecord();
+  QString Path() const;
+  MessageService& Messages() const;
+
+  TDocumentData& data_;
+  TDokumentenServices services_;
+  TAccountFilter filter_;
+  QString header_, footer_;
+  bool newDocument_ = false;
+  bool editing_ = false;
+  bool fileMadeByStart_ = false;
+  TDocView view_ = TDocView::Kategorie;
+  TMailCollector collector_;
+
+  QComboBox* views_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  QSplitter* outer_ = nullptr;
+  QWidget* box_ = nullptr;
+  QLabel* display_ = nullptr;
+  QLabel* status_[3] = {};
+  QLabel* sentLabel_ = nullptr;
+  QToolButton* nurKonto_ = nullptr;
+  QToolButton* vertical_ = nullptr;
+  QToolButton* horizontal_ = nullptr;
+  std::map<std::string, QPushButton*> buttons_;
+  std::map<std::string, QLineEdit*> editors_;
+};
+
+}  // namespace archive
