@@ -1,6 +1,7 @@
 // The wholesaler exchange library's entry point: the main program hands over the firm, the client
 // and the orders to send (one a line). The library finds the firm's database from its own folder,
 // runs the orders and, unless the run ended on its own, shows the exchange window modally.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -9,8 +10,10 @@
 #include "MessageService.h"
 #include "common/core/LibHelpers.h"
 #include "common/forms/InfoWindow.h"
+#include "wholesale/core/FtpHistory.h"
 #include "wholesale/core/UGLDatabase.h"
 #include "wholesale/core/UGLSettings.h"
+#include "wholesale/forms/FtpMessage.h"
 #include "wholesale/forms/FtpSettings.h"
 #include "wholesale/forms/UGLMainGUI.h"
 
@@ -64,6 +67,9 @@ extern "C" __attribute__((visibility("default"))) void DisplayModalFormUGL(
   services.Run.OpenDatabase = [&database] {
     return std::make_unique<TDatenbank>(database.OrderServices());
   };
+  // The transfer over FTP in its window, and the record of what was fetched.
+  services.Run.History = FtpHistory();
+  services.Run.ShowTransfer = FtpTransferWindow([] { return QApplication::activeWindow(); }, help);
   const QString ugl = database.UGLFolder;
   services.EditFtpSettings = [ugl, phrase, help](QWidget* owner, const QString& group) {
     TFTP_set(owner, ugl, phrase, help).Edit(group);
