@@ -1023,6 +1023,10 @@ class PgStore final : public RecordStore {
     Result r = Run(*session_, sql, params, &st);
     if (!r) return st;
     if (int16_t loaded = Load(a, key, forward, std::move(r), want); loaded != 0) return loaded;
+    // The rows follow this reference, not the last row an earlier walk was served: an empty batch
+    // must not pass for the end of that walk.
+    a.fromKey.assign(encoded);
+    a.fromPosition = position;
     SendAhead(a, key, forward);
     return 0;
   }

@@ -236,6 +236,36 @@ TEST_P(EnginePeople, MovesFromADeletedRecordReachItsNeighbours) {
   }
 }
 
+// A walk stops after its second record; another read runs into the end of the same order; a move
+// on from where the first walk stopped still reaches the record after it.
+TEST_P(EnginePeople, AMoveOnAfterAnotherReadRanIntoTheEndReachesTheNextRecord) {
+  struct Case {
+    const char* name;
+    uint16_t start, move, otherStart;
+    int8_t key;
+    int stoppedAt, expected;
+  };
+  const Case cases[] = {
+      {"key, forward", op::kGetFirst, op::kGetNext, op::kGetLast, 0, 2, 3},
+      {"key, backward", op::kGetLast, op::kGetPrevious, op::kGetFirst, 0, 4, 3},
+      {"physical, forward", op::kStepFirst, op::kStepNext, op::kStepLast, 0, 2, 5},
+      {"physical, backward", op::kStepLast, op::kStepPrevious, op::kStepFirst, 0, 1, 5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ASSERT_EQ(c_.Close(), 0);
+    ASSERT_EQ(c_.Open(path_), 0);
+    ASSERT_EQ(c_.Get(k.start, k.key), 0);
+    ASSERT_EQ(c_.Get(k.move, k.key), 0);
+    ASSERT_EQ(Id(c_), k.stoppedAt);
+    ASSERT_EQ(c_.Get(k.otherStart, k.key), 0);
+    EXPECT_EQ(c_.Get(k.move, k.key), 9);
+    ASSERT_EQ(c_.GetDirect(pos_[k.stoppedAt], k.key), 0);
+    ASSERT_EQ(c_.Get(k.move, k.key), 0);
+    EXPECT_EQ(Id(c_), k.expected);
+  }
+}
+
 TEST_P(EnginePeople, GetDirectIntoAFourByteBufferStillSetsCurrency) {
   struct Case {
     int8_t key;  // -1: physically
