@@ -23,6 +23,8 @@
 #include "MessageService.h"
 #include "pricesheets/forms/EFBDialogs.h"
 #include "pricesheets/forms/InputRules.h"
+#include "pricesheets/forms/SheetPrint.h"
+#include "report/core/WKLabel.h"
 
 namespace pricesheets {
 
@@ -382,10 +384,11 @@ void TForm_EFB::BuildPages() {
     bar->addWidget(b);
     return b;
   };
-  QPushButton* print = button("btnDrucken", "Drucken");
-  print->setEnabled(bool(services_.Print));
-  connect(print, &QPushButton::clicked, this, [this] {
-    if (services_.Print) services_.Print(*this);
+  QPushButton* printButton = button("btnDrucken", "Drucken");
+  printButton->setEnabled(bool(services_.ShowPages));
+  connect(printButton, &QPushButton::clicked, this, [this] {
+    print::TReportPages pages;
+    if (services_.ShowPages && PrintActive(pages)) services_.ShowPages(this, pages);
     if (QWidget* page = pages_->currentWidget()) page->setFocus();
   });
   connect(button("btnKopfdaten", "Kopfdaten"), &QPushButton::clicked, this,
@@ -549,6 +552,69 @@ void TForm_EFB::PageChanged() {
   } else if (auto* e = page->findChild<QLineEdit*>()) {
     e->setFocus();
   }
+}
+
+std::vector<TPrintPage> TForm_EFB::PrintPages(std::initializer_list<int> indexes) const {
+  std::vector<TPrintPage> result;
+  for (int index : indexes) {
+    auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(index));
+    auto* grid = scroll ? qobject_cast<QGridLayout*>(scroll->widget()->layout()) : nullptr;
+    if (!grid) continue;
+    TPrintPage page{pages_->tabText(index), {}};
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      TPrintRow row;
+      for (int c = 0; c < grid->columnCount(); ++c) {
+        QLayoutItem* item = grid->itemAtPosition(r, c);
+        QWidget* w = item ? item->widget() : nullptr;
+        if (c == 0) {
+          if (auto* label = qobject_cast<QLabel*>(w)) row.Caption = label->text();
+          continue;
+        }
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
+          row.Fields << w->objectName();
+        else if (!qobject_cast<QLabel*>(w))
+          row.Fields << QString();
+      }
+      while (!row.Fields.isEmpty() && row.Fields.last().isEmpty()) row.Fields.removeLast();
+      if (!row.Caption.isEmpty() || !row.Fields.isEmpty()) page.Rows.push_back(row);
+    }
+    result.push_back(std::move(page));
+  }
+  return result;
+}
+
+bool TForm_EFB::PrintActive(print::TReportPages& pages) {
+  const int index = pages_->currentIndex();
+  const bool fremdl = pages_->currentWidget() == fremdlPage_;
+  TSheetReport report = TSheetReport::EFB221;
+  std::vector<TPrintPage> printed;
+  if (index <= 1) {
+    printed = PrintPages({0, 1});
+  } else if (index <= 3) {
+    report = TSheetReport::EFB222;
+    printed = PrintPages({2, 3});
+  } else {
+    const bool landscape = querformat_->isChecked();
+    report = fremdl ? (landscape ? TSheetReport::EFB223fq : TSheetReport::EFB223f)
+                    : (landscape ? TSheetReport::EFB223q : TSheetReport::EFB223);
+    printed = PrintPages({index});
+    QTreeWidget* list = fremdl ? posListeFremdl_ : posListe_;
+    if (list->topLevelItemCount() == 0 && services_.Messages &&
+        services_.Messages->Ask(MessageKind::Question, kCaption,
+                                QStringLiteral("Sie haben keine Positionen ausgewählt.\r\nSoll "
+                                               "ein Blanko-EFB-Preis2-Blatt gedruckt werden?"),
+                                MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
+      return false;
+  }
+  auto layout = SheetLayout(report, services_.TemplateDir, printed);
+  if (index <= 3) {
+    pages = PrintSheet(*layout, Fields(), nullptr, hours_, false);
+  } else {
+    std::vector<TPositionRow> without, with;
+    pricesheets::FillPositionSheets(data_, mem_, posList_, hours_, without, with);
+    pages = PrintSheet(*layout, Fields(), fremdl ? &with : &without, hours_, fremdl);
+  }
+  return true;
 }
 
 void TForm_EFB::showEvent(QShowEvent* event) {

@@ -18,6 +18,8 @@
 #include "pricesheets/core/IntList.h"
 #include "pricesheets/core/SheetData.h"
 #include "pricesheets/core/SheetValues.h"
+#include "pricesheets/forms/SheetPrint.h"
+#include "report/core/ReportPages.h"
 
 class IniFile;
 class MessageService;
@@ -33,8 +35,11 @@ struct TEFBServices {
   MessageService* Messages = nullptr;
   // Runs a modal dialog of the window; the result of exec.
   std::function<int(QDialog&)> RunDialog;
-  // Prints the active sheet; empty: "Drucken" is disabled.
-  std::function<void(class TForm_EFB&)> Print;
+  // Shows the printed pages of the active sheet (the report preview); empty: "Drucken" is
+  // disabled.
+  std::function<void(QWidget* owner, const print::TReportPages& pages)> ShowPages;
+  // The folder of the layout files that replace the built-in ones ("SYSTEM/EFB/").
+  QString TemplateDir;
 };
 
 class TForm_EFB : public QDialog {
@@ -54,6 +59,9 @@ class TForm_EFB : public QDialog {
   void PositionAuswaehlen();
   void ToggleTimeUnit();
   void ToggleFremdl();
+  // "Drucken": the pages of the active sheet; false when the user declined a blank 223.
+  bool PrintActive(print::TReportPages& pages);
+  QCheckBox* Querformat() const { return querformat_; }
 
   const TData& Data() const { return data_; }
   const TPositionTable& Mem() const { return mem_; }
@@ -79,6 +87,7 @@ class TForm_EFB : public QDialog {
   void AddHeader(QWidget* sheet, class QGridLayout* grid, int& row, const QString& bieter,
                  const QString& vergabe, const QString& massnahme, const QString& angebot,
                  const QString& datum);
+  std::vector<TPrintPage> PrintPages(std::initializer_list<int> indexes) const;
   void FirstShow();
   void PageChanged();
   void SetField(const QString& name, const QString& text);
