@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "BTRVCodePage.h"
@@ -16,14 +18,25 @@ namespace pricesheets {
 
 namespace {
 
+// The lists are mostly plain ASCII: that part is copied, only the rest goes through the code
+// page's table.
 QByteArray ToAnsi(const QString& text) {
+  const bool ascii =
+      std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+  if (ascii) return text.toLatin1();
   return QByteArray::fromStdString(
       EncodeCodePage(TCodePageTable::cp1252, text.toUtf8().toStdString()));
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-  return QString::fromStdString(
-      DecodeCodePage(TCodePageTable::cp1252, std::string_view(bytes.constData(), bytes.size())));
+  QString text(bytes.size(), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char b : bytes) {
+    const auto byte = static_cast<uint8_t>(b);
+    *out++ =
+        byte < 0x80 ? QChar(char16_t(byte)) : QChar(CodePageChar(TCodePageTable::cp1252, byte));
+  }
+  return text;
 }
 
 QString ListText(QString text) {
@@ -57,34 +70,59 @@ void RemoveExchangeFiles(const TExchangeFileNames& names) {
 
 QString ExchangeNumber(double value) {
   if (value == 0) value = 0;  // no "-0"
-  return QString::number(value, 'g', 15).replace(u'.', u',');
+  char buffer[32];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr;
+  QString text(qsizetype(end - buffer), Qt::Uninitialized);
+  QChar* out = text.data();
+  for (const char* c = buffer; c != end; ++c) *out++ = QLatin1Char(*c == '.' ? ',' : *c);
+  return text;
 }
 
-bool ParseExchangeNumber(const QString& text, double& value) {
-  const QString t = text.trimmed();
-  if (t.isEmpty() || t.contains(u'.')) return false;
-  for (QChar c : t)
-    if (!c.isDigit() && c != u',' && c != u'-' && c != u'+' && c != u'e' && c != u'E') return false;
-  bool ok = false;
-  const double v = QString(t).replace(u',', u'.').toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
+bool ParseExchangeNumber(QStringView text, double& value) {
+  text = text.trimmed();
+  // The lists hold many numbers: converted without allocating.
+  char buffer[64];
+  if (text.isEmpty() || text.size() >= qsizetype(sizeof buffer)) return false;
+  qsizetype n = 0;
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u'.') return false;
+    if (!(u >= u'0' && u <= u'9') && u != u',' && u != u'-' && u != u'+' && u != u'e' && u != u'E')
+      return false;
+    buffer[n++] = u == u',' ? '.' : char(u);
+  }
+  const char* first = buffer + (buffer[0] == '+' ? 1 : 0);
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(first, buffer + n, v);
+  if (ec != std::errc() || ptr != buffer + n || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
 
 QString FormatPositionLine(const TPositionLine& l) {
-  QStringList f;
-  f << QString::number(l.PosId) << QString::number(l.Stufe) << ListText(l.PosNr)
-    << ListText(l.Kurztext) << ExchangeNumber(l.Zeit) << ExchangeNumber(l.Menge)
-    << ListText(l.Mengeneinheit) << ExchangeNumber(l.EP);
-  for (double n : l.Netto) f << ExchangeNumber(n);
-  for (double x : l.Faktor) f << ExchangeNumber(x);
-  f << ExchangeNumber(l.CUwert);
-  return f.join(u';') + u';';
+  QString line;
+  line.reserve(96 + l.Kurztext.size());
+  const auto add = [&line](const QString& field) {
+    line += field;
+    line += u';';
+  };
+  add(QString::number(l.PosId));
+  add(QString::number(l.Stufe));
+  add(ListText(l.PosNr));
+  add(ListText(l.Kurztext));
+  add(ExchangeNumber(l.Zeit));
+  add(ExchangeNumber(l.Menge));
+  add(ListText(l.Mengeneinheit));
+  add(ExchangeNumber(l.EP));
+  for (double n : l.Netto) add(ExchangeNumber(n));
+  for (double x : l.Faktor) add(ExchangeNumber(x));
+  add(ExchangeNumber(l.CUwert));
+  return line;
 }
 
 bool ParsePositionLine(const QString& text, TPositionLine& line, QString& error) {
-  QStringList f = text.split(u';');
+  QList<QStringView> f = QStringView(text).split(u';');
   if (!f.isEmpty() && f.last().isEmpty()) f.removeLast();
   if (f.size() < 20) {
     error = QStringLiteral("Die Zeile hat %1 statt 21 Felder.").arg(f.size());
@@ -107,9 +145,9 @@ bool ParsePositionLine(const QString& text, TPositionLine& line, QString& error)
     error = QStringLiteral("\"%1\" ist kein gültiger Integerwert.").arg(f[1]);
     return false;
   }
-  l.PosNr = f[2].left(50).replace(u'|', u';');
-  l.Kurztext = f[3].left(9000).replace(u'|', u';');
-  l.Mengeneinheit = f[6].left(20).replace(u'|', u';');
+  l.PosNr = f[2].left(50).toString().replace(u'|', u';');
+  l.Kurztext = f[3].left(9000).toString().replace(u'|', u';');
+  l.Mengeneinheit = f[6].left(20).toString().replace(u'|', u';');
   if (!number(4, l.Zeit) || !number(5, l.Menge) || !number(7, l.EP)) return false;
   for (int k = 0; k < 6; ++k)
     if (!number(8 + k, l.Netto[k]) || !number(14 + k, l.Faktor[k])) return false;

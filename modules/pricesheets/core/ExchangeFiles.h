@@ -34,7 +34,10 @@ void RemoveExchangeFiles(const TExchangeFileNames& names);
 // Shortest general form with up to 15 significant digits and the decimal comma ("1234,5").
 QString ExchangeNumber(double value);
 // A number of that form (a leading sign, digits, one comma); false for anything else.
-bool ParseExchangeNumber(const QString& text, double& value);
+bool ParseExchangeNumber(QStringView text, double& value);
+inline bool ParseExchangeNumber(const QString& text, double& value) {
+  return ParseExchangeNumber(QStringView(text), value);
+}
 
 // One line of the position list; the kinds' fields are [0..5] for kinds 1..6.
 struct TPositionLine {

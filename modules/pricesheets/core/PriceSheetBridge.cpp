@@ -1,6 +1,9 @@
 #include "pricesheets/core/PriceSheetBridge.h"
 
 #include <QFile>
+#include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "CommercialRound.h"
@@ -42,33 +45,64 @@ double IfZero(double a, double b) {
 }
 
 // The view's file opened through a record-access control, so that the main program's rules of
-// a position read it as they read the program's own.
+// a position read it as they read the program's own. Opening reads the table's structure, which
+// costs more than a short chain's walk: a control opens when it is first needed.
 class Control {
  public:
   Control(libframe::TDM_Global& dm, const libframe::TLibraryValues& values, const char* view,
-          const char* dictionaryName, int number)
-      : access_(view) {
-    TBTRVTable* table = dm.View(view);
-    if (!table) return;
-    const QString path = dm.FilePath(number, *table);
-    if (path.isEmpty() || !QFile::exists(path)) return;
-    access_.SetTableName(dictionaryName);
-    access_.SetDdfPath(values.DataPath.toStdString());
-    access_.SetRefreshLocations(false);
-    access_.SetLocation(path.toStdString());
-    open_ = access_.Open() == 0;
+          const char* dictionaryName, int number, std::function<void(const char* view)> failed = {})
+      : access_(view),
+        dm_(dm),
+        values_(values),
+        view_(view),
+        dictionaryName_(dictionaryName),
+        number_(number),
+        failed_(std::move(failed)) {}
+  bool Open() {
+    if (tried_) return open_;
+    tried_ = true;
+    if (TBTRVTable* table = dm_.View(view_)) {
+      const QString path = dm_.FilePath(number_, *table);
+      if (!path.isEmpty() && QFile::exists(path)) {
+        access_.SetTableName(dictionaryName_);
+        access_.SetDdfPath(values_.DataPath.toStdString());
+        access_.SetRefreshLocations(false);
+        access_.SetLocation(path.toStdString());
+        open_ = access_.Open() == 0;
+      }
+    }
+    if (!open_ && failed_) failed_(view_);
+    return open_;
   }
-  bool Open() const { return open_; }
   TVAccess& Access() { return access_; }
   std::string Text(const char* field) const { return access_.FieldText(field); }
+  std::string Text(int index) const { return access_.FieldText(index); }
   double Number(const std::string& field) const { return controll::NumberOf(access_, field); }
+  // A field found once by its name and read by its index in every record of the walk.
+  struct Field {
+    int index;
+    std::string name;
+  };
+  Field Find(const std::string& name) const { return {access_.FieldIndex(name), name}; }
+  double Number(const Field& f) const {
+    return f.index < 0 ? Number(f.name)
+                       : controll::NumberOf(access_, access_.FieldValue(f.index), f.name);
+  }
   bool ReadAt(uint32_t position) {
+    if (!Open()) return false;
     access_.SetPosition(position);
-    return open_ && access_.GetDirect() == 0;
+    return access_.GetDirect() == 0;
   }
 
  private:
   TVAccess access_;
+  libframe::TDM_Global& dm_;
+  const libframe::TLibraryValues& values_;
+  const char* view_;
+  const char* dictionaryName_;
+  int number_;
+  std::function<void(const char*)> failed_;
+  bool tried_ = false;
   bool open_ = false;
 };
 
@@ -202,15 +236,15 @@ class Bridge {
   }
 
   void WritePositionList() {
-    Control pos(*dm_, values_, "POS", "POS_Table", kFilePosition),
-        los(*dm_, values_, "LOS", "LOS_Table", kFileLot),
-        ttl(*dm_, values_, "TTL", "Titel_Table", kFileTitle),
+    const auto failed = [this](const char* view) {
+      Show(QStringLiteral("Fehler: %1-Datenbank konnte nicht geladen werden!!!")
+               .arg(QString::fromLatin1(view)));
+    };
+    Control pos(*dm_, values_, "POS", "POS_Table", kFilePosition, failed),
+        los(*dm_, values_, "LOS", "LOS_Table", kFileLot, failed),
+        ttl(*dm_, values_, "TTL", "Titel_Table", kFileTitle, failed),
         parts(*dm_, values_, "PMA", "PMA_Table", kFileParts),
         mat(*dm_, values_, "MAT", "MAT_Table", kFileMaterial);
-    for (auto [c, name] : {std::pair{&pos, "POS"}, {&los, "LOS"}, {&ttl, "TTL"}})
-      if (!c->Open())
-        Show(QStringLiteral("Fehler: %1-Datenbank konnte nicht geladen werden!!!")
-                 .arg(QString::fromLatin1(name)));
     double quote = 0;
     if (fkt_) {
       quote = libframe::FieldNumber(fkt_, QStringLiteral("KUPFERWERT"));
@@ -220,13 +254,25 @@ class Bridge {
     }
     const auto& settings = values_.Settings;
     const bool copper = settings.Is(libframe::TFirmSettings::MitCU) &&
-                        !settings.Is(libframe::TFirmSettings::Kupferinkl) && mat.Open();
+                        !settings.Is(libframe::TFirmSettings::Kupferinkl);
     TControllFirmSettings firm;
     firm.Kupferinkl = settings.Is(libframe::TFirmSettings::Kupferinkl);
     firm.Mit_PreisEinh = settings.Is(libframe::TFirmSettings::MitPreisEinh);
     const QString L = QString::number(Level());
 
     if (pos.Open()) {
+      const Control::Field zeit = pos.Find(("ZEIT1" + L).toStdString()),
+                           menge = pos.Find("MENGE01"), epreis = pos.Find("EPREIS"),
+                           statDrField = pos.Find("STATDR");
+      const int posNr = pos.Access().FieldIndex("POSNR"),
+                kennung = pos.Access().FieldIndex("KENNUNG"),
+                posBez1 = pos.Access().FieldIndex("POSBEZ1"),
+                posBez2 = pos.Access().FieldIndex("POSBEZ2"), em = pos.Access().FieldIndex("EM");
+      std::array<Control::Field, 5> netto, faktor;
+      for (int k = 1; k <= 5; ++k) {
+        netto[k - 1] = pos.Find(QStringLiteral("NETTO%1%2").arg(k).arg(L).toStdString());
+        faktor[k - 1] = pos.Find(QStringLiteral("FAKTOR%1%2").arg(k).arg(L).toStdString());
+      }
       projects::VAccessChainSource source(pos.Access());
       projects::ChainWalker walker(source, uint32_t(call_.ErstePos));
       while (walker.Next()) {
@@ -247,29 +293,31 @@ class Bridge {
             line.Kurztext = Joined(ttl.Text("T_BEZ1"), ttl.Text("T_BEZ2"));
             break;
           case 'P': {
-            if (Q(pos.Text("POSNR")).trimmed().startsWith(u'!')) continue;
-            const bool subtotal = Q(pos.Text("KENNUNG")).startsWith(u'Z');
+            const QString number = Number(pos.Text(posNr));
+            if (number.trimmed().startsWith(u'!')) continue;
+            const QString kind = Q(pos.Text(kennung));
+            const bool subtotal = kind.startsWith(u'Z');
             line.Stufe = subtotal ? 14 : 7;
-            line.PosNr = subtotal ? QString() : Number(pos.Text("POSNR"));
+            line.PosNr = subtotal ? QString() : number;
             line.Kurztext = subtotal ? QStringLiteral("Zwischensumme")
-                                     : Joined(pos.Text("POSBEZ1"), pos.Text("POSBEZ2"));
+                                     : Joined(pos.Text(posBez1), pos.Text(posBez2));
             // The main program's rounding, then the decimal it stands for (the 6-byte real it
             // gives would otherwise show its last digits in the list).
             const auto round = [](double v, int d) {
-              return RoundCommercial(TControllKeys::RoundReal(v, d), d);
+              const double scale = std::pow(10.0, d);
+              return std::round(TControllKeys::RoundReal(v, d) * scale) / scale;
             };
-            line.Zeit = round(pos.Number(("ZEIT1" + L).toStdString()), 5);
-            line.Menge = round(pos.Number("MENGE01"), 3);
-            line.Mengeneinheit = Q(pos.Text("EM"));
-            line.EP = round(pos.Number("EPREIS"), 3);
-            for (int k = 1; k <= 5; ++k) {
-              line.Netto[k - 1] =
-                  round(pos.Number(QStringLiteral("NETTO%1%2").arg(k).arg(L).toStdString()), 3);
-              line.Faktor[k - 1] =
-                  round(pos.Number(QStringLiteral("FAKTOR%1%2").arg(k).arg(L).toStdString()), 5);
+            line.Zeit = round(pos.Number(zeit), 5);
+            line.Menge = round(pos.Number(menge), 3);
+            line.Mengeneinheit = Q(pos.Text(em));
+            line.EP = round(pos.Number(epreis), 3);
+            for (int k = 0; k < 5; ++k) {
+              line.Netto[k] = round(pos.Number(netto[k]), 3);
+              line.Faktor[k] = round(pos.Number(faktor[k]), 5);
             }
-            const int statDr = int(pos.Number("STATDR"));
-            if (!subtotal && copper && statDr != 3 && statDr != 5 && statDr != 7) {
+            const int statDr = int(pos.Number(statDrField));
+            if (!subtotal && copper && statDr != 3 && statDr != 5 && statDr != 7 && mat.Open() &&
+                (kind.startsWith(u'M') || parts.Open())) {
               double surcharge = 0, weight = 0;
               calc::PositionCopperValue(firm, pos.Access(), mat.Access(), parts.Access(), Level(),
                                         quote, surcharge, weight);

@@ -1,5 +1,7 @@
 #include "pricesheets/core/SheetData.h"
 
+#include <cmath>
+
 #include "CommercialRound.h"
 #include "IniFile.h"
 #include "pricesheets/core/ExchangeFiles.h"
@@ -17,6 +19,14 @@ double IfZero(double a, double b) {
 }  // namespace
 
 double RoundTo(int n, double x) {
+  // Sheet 223 rounds a dozen values per row: away from a half the nearest multiple is plain
+  // arithmetic; values at or next to a half (1.005 stored just below it) take the house's rule.
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  if (n >= 0 && n <= 6 && std::isfinite(x) && std::fabs(x) < 1e9) {
+    const double y = x * kScale[n];
+    const double fraction = std::fabs(y - std::trunc(y));
+    if (std::fabs(fraction - 0.5) > 1e-6) return std::round(y) / kScale[n];
+  }
   return RoundCommercial(x, n);
 }
 

@@ -1,6 +1,8 @@
 #include "pricesheets/core/SheetValues.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "pricesheets/core/ExchangeFiles.h"
@@ -8,11 +10,6 @@
 namespace pricesheets {
 
 namespace {
-
-const QLocale& German() {
-  static const QLocale locale(QLocale::German, QLocale::Germany);
-  return locale;
-}
 
 QStringList Numbered(const char* stem, int from, int to) {
   QStringList names;
@@ -58,7 +55,25 @@ double ParseAmount(const QString& text) {
 
 QString AmountText(double value, int decimals) {
   if (value == 0) value = 0;
-  return German().toString(value, 'f', decimals);
+  // Sheet 223 shows ten of these per row: written directly, with the German grouping.
+  char buffer[400];
+  const auto end =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  const char* digits = buffer + (buffer[0] == '-' ? 1 : 0);
+  const char* point = std::find(digits, static_cast<const char*>(end), '.');
+  QString text;
+  text.reserve(qsizetype(end - buffer) + (point - digits) / 3 + 1);
+  if (digits != buffer) text += u'-';
+  for (const char* c = digits; c != point; ++c) {
+    text += QLatin1Char(*c);
+    const auto left = point - c - 1;
+    if (left > 0 && left % 3 == 0) text += u'.';
+  }
+  if (point != end) {
+    text += u',';
+    for (const char* c = point + 1; c != end; ++c) text += QLatin1Char(*c);
+  }
+  return text;
 }
 
 const QStringList& PercentFields() {
@@ -253,31 +268,27 @@ void FillPositionSheets(const TData& d, const TPositionTable& table, const TIntL
                         std::vector<TPositionRow>& with) {
   without.clear();
   with.clear();
-  const auto money = [](double v) { return AmountText(RoundTo(2, v)); };
+  const auto money = [](double v) { return AmountText(v); };
   for (int i = 0; i < selection.Count(); ++i) {
     const TPositionLine* l = table.Find(selection.GetInteger(i));
     if (!l || (l->Stufe != 7 && l->Stufe != 8)) continue;
-    const auto& n = l->Netto;
+    std::array<double, 6> r{};  // the net costs at two decimals
+    for (int k = 0; k < 6; ++k) r[size_t(k)] = RoundTo(2, l->Netto[size_t(k)]);
     const auto& f = l->Faktor;
-    const double v1 = RoundTo(2, n[0]) * f[0] * d.Lohn.Multi;
-    const double v2 = RoundTo(2, n[1]) * f[1] * d.Material.Multi + l->CUwert;
-    const double v3 = RoundTo(2, n[2]) * f[2] * d.Fremdleistungen.Multi;
-    const double v4 = RoundTo(2, n[3]) * f[3] * d.Geraete.Multi;
-    const double v5 =
-        RoundTo(2, n[4]) * f[4] * d.Sonstige.Multi + RoundTo(2, n[5]) * f[5] * d.Weiteres_Multi;
-    const double s = RoundTo(2, v1) - RoundTo(2, n[0]) + RoundTo(2, v2) - RoundTo(2, n[1]) +
-                     RoundTo(2, v3) - RoundTo(2, n[2]) + RoundTo(2, v4) - RoundTo(2, n[3]) +
-                     RoundTo(2, v5) - RoundTo(2, n[4]) - RoundTo(2, n[5]);
+    const double v1 = RoundTo(2, r[0] * f[0] * d.Lohn.Multi);
+    const double v2 = RoundTo(2, r[1] * f[1] * d.Material.Multi + l->CUwert);
+    const double v3 = RoundTo(2, r[2] * f[2] * d.Fremdleistungen.Multi);
+    const double v4 = RoundTo(2, r[3] * f[3] * d.Geraete.Multi);
+    const double v5 = RoundTo(2, r[4] * f[4] * d.Sonstige.Multi + r[5] * f[5] * d.Weiteres_Multi);
+    const double s = v1 - r[0] + v2 - r[1] + v3 - r[2] + v4 - r[3] + v5 - r[4] - r[5];
     QString quantity = AmountText(RoundTo(3, l->Menge), 3);
     if (quantity.endsWith(u'0')) quantity.chop(1);
-    QLocale plain = German();
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString time = plain.toString(RoundTo(3, hours ? l->Zeit / 60 : l->Zeit), 'f', 3);
+    const QString time = AmountText(RoundTo(3, hours ? l->Zeit / 60 : l->Zeit), 3).remove(u'.');
     TPositionRow row{l->PosNr, {l->Kurztext, quantity, l->Mengeneinheit, time}};
     TPositionRow second = row;
-    row.Columns << money(v1) << money(v2) << money(v4) << money(v5) << money(l->EP + s);
-    second.Columns << money(v1) << money(v2) << money(v4) << money(v3) << money(v5)
-                   << money(l->EP + s);
+    const double price = RoundTo(2, l->EP + s);
+    row.Columns << money(v1) << money(v2) << money(v4) << money(v5) << money(price);
+    second.Columns << money(v1) << money(v2) << money(v4) << money(v3) << money(v5) << money(price);
     without.push_back(std::move(row));
     with.push_back(std::move(second));
   }
