@@ -18,6 +18,7 @@ extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWi
   try {
     pricesheets::TEFBServices services;
     services.Messages = &CurrentMessageService();
+    services.TemplateDir = QCoreApplication::applicationDirPath() + QStringLiteral("/SYSTEM/EFB/");
     QString error;
     auto form = pricesheets::TForm_EFB::Create(appHandle, files, services, error);
     if (!form) {
