@@ -100,6 +100,20 @@ using TStartDatevExport = void (*)(QWidget* wnd, const TShortString* firm,
                                    const TLongString* callerCode, const TLongString* entryList,
                                    double dateFrom, double dateTo);
 
+// Price-sheet bridge (wkefb91), called by the calculation editor: the sums are 20 numbers joined
+// by ";" in the program's number format; erstePos is the project's first chain position, level
+// its calculation level 1..3.
+using TDisplayModalFormEFB = void (*)(QWidget* appHandle, const TShortString* firm,
+                                      const TShortString* mandant, const TShortString* callerCode,
+                                      const TLongString* sums, const TLongString* kommNr,
+                                      const TLongString* kommNrBez, int32_t erstePos,
+                                      int32_t level);
+// The price sheets (wkefb100), called by the bridge; reserved is not read, the project ids are
+// 0 and the sheets' data come from the exchange files the bridge wrote.
+using TDisplayEFBForm = void (*)(void* reserved, QWidget* appHandle, int32_t projektId,
+                                 int32_t fktId, const TShortString* helpFile,
+                                 const TShortString* callerCode);
+
 // System information (wkAbout): shows the about box modally.
 using TOpenAbout = void (*)(QWidget* owner, const char16_t* programName,
                             const char16_t* mainVersion, const char16_t* buildVersion,

@@ -32,6 +32,7 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "OvcFields.h"
+#include "SharedLibrary.h"
 #include "VAccess.h"
 #include "WKNotifyPanel.h"
 #include "WKPageControl.h"
@@ -156,8 +157,10 @@ TVAccess& TKalkForm::ART_KLK() {
 
 void TKalkForm::LoadBridge() {
   // The library stays loaded in the process; each creation looks its entry up again.
-  const QString file = QDir(services_.RootDir).filePath(QStringLiteral("wkefb91.so"));
-  if (!services_.RootDir.isEmpty() && QFile::exists(file)) {
+  const QString file = services_.RootDir.isEmpty()
+                           ? QString()
+                           : FindLibraryFile(services_.RootDir, QStringLiteral("wkefb91.dll"));
+  if (!file.isEmpty()) {
     if (void* library = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL))
       efb_ = reinterpret_cast<TDisplayModalFormEFB>(::dlsym(library, "DisplayModalFormEFB"));
   }
@@ -1079,13 +1082,19 @@ void TKalkForm::TButtonEFBClick() {
   setEnabled(false);
   if (services_.Firm.mitCU && !services_.Firm.Kupferinkl && sheets_.ComputeCopper)
     sheets_.ComputeCopper();
-  const QByteArray firm = services_.Controll->Firm().FirmNo.left(1).toUtf8();
-  const QByteArray dataSet = services_.DataSetName.left(255).toUtf8();
+  const TShortString firm =
+      MakeShortString(services_.Controll->Firm().FirmNo.left(1).toUtf8().toStdString());
+  const TShortString dataSet = MakeShortString(services_.DataSetName.toUtf8().toStdString());
+  const TShortString caller = MakeShortString("H91");
   const QByteArray sums = sheets_.SumsText ? sheets_.SumsText().toUtf8() : QByteArray();
   const QByteArray key = projectKey_.toUtf8();
   const QByteArray name = Trimmed(*fkt_, "BEZEICHN").toUtf8();
-  efb_(window()->winId(), firm.constData(), dataSet.constData(), "H91", sums.constData(),
-       key.constData(), name.constData(), int32_t(erstePos_), int32_t(level_));
+  const auto text = [](const QByteArray& bytes) {
+    return TLongString{bytes.constData(), size_t(bytes.size())};
+  };
+  const TLongString sumsText = text(sums), keyText = text(key), nameText = text(name);
+  efb_(window(), &firm, &dataSet, &caller, &sumsText, &keyText, &nameText, int32_t(erstePos_),
+       int32_t(level_));
   setEnabled(true);
   SetWaitCursor(false);
   if (!services_.RootDir.isEmpty()) QDir::setCurrent(services_.RootDir);

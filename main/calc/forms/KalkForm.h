@@ -28,8 +28,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+
 #include <functional>
 #include <memory>
+#include "LibraryEntryPoints.h"
 
 #include "GetFir_Para.h"
 #include "calc/core/CalcState.h"
@@ -62,17 +64,6 @@ namespace print {
 struct TPrinters;
 class TReportOutput;
 }  // namespace print
-
-// The price-sheet bridge's entry, exported by "wkefb91.so" with C linkage. Arguments in order:
-// the application's window, the firm digit, the data set name, the caller code ("H91"), the sums
-// text, the project key, the project's name, the project's first chain position and the level.
-// Strings are UTF-8.
-extern "C" {
-typedef void (*TDisplayModalFormEFB)(WId applicationWindow, const char* firmDigit,
-                                     const char* dataSetName, const char* callerCode,
-                                     const char* sumsText, const char* projectKey,
-                                     const char* projectName, int32_t firstPosition, int32_t level);
-}
 
 // What the window stands on, handed in by its opener; the referenced objects outlive the window.
 struct TKalkFormServices {

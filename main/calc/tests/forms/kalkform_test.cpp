@@ -224,7 +224,7 @@ TEST_F(KalkFormOpenTest, AMissingPriceSheetBridgeHidesItsButton) {
   for (bool brokenFile : {false, true}) {
     SCOPED_TRACE(brokenFile);
     if (brokenFile) {
-      QFile file(Root() + QStringLiteral("wkefb91.so"));
+      QFile file(Root() + QStringLiteral("libwkefb91.so"));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write("no library");
     }
@@ -244,7 +244,7 @@ TEST_F(KalkFormOpenTest, AMissingPriceSheetBridgeHidesItsButton) {
 TEST_F(KalkFormOpenTest, ThePriceSheetsGetTheProjectInOrder) {
   const uint32_t first = AddPosition("1");
   ASSERT_TRUE(QFile::copy(QCoreApplication::applicationDirPath() + "/efb_probe.so",
-                          Root() + QStringLiteral("wkefb91.so")));
+                          Root() + QStringLiteral("libwkefb91.so")));
   const QString record = Root() + QStringLiteral("efb-call.txt");
   qputenv("WERKORA_EFB_PROBE_FILE", record.toLocal8Bit());
   TKalkForm::Sheets sheets;
