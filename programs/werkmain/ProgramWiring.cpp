@@ -1472,7 +1472,7 @@ void RegisterProgramModules(THauptform& mainForm) {
         services.Firm = mainForm.Controll().Firm().Settings;
         services.SettingsIniFile = UserSettingsIniFile(mainForm.Values().UserSettingsDir);
         services.RootDir = mainForm.Values().RootDir;
-        services.DataSetName = mainForm.Controll().Firm().DDF.DataPath;
+        services.DataSetName = mainForm.Login().State.ClientName;
         services.ChooseProject = [&mainForm](QWidget* parent) {
           std::unique_ptr<TSearchFkt> search(CreateSearchFkt(mainForm.Controll(), parent));
           search->exec();
