@@ -11,14 +11,14 @@
 
 namespace outlook {
 
-namespace {
-
-const char* ViewOfKind(const QString& kind) {
+const char* AddressViewOfKind(const QString& kind) {
   if (kind == QLatin1String("D")) return "DEB";
   if (kind == QLatin1String("K")) return "KRE";
   if (kind == QLatin1String("P")) return "PER";
   return nullptr;
 }
+
+namespace {
 
 QString KindName(const QString& kind) {
   if (kind == QLatin1String("K")) return QStringLiteral("Kreditor");
@@ -38,7 +38,7 @@ bool TableFitsKind(const QString& code, const QString& kind) {
 }  // namespace
 
 bool TViewAddressReader::LocateAddress(const QString& kind, const QString& account) {
-  const char* name = ViewOfKind(kind);
+  const char* name = AddressViewOfKind(kind);
   TBTRVTable* view = name ? dm_.View(name) : nullptr;
   if (!view || !view->Active()) return false;
   view->SetIndexName("KZ_Konto");

@@ -32,6 +32,9 @@ enum TExchangeDecision {
   edCancel = 5
 };
 
+// The address view of a kind letter ("D" DEB, "K" KRE, "P" PER), or nullptr.
+const char* AddressViewOfKind(const QString& kind);
+
 // The address side: positions an address and reads a mapped field of it.
 class TAddressReader {
  public:

@@ -8,9 +8,8 @@
 #include <QTemporaryDir>
 #include <tuple>
 
-#include "DataModuleFixture.h"
+#include "ExchangeFixture.h"
 #include "WithoutDacOverride.h"
-#include "common/core/DMGlobal.h"
 #include "outlook/core/ExportRun.h"
 #include "outlook/core/Protocol.h"
 #include "outlook/core/uOutlook.h"
@@ -18,18 +17,12 @@
 namespace {
 
 using namespace outlook;
+using outlook_test::kFolder;
 
-const char* kFolder = "Kontakte\\Kunden";
-
-class ExportRunTest : public datamodule_test::DataModuleTest {
+class ExportRunTest : public outlook_test::ExchangeTest {
  protected:
   void SetUp() override {
-    DataModuleTest::SetUp();
-    values_.RootDir = Root();
-    values_.DataPath = DataPath();
-    dm_ = std::make_unique<libframe::TDM_Global>(values_, *messages_, libframe::ExchangeLibrary(),
-                                                 QStringLiteral(SCHEMA_SOURCE_DIR "/"));
-    for (const char* view : {"DEB", "KRE", "PER", "ADRL"}) ASSERT_TRUE(dm_->OpenView(view));
+    ExchangeTest::SetUp();
     reader_ = std::make_unique<TViewAddressReader>(*dm_);
     Address("DEB", "D", "10001",
             {{"Bezeichn", "Bäckerei Korn"},
@@ -41,14 +34,6 @@ class ExportRunTest : public datamodule_test::DataModuleTest {
             {{"Bezeichn", "Paul Maurer"}, {"Ort", "D-80331 München"}, {"MArt", "M"}});
     Extended("10001", "e", "neu@korn.de");
     Extended("10001", "A", "falsch@korn.de");
-
-    root_ = Root() + "Kontaktspeicher";
-    ASSERT_TRUE(QDir().mkpath(root_ + "/Kontakte/Kunden"));
-    outlook_ = std::make_unique<TOutlookClass>(*messages_, root_);
-    ASSERT_TRUE(outlook_->Connect(root_, {}, {}));
-    outlook_->SetWantedItemType(2);
-    std::vector<TFolderTreeNode> tree;
-    ASSERT_TRUE(outlook_->ReadFolderTree(tree));
     mapping_.Items = {{"DEB", "Bezeichn", "AngezeigterName"},
                       {"DEB", "Konto", "KundenNr."},
                       {"DEB", "Strasse", QString::fromUtf8("Straßegeschäftlich")},
@@ -59,36 +44,7 @@ class ExportRunTest : public datamodule_test::DataModuleTest {
   }
   void TearDown() override {
     run_.reset();
-    outlook_.reset();
-    dm_.reset();
-    DataModuleTest::TearDown();
-  }
-
-  void Address(const char* view, const char* kind, const char* account,
-               const std::vector<std::pair<const char*, const char*>>& fields) {
-    TBTRVTable& t = *dm_->View(view);
-    t.Append();
-    t.FieldByName("KZ")->SetAsString(kind);
-    t.FieldByName("Konto")->SetAsString(account);
-    for (const auto& [name, value] : fields) t.FieldByName(name)->SetAsString(value);
-    t.Post();
-  }
-  void Extended(const char* account, const char* kind, const char* email) {
-    TBTRVTable& t = *dm_->View("ADRL");
-    t.Append();
-    t.FieldByName("Konto")->SetAsString(account);
-    t.FieldByName("KZ")->SetAsString(kind);
-    t.FieldByName("Email")->SetAsString(email);
-    t.Post();
-  }
-  // A card in the folder as another program left it.
-  void Card(const QString& file, const QString& fn, const QString& customer,
-            const QByteArray& extra = {}) {
-    QFile f(root_ + "/Kontakte/Kunden/" + file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + file.toUtf8() + "\r\nFN:" + fn.toUtf8() +
-            "\r\nX-WERKORA-FILEAS:" + fn.toUtf8() +
-            "\r\nX-WERKORA-CUSTOMERID:" + customer.toUtf8() + "\r\n" + extra + "END:VCARD\r\n");
+    ExchangeTest::TearDown();
   }
 
   TExportRun& NewRun() {
@@ -121,14 +77,9 @@ class ExportRunTest : public datamodule_test::DataModuleTest {
     return list;
   }
 
-  libframe::TLibraryValues values_;
-  std::unique_ptr<libframe::TDM_Global> dm_;
   std::unique_ptr<TViewAddressReader> reader_;
-  QString root_;
-  std::unique_ptr<TOutlookClass> outlook_;
   TMappingList mapping_;
   std::unique_ptr<TExportRun> run_;
-  QStringList log_, boxes_, asked_;
   TExistingAnswer answer_;
 };
 
@@ -178,8 +129,7 @@ TEST_F(ExportRunTest, TheDecisionsForAContactThatExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    QDir(root_ + "/Kontakte/Kunden").removeRecursively();
-    QDir().mkpath(root_ + "/Kontakte/Kunden");
+    EmptyFolder();
     Card("alt.vcf", "Korn alt", "10001",
          "ADR;TYPE=WORK:;;;Passau;;;\r\nEMAIL;TYPE=INTERNET:alt@x.de\r\nNOTE:bleibt\r\n");
     log_.clear();
@@ -200,8 +150,7 @@ TEST_F(ExportRunTest, MergeKeepsWhatTheAddressLeavesEmptyAndOverwriteKeepsNothin
   mapping_.Items.push_back({"DEB", "Telefon", QString::fromUtf8("Telefongeschäftlich")});
   for (int entry : {4, 3}) {
     SCOPED_TRACE(entry);
-    QDir(root_ + "/Kontakte/Kunden").removeRecursively();
-    QDir().mkpath(root_ + "/Kontakte/Kunden");
+    EmptyFolder();
     Card("alt.vcf", "Korn alt", "10001", "TEL;TYPE=WORK:0851 1234\r\n");
     Export({{"D", "10001"}}, entry);
     const auto& items = outlook_->Store()->Folder("Kontakte/Kunden").Items;
@@ -255,8 +204,7 @@ TEST_F(ExportRunTest, SuppliersAndStaffGoOutThroughTheirViewsAndTheirOrt) {
       r.Ftbl = code;
       if (r.Fflg == "EMail" && std::string(code) == "PER") r.Fflg = "E-Mail";
     }
-    QDir(root_ + "/Kontakte/Kunden").removeRecursively();
-    QDir().mkpath(root_ + "/Kontakte/Kunden");
+    EmptyFolder();
     Export({{kind, account}});
     const auto& items = outlook_->Store()->Folder("Kontakte/Kunden").Items;
     ASSERT_EQ(items.size(), 1u) << boxes_.join('\n').toStdString();
