@@ -291,4 +291,24 @@ TEST_F(ImportRunTest, AStaffOverwriteKeepsTheProjectRecordOfTheSameNumber) {
       QString::fromUtf8("- Feld DEB.Bezeichn gehört nicht zur Kontaktart und wird übergangen")));
 }
 
+TEST_F(ImportRunTest, AnOverwriteWhoseUpdateIsRefusedLeavesTheOldAddressWhole) {
+  Address("DEB", "D", "10001", {{"Bezeichn", "Alt GmbH"}, {"Telefon", "0851 1"}});
+  NewRun().ExistingEntry = 3;
+  {
+    constexpr uint16_t kUpdate = 3;
+    // Another program holds the record's lock.
+    controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+      if (operation == kUpdate) return int16_t(84);
+      return std::nullopt;
+    });
+    Import({QString(kFolder) + "\ta.vcf"});
+  }
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_TRUE(boxes_[0].startsWith("Fehler bei Kontakt \"Anna Alt\"\nStatus: "));
+  EXPECT_EQ(Text("DEB", "D", "10001", "Bezeichn"), "Alt GmbH");
+  EXPECT_EQ(Text("DEB", "D", "10001", "Telefon"), "0851 1");
+  EXPECT_EQ(ExtendedText("10001", "e", "Email"), "<fehlt>");
+  EXPECT_EQ(Count("DEB"), 1);
+}
+
 }  // namespace
