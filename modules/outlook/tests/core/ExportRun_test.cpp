@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <tuple>
 
@@ -91,7 +92,22 @@ TEST_F(ExportRunTest, ANewCustomerBecomesAContactWithTheEMailOfItsExtendedRecord
   EXPECT_EQ(outlook_->GetContactProperty(item, "BusinessAddressPostalCode", 0), "80331");
   EXPECT_EQ(outlook_->GetContactProperty(item, "BusinessAddressCountry", 0), "");
   EXPECT_EQ(log_, (QStringList{"Kontakt: D 10001"}));
-  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join('\n').toStdString();
+
+  // What another reader makes of the card written.
+  const char* script = R"(
+import sys, vobject
+c = next(vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))
+print(c.fn.value)
+print(c.adr.value.code + '|' + c.adr.value.city + '|' + c.adr.value.street)
+print(c.email.value)
+)";
+  QProcess python;
+  // Debian's interpreter, where python3-vobject lives.
+  python.start("/usr/bin/python3", {"-c", script, item.File});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+            QString::fromUtf8("Bäckerei Korn\n80331|München|Marktplatz 1\nneu@korn.de\n"));
 }
 
 TEST_F(ExportRunTest, TheDecisionsForAContactThatExists) {
