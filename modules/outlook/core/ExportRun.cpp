@@ -11,6 +11,15 @@
 
 namespace outlook {
 
+int DecisionOfEntry(int entry) {
+  static const int decisions[] = {edNone, edCancel, edIgnore, edOverwrite, edMerge, edNextNumber};
+  return entry >= 1 && entry <= 5 ? decisions[entry] : edNone;
+}
+
+int EntryOfDecision(int decision) {
+  return decision >= edIgnore && decision <= edNextNumber ? decision + 1 : 0;
+}
+
 const char* AddressViewOfKind(const QString& kind) {
   if (kind == QLatin1String("D")) return "DEB";
   if (kind == QLatin1String("K")) return "KRE";
@@ -138,25 +147,11 @@ TRunEnd TExportRun::Run(const std::vector<std::pair<QString, QString>>& lines) {
 }
 
 int TExportRun::DecisionFor(const QString& contactLine) {
-  switch (ExistingEntry) {
-    case 1:
-      return edCancel;
-    case 2:
-      return edIgnore;
-    case 3:
-      return edOverwrite;
-    case 4:
-      return edMerge;
-    default:
-      break;
-  }
+  if (const int decision = DecisionOfEntry(ExistingEntry); decision != edNone) return decision;
   if (!services_.AskExisting) return edIgnore;
   const TExistingAnswer answer = services_.AskExisting(contactLine);
-  if (answer.Remember) {
-    if (answer.Decision == edIgnore) ExistingEntry = 2;
-    if (answer.Decision == edOverwrite) ExistingEntry = 3;
-    if (answer.Decision == edMerge) ExistingEntry = 4;
-  }
+  if (answer.Remember && answer.Decision >= edIgnore && answer.Decision <= edMerge)
+    ExistingEntry = EntryOfDecision(answer.Decision);
   return answer.Decision;
 }
 

@@ -32,6 +32,11 @@ enum TExchangeDecision {
   edCancel = 5
 };
 
+// The decision a page-6 entry gives (1 cancel, 2 ignore, 3 overwrite, 4 merge, 5 next number),
+// edNone for 0 "ask"; and the entry that stores a remembered decision.
+int DecisionOfEntry(int entry);
+int EntryOfDecision(int decision);
+
 // The address view of a kind letter ("D" DEB, "K" KRE, "P" PER), or nullptr.
 const char* AddressViewOfKind(const QString& kind);
 

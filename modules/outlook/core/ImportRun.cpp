@@ -156,24 +156,11 @@ bool TImportRun::Passes(const TContactItem& item) {
 }
 
 int TImportRun::DecisionFor(const QString& contactLine) {
-  switch (ExistingEntry) {
-    case 1:
-      return edCancel;
-    case 2:
-      return edIgnore;
-    case 3:
-      return edOverwrite;
-    case 4:
-      return edMerge;
-    case 5:
-      return edNextNumber;
-    default:
-      break;
-  }
+  if (const int decision = DecisionOfEntry(ExistingEntry); decision != edNone) return decision;
   if (!services_.AskExisting) return edIgnore;
   const TExistingAnswer answer = services_.AskExisting(contactLine, Numbering.SelfNumbering);
   if (answer.Remember && answer.Decision >= edIgnore && answer.Decision <= edNextNumber)
-    ExistingEntry = answer.Decision + 1;
+    ExistingEntry = EntryOfDecision(answer.Decision);
   return answer.Decision;
 }
 
