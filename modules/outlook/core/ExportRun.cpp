@@ -11,13 +11,15 @@
 
 namespace outlook {
 
-int DecisionOfEntry(int entry) {
+int ExistingDecision(int& entry, const std::function<TExistingAnswer()>& ask, int last) {
   static const int decisions[] = {edNone, edCancel, edIgnore, edOverwrite, edMerge, edNextNumber};
-  return entry >= 1 && entry <= 5 ? decisions[entry] : edNone;
-}
-
-int EntryOfDecision(int decision) {
-  return decision >= edIgnore && decision <= edNextNumber ? decision + 1 : 0;
+  if (entry >= 1 && entry <= 5) return decisions[entry];
+  if (!ask) return edIgnore;
+  const TExistingAnswer answer = ask();
+  // The entries list the decisions from ignore on, one place after them.
+  if (answer.Remember && answer.Decision >= edIgnore && answer.Decision <= last)
+    entry = answer.Decision + 1;
+  return answer.Decision;
 }
 
 const char* AddressViewOfKind(const QString& kind) {
@@ -146,15 +148,6 @@ TRunEnd TExportRun::Run(const std::vector<std::pair<QString, QString>>& lines) {
   return Cancelled ? TRunEnd::Cancelled : TRunEnd::Done;
 }
 
-int TExportRun::DecisionFor(const QString& contactLine) {
-  if (const int decision = DecisionOfEntry(ExistingEntry); decision != edNone) return decision;
-  if (!services_.AskExisting) return edIgnore;
-  const TExistingAnswer answer = services_.AskExisting(contactLine);
-  if (answer.Remember && answer.Decision >= edIgnore && answer.Decision <= edMerge)
-    ExistingEntry = EntryOfDecision(answer.Decision);
-  return answer.Decision;
-}
-
 void TExportRun::ExportContact(const QString& kind, const QString& account) {
   try {
     Export(kind, account);
@@ -198,8 +191,11 @@ void TExportRun::Export(const QString& kind, const QString& account) {
   int decision = edNone;
   if (existing) {
     Log(QStringLiteral("- Kontakt existiert bereits in Outlook"));
-    decision = DecisionFor(outlook_.GetContactProperty(
-        *existing, fullName.isEmpty() ? QStringLiteral("FileAs") : QStringLiteral("FullName"), 0));
+    const QString line = outlook_.GetContactProperty(
+        *existing, fullName.isEmpty() ? QStringLiteral("FileAs") : QStringLiteral("FullName"), 0);
+    std::function<TExistingAnswer()> ask;
+    if (services_.AskExisting) ask = [&] { return services_.AskExisting(line); };
+    decision = ExistingDecision(ExistingEntry, ask, edMerge);
   }
   TContactItem* target = item.get();
   switch (decision) {

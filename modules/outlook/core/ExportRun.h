@@ -34,8 +34,6 @@ enum TExchangeDecision {
 
 // The decision a page-6 entry gives (1 cancel, 2 ignore, 3 overwrite, 4 merge, 5 next number),
 // edNone for 0 "ask"; and the entry that stores a remembered decision.
-int DecisionOfEntry(int entry);
-int EntryOfDecision(int decision);
 
 // The address view of a kind letter ("D" DEB, "K" KRE, "P" PER), or nullptr.
 const char* AddressViewOfKind(const QString& kind);
@@ -66,6 +64,10 @@ struct TExistingAnswer {
   int Decision = edNone;
   bool Remember = false;
 };
+
+// The decision for an entry that exists: the page-6 entry's, else the dialog's answer (absent:
+// ignore), whose remembered decisions up to last are stored in the entry.
+int ExistingDecision(int& entry, const std::function<TExistingAnswer()>& ask, int last);
 
 struct TExportServices {
   // Page 9's last line and the protocol; a protocol that fails to write raises and ends the run.
@@ -109,7 +111,6 @@ class TExportRun {
  private:
   void Log(const QString& text);
   void ErrorBox(const QString& kind, const QString& account, const QString& status);
-  int DecisionFor(const QString& contactLine);
   void Export(const QString& kind, const QString& account);
 
   TOutlookClass& outlook_;

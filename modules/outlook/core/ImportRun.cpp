@@ -155,15 +155,6 @@ bool TImportRun::Passes(const TContactItem& item) {
   return true;
 }
 
-int TImportRun::DecisionFor(const QString& contactLine) {
-  if (const int decision = DecisionOfEntry(ExistingEntry); decision != edNone) return decision;
-  if (!services_.AskExisting) return edIgnore;
-  const TExistingAnswer answer = services_.AskExisting(contactLine, Numbering.SelfNumbering);
-  if (answer.Remember && answer.Decision >= edIgnore && answer.Decision <= edNextNumber)
-    ExistingEntry = EntryOfDecision(answer.Decision);
-  return answer.Decision;
-}
-
 QString TImportRun::ContactValue(const TContactItem& item, const QString& outlookSide) const {
   const QStringList parts = SplitOutlookFields(outlookSide);
   QString value;
@@ -220,8 +211,12 @@ void TImportRun::ImportToAddresses(const TContactItem& item) {
         break;
       }
       Log(QStringLiteral("Datensatz schon vorhanden!"));
-      decision = DecisionFor(kind + QStringLiteral(" - ") + account + QStringLiteral(" (") +
-                             fullName + QLatin1Char(')'));
+      const QString line = kind + QStringLiteral(" - ") + account + QStringLiteral(" (") +
+                           fullName + QLatin1Char(')');
+      std::function<TExistingAnswer()> ask;
+      if (services_.AskExisting)
+        ask = [&] { return services_.AskExisting(line, Numbering.SelfNumbering); };
+      decision = ExistingDecision(ExistingEntry, ask, edNextNumber);
       switch (decision) {
         case edIgnore:
           Log(QStringLiteral("- Kontakt wird ignoriert"));

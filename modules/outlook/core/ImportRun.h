@@ -85,7 +85,6 @@ class TImportRun {
  private:
   void Log(const QString& text);
   bool Passes(const TContactItem& item);
-  int DecisionFor(const QString& contactLine);
   QString ContactValue(const TContactItem& item, const QString& outlookSide) const;
   void Write(const TContactItem& item, const QString& account, int decision, bool isNew);
 
