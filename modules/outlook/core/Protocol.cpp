@@ -1,0 +1,70 @@
+#include "outlook/core/Protocol.h"
+
+namespace outlook {
+
+QString ProtocolStamp(const QDateTime& moment) {
+  return moment.toString(QStringLiteral("yyMMdd_HHmmss"));
+}
+
+QString RunDuration(const QDateTime& start, const QDateTime& now) {
+  const qint64 seconds = std::max<qint64>(0, start.secsTo(now)) % 86400;
+  return QStringLiteral("%1:%2:%3")
+      .arg(seconds / 3600, 2, 10, QChar('0'))
+      .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+      .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+bool TProtocol::Start(const QString& fileName, TRunDirection direction, const QString& contactKinds,
+                      const QDateTime& start, QString* error) {
+  if (file_.isOpen()) file_.close();
+  if (fileName.isEmpty()) return true;
+  file_.setFileName(fileName);
+  const bool exists = file_.exists();
+  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (error) *error = file_.errorString();
+    return false;
+  }
+  try {
+    if (exists) Write({});
+    Log(QStringLiteral("==== Start des Protokolls ===="));
+    Log(QStringLiteral("= Datum: ") + start.toString(QStringLiteral("dd.MM.yy HH:mm:ss")));
+    if (direction == TRunDirection::Import) {
+      Log(QStringLiteral("= Vorgang: Import (Outlook -> Werkora)"));
+      Log(QStringLiteral("= Kontaktarten: ") + contactKinds);
+    } else {
+      Log(QStringLiteral("= Vorgang: Export (Werkora -> Outlook)"));
+    }
+    Log(QString(30, QChar('=')));
+  } catch (const EProtocolError& e) {
+    file_.close();
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  }
+  return true;
+}
+
+void TProtocol::Log(const QString& text) {
+  if (!file_.isOpen()) return;
+  Write(text.isEmpty() ? QString() : ProtocolStamp(Now()) + QChar('\t') + text);
+}
+
+void TProtocol::End() {
+  if (!file_.isOpen()) return;
+  try {
+    Log(QStringLiteral("==== Ende des Protokolls ===="));
+  } catch (const EProtocolError&) {
+    file_.close();
+    throw;
+  }
+  file_.close();
+}
+
+void TProtocol::Write(const QString& line) {
+  const QByteArray bytes = line.toUtf8() + "\r\n";
+  if (file_.write(bytes) != bytes.size() || !file_.flush())
+    throw EProtocolError(QStringLiteral("Protokolldatei kann nicht geschrieben werden: %1")
+                             .arg(file_.errorString())
+                             .toStdString());
+}
+
+}  // namespace outlook
