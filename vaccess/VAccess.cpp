@@ -540,8 +540,17 @@ uint16_t TVAccess::FieldSize() const {
 
 uint16_t TVAccess::RecordLength() const {
   if (!varRecs_) return fixedLength_;
+  // The variable part ends at its last byte that is not 0. The buffer is as large as the longest
+  // record, mostly zeros behind a short text, so it is scanned a word at a time.
+  const uint8_t* data = buffer_.data();
   size_t end = buffer_.size();
-  while (end > fixedLength_ && buffer_[end - 1] == 0) --end;
+  while (end >= fixedLength_ + sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, data + end - sizeof word, sizeof word);
+    if (word != 0) break;
+    end -= sizeof word;
+  }
+  while (end > fixedLength_ && data[end - 1] == 0) --end;
   return uint16_t(std::max<size_t>(end, fixedLength_));
 }
 

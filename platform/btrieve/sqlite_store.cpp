@@ -858,6 +858,9 @@ int16_t SqliteStore::Open(const std::string& path) {
                 });
   if (rc != SQLITE_OK) return MapError(rc);
   rc = Exec(db(), SynchronousPragma());
+  // Each operation inside a client transaction is a savepoint, which copies every page it first
+  // touches to a sub-journal: in memory that copy is no write to a temporary file.
+  if (rc == SQLITE_OK) rc = Exec(db(), "PRAGMA temp_store=MEMORY");
   // The connection stays read-write underneath: a read-only connection cannot checkpoint, so
   // closing it last would leave the -wal and -shm files behind.
   if (rc == SQLITE_OK && readOnly_) rc = Exec(db(), "PRAGMA query_only=ON");
