@@ -1164,6 +1164,7 @@ TCostListData TCostPage::ListData() const {
   data.key = Button("SBKontoSort")->isChecked() ? QStringLiteral("4") : QStringLiteral("0");
   for (int r : model_->DisplayOrder()) data.rows.push_back(model_->Rows()[size_t(r)]);
   data.totals = totals_;
+  data.compressed = compression_ != TCompression::kNone;
   return data;
 }
 
