@@ -74,7 +74,7 @@ print::TWKQuickRep* TKostPrint::PrepareReport() {
   print::TWKLayoutForm* form = chooser.GetReportForm();
   if (!form) {
     // The chooser names every reason but a file that holds no report.
-    if (chooser.BandStore() || !chooser.FileName.isEmpty())
+    if (chooser.BandStore())
       CurrentMessageService().Show(
           MessageKind::Error, kTitle,
           QStringLiteral("Das Formular %1 enthält keinen Report.").arg(chooser.FileName));
