@@ -359,6 +359,10 @@ bool TEvaluationListRun::ReadJournal(const TJournalLine& line) {
         QStringLiteral("Der Buchungssatz konnte nicht gelesen werden (Status %1).").arg(status);
     return false;
   }
+  if (line.compressed) {
+    journal.SetFieldValue("Menge", line.menge);
+    journal.SetFieldValue("GesamtPreis", line.gesamtPreis);
+  }
   return true;
 }
 

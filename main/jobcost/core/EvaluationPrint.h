@@ -104,6 +104,9 @@ std::optional<double> TableSummaryValue(const TBookedValues& values, const QStri
 struct TJournalLine {
   uint32_t position = 0;
   QString account;
+  // A compressed cost-table row: its quantity and total replace the record's.
+  bool compressed = false;
+  double menge = 0, gesamtPreis = 0;
 };
 
 // The journal's records a table print walks: the project table the project's records on key 2

@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <cmath>
 
+#include "VAccess.h"
 #include "WKParser.h"
+#include "projectdata/core/FieldReads.h"
 #include "report/core/WKLabel.h"
 
 namespace jobcost {
@@ -17,6 +19,39 @@ double NumberOf(const QString& text, bool* ok) {
   QString t = text.trimmed();
   if (t.contains(u',')) t = t.remove(u'.').replace(u',', u'.');
   return t.toDouble(ok);
+}
+
+const QString kPos = QStringLiteral("NachkalkPos");
+const QString kHeader = QStringLiteral("Gruppenkopf");
+const QString kSummary = QStringLiteral("NachkalkSumme");
+const QString kPageHeader = QStringLiteral("PageHeader");
+const QString kPageHeader2 = QStringLiteral("2.PageHeader");
+
+// The booking buffer as the data-bound labels read a record: the row's column texts.
+class TBookingFields final : public print::TWKFieldSource {
+ public:
+  explicit TBookingFields(const QHash<QString, QString>& booking) : booking_(booking) {}
+  QString Name() const override { return QStringLiteral("BEL_DK"); }
+  TFieldValue Value(const QString& field) const override { return Text(field).toStdString(); }
+  QString Text(const QString& field) const override {
+    for (auto it = booking_.cbegin(); it != booking_.cend(); ++it)
+      if (it.key().compare(field, Qt::CaseInsensitive) == 0) return it.value();
+    return {};
+  }
+  // The grid shows amounts with thousands separators; the labels read the kit's plain form.
+  QString Formatted(const QString& field, const QString&) const override {
+    const QString text = Text(field);
+    bool ok = false;
+    const double value = NumberOf(text, &ok);
+    return ok ? QString::number(value, 'f', 3).replace(u'.', u',') : text;
+  }
+
+ private:
+  const QHash<QString, QString>& booking_;
+};
+
+int Tenths(double mm) {
+  return int(std::lround(mm * 10));
 }
 
 }  // namespace
@@ -184,6 +219,167 @@ QString TKostPrintRun::ExpressionPrinted(const QString& varName, const QString& 
   }
   if (reset) totals_[size_t(i)] = 0;
   return text;
+}
+
+TKostReport::TKostReport(print::TWKLayoutForm& form, const TKostRows& rows, TVAccess& project,
+                         double euroRate, QString taxNumber)
+    : report_(*form.Report()), rows_(rows), project_(project), euroRate_(euroRate) {
+  namespace fields = projects::fields;
+  address_.anrede = fields::Trimmed(project_, "ANREDE");
+  address_.bezeichn = fields::Trimmed(project_, "BEZEICHN");
+  address_.branche = fields::Trimmed(project_, "BRANCHE");
+  address_.postfach = fields::Trimmed(project_, "POSTFACH");
+  address_.strasse = fields::Trimmed(project_, "STRASSE");
+  address_.ort = fields::Trimmed(project_, "ORT");
+  for (int i = 0; i < 5; ++i)
+    address_.betreff[size_t(i)] = fields::Text(project_, "BETR" + std::to_string(i + 1));
+  address_.steuernummer = std::move(taxNumber);
+
+  store_.Reset(&report_);
+  const std::vector<print::TQRBand*> bands = report_.Bands();
+  for (print::TQRBand* band : bands) {
+    // "Langtext" and "Gruppenfuss" are parked and never brought in.
+    for (const char* role : {"NachkalkPos", "PageHeader", "2.PageHeader", "Langtext", "Gruppenkopf",
+                             "Gruppenfuss", "NachkalkSumme"})
+      if (band->Hint == QLatin1String(role)) store_.Store(*band);
+  }
+  const TKostBands present{store_.FetchBand(kPos, false) != nullptr,
+                           store_.FetchBand(kHeader, false) != nullptr,
+                           store_.FetchBand(kSummary, false) != nullptr};
+  run_ = std::make_unique<TKostPrintRun>(rows_, present);
+  for (int i = 0; i < project_.FieldCount(); ++i) {
+    project_.SetFieldIndex(i);
+    const std::string name = project_.FieldName();
+    run_->project.insert(QString::fromStdString(name), fields::Trimmed(project_, name));
+  }
+  Bind(form);
+  if (print::TQRBand* pos = store_.FetchBand(kPos, false)) {
+    pos->BeforePrint = [this](print::TQRBand& band, bool&) { FillBooking(band); };
+    hooked_.push_back(pos);
+  }
+  report_.BeforePrint = [this](print::TWKQuickRep&, bool& print) {
+    printed_.clear();
+    page_ = 0;
+    print = run_->Start();
+  };
+  report_.OnNeedData = [this](print::TWKQuickRep&, bool& more) { NeedData(more); };
+  report_.OnStartPage = [this](print::TWKQuickRep&) {
+    if (++page_ == 1) SwapPageHeader(kPageHeader);
+  };
+  report_.OnEndPage = [this](print::TWKQuickRep&) {
+    if (page_ == 1) SwapPageHeader(kPageHeader2);
+  };
+}
+
+TKostReport::~TKostReport() {
+  report_.BeforePrint = nullptr;
+  report_.OnNeedData = nullptr;
+  report_.OnStartPage = nullptr;
+  report_.OnEndPage = nullptr;
+  for (print::TQRBand* band : hooked_) band->BeforePrint = nullptr;
+}
+
+void TKostReport::Bind(print::TWKLayoutForm& form) {
+  for (const auto& component : form.Components()) {
+    if (auto* label = dynamic_cast<print::TWKDBLabel*>(component.get())) {
+      if (label->BaseName == u"Dokumente" || label->BaseName == u"Projekt")
+        label->VAccess = &project_;
+      // The booking labels read the buffer as the position band prints.
+      if (label->BaseName == u"Nachkalkulation") label->VAccess = nullptr;
+      if (label->Datatype == print::TPictureDataType::pftLongInt ||
+          label->Datatype == print::TPictureDataType::pftDouble) {
+        run_->AddTotalName(label->VarName);
+        label->OnPrint = [this](print::TWKCustomLabel& sender, QString& value) {
+          run_->LabelPrinted(sender.VarName, value);
+        };
+      }
+    } else if (auto* expr = dynamic_cast<print::TWKExpr*>(component.get())) {
+      expr->EuroFaktor = euroRate_;
+      expr->VAccess = nullptr;
+      run_->AddTotalName(expr->VarName);
+      expr->OnPrint = [this](print::TWKCustomExpr& sender, QString& value) {
+        using print::TPictureDataType;
+        const TPictureDataType t = sender.Datatype;
+        const TKostDatatype datatype =
+            t == TPictureDataType::pftLongInt || t == TPictureDataType::pftInteger
+                ? TKostDatatype::kInteger
+            : t == TPictureDataType::pftReal || t == TPictureDataType::pftDouble
+                ? TKostDatatype::kReal
+                : TKostDatatype::kText;
+        QString error;
+        value = run_->ExpressionPrinted(sender.VarName, sender.Formel, sender.Format, datatype,
+                                        value, &error);
+        if (!error.isEmpty() && OnFormulaError) OnFormulaError(error);
+      };
+    }
+  }
+}
+
+void TKostReport::FillBooking(print::TQRBand& band) const {
+  const TBookingFields fields(run_->Booking());
+  for (print::TQRPrintable* element : band.Elements())
+    if (auto* label = dynamic_cast<print::TWKDBLabel*>(element);
+        label && label->BaseName == u"Nachkalkulation" && !label->VAccess)
+      label->PrintFrom(&fields);
+}
+
+void TKostReport::NeedData(bool& more) {
+  const std::optional<TKostStep> step = run_->Next();
+  more = step.has_value();
+  if (!step) return;
+  switch (step->kind) {
+    case TKostStep::kHeader:
+      if (print::TQRBand* band = store_.ActivateDetail(kHeader)) {
+        for (print::TQRPrintable* element : band->Elements())
+          if (auto* label = dynamic_cast<print::TWKLabel*>(element)) label->Caption = step->text;
+      }
+      printed_ << kHeader;
+      break;
+    case TKostStep::kPosition:
+      store_.ActivateDetail(kPos);
+      printed_ << kPos;
+      break;
+    case TKostStep::kSummary:
+      // The summary band prints at the end of the report once it is back in it.
+      store_.ParkBand(print::TQRBandType::rbDetail);
+      if (print::TQRBand* band = store_.FetchBand(kSummary, true)) report_.AppendBand(*band);
+      printed_ << kSummary;
+      break;
+  }
+}
+
+void TKostReport::SwapPageHeader(const QString& role) {
+  print::TQRBand* band = store_.FetchBand(role, false);
+  if (!band) return;
+  store_.ParkBand(print::TQRBandType::rbPageHeader);
+  store_.FetchBand(role, true);
+  report_.AppendBand(*band);
+  std::vector<TAddressLabel> labels;
+  std::vector<print::TWKCustomLabel*> elements;
+  for (print::TQRPrintable* element : band->Elements()) {
+    auto* label = dynamic_cast<print::TWKCustomLabel*>(element);
+    if (!label) continue;
+    const bool dataBound = dynamic_cast<print::TWKDBLabel*>(label) != nullptr;
+    labels.push_back({label->VarName, Tenths(label->size.top), Tenths(label->size.height),
+                      dataBound, label->Visible, label->Caption});
+    elements.push_back(label);
+  }
+  int height = Tenths(band->size.height);
+  CompactAddress(labels, address_, height);
+  band->size.height = height / 10.0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    print::TWKCustomLabel& label = *elements[i];
+    const TAddressLabel& l = labels[i];
+    // A label the block left as it was keeps reading its field.
+    if (!l.dataBound || !l.varName.startsWith(u"Adr") ||
+        (l.text == label.Caption && l.visible == label.Visible && l.top == Tenths(label.size.top)))
+      continue;
+    // The block's labels print what it filled in, where it moved them.
+    if (auto* db = dynamic_cast<print::TWKDBLabel*>(&label)) db->VAccess = nullptr;
+    label.Caption = l.text;
+    label.Visible = l.visible;
+    label.size.top = l.top / 10.0;
+  }
 }
 
 void CompactAddress(std::vector<TAddressLabel>& labels, const TProjectAddress& a, int& bandHeight) {

@@ -18,8 +18,19 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "documents/core/DocBandStore.h"
+
+class TVAccess;
+namespace print {
+class TQRBand;
+class TWKLayoutForm;
+class TWKQuickRep;
+}  // namespace print
 
 namespace jobcost {
 
@@ -120,5 +131,43 @@ struct TProjectAddress {
 // the band's height shrinks by what the subject lines give back.
 void CompactAddress(std::vector<TAddressLabel>& labels, const TProjectAddress& address,
                     int& bandHeight);
+
+// The cost print on a loaded layout: binds the layout's elements (project labels to the project,
+// booking labels to the booking buffer, summing labels and expressions to the totals), parks
+// the bands of the roles the run uses and installs the report's events; the report then runs in
+// the band engine. Going, it takes its events off the report. The layout must outlive it.
+class TKostReport {
+ public:
+  // project: the project's record, read; its fields feed the address block and "DB2_" names.
+  TKostReport(print::TWKLayoutForm& form, const TKostRows& rows, TVAccess& project, double euroRate,
+              QString taxNumber);
+  ~TKostReport();
+  TKostReport(const TKostReport&) = delete;
+  TKostReport& operator=(const TKostReport&) = delete;
+
+  print::TWKQuickRep& Report() const { return report_; }
+  const TKostPrintRun& Run() const { return *run_; }
+  // The bands' roles in the order they were brought in.
+  const QStringList& PrintedBands() const { return printed_; }
+  // A formula that cannot be evaluated; absent: it passes silently.
+  std::function<void(const QString& text)> OnFormulaError;
+
+ private:
+  void Bind(print::TWKLayoutForm& form);
+  void NeedData(bool& more);
+  void SwapPageHeader(const QString& role);
+  void FillBooking(print::TQRBand& band) const;
+
+  print::TWKQuickRep& report_;
+  const TKostRows& rows_;
+  TVAccess& project_;
+  TProjectAddress address_;
+  double euroRate_ = 0;
+  print::TDocBandStore store_;
+  std::unique_ptr<TKostPrintRun> run_;
+  std::vector<print::TQRBand*> hooked_;
+  QStringList printed_;
+  int page_ = 0;
+};
 
 }  // namespace jobcost

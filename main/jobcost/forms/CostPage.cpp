@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -228,8 +229,12 @@ int TCostGridRows::Count() const {
 
 QString TCostGridRows::Text(int row, const QString& field) const {
   const std::vector<int> order = model_.DisplayOrder();
-  if (row < 0 || size_t(row) >= order.size() || !CostColumns().contains(field)) return {};
-  return CostCellText(model_.Rows()[size_t(order[size_t(row)])], field);
+  // Field names without regard to case, as the record fields are named ("Gesamtpreis").
+  const qsizetype column = CostColumns().indexOf(
+      QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(field)),
+                         QRegularExpression::CaseInsensitiveOption));
+  if (row < 0 || size_t(row) >= order.size() || column < 0) return {};
+  return CostCellText(model_.Rows()[size_t(order[size_t(row)])], CostColumns()[column]);
 }
 
 QStringList TCostGridRows::GroupFields() const {
@@ -1164,6 +1169,7 @@ TCostListData TCostPage::ListData() const {
   data.key = Button("SBKontoSort")->isChecked() ? QStringLiteral("4") : QStringLiteral("0");
   for (int r : model_->DisplayOrder()) data.rows.push_back(model_->Rows()[size_t(r)]);
   data.totals = totals_;
+  data.compressed = compression_ != TCompression::kNone;
   return data;
 }
 

@@ -146,6 +146,7 @@ struct TCostListData {
   QString key;
   std::vector<TCostRow> rows;
   TBookedValues totals;
+  bool compressed = false;
 };
 
 class TCostPage : public QWidget {

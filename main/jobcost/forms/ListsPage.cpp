@@ -184,6 +184,7 @@ void TListsPage::EnablePrintChoices() {
         enabled = project;
         break;
       case TListKind::kCost:
+        enabled = services_.CostList && !services_.CostList().rows.empty();
         break;
       default:
         enabled = dispo;
@@ -246,6 +247,14 @@ TListSource TListsPage::SourceOf(TListKind kind) {
   if (TableKind(kind)) {
     source.journal = bel_.get();
     source.byAccount = kontoSort_->isChecked();
+    if (kind == TListKind::kCost) {
+      const TCostListData data = services_.CostList ? services_.CostList() : TCostListData{};
+      for (const TCostRow& row : data.rows)
+        source.records.push_back(
+            {row.position, row.KontoNr, data.compressed, row.Menge, row.GesamtPreis});
+      source.tableTotals = data.totals;
+      return source;
+    }
     int16_t status = 0;
     source.records = JournalLines(*bel_, kind, projectKey_, source.byAccount, &status);
     if (status != 0)

@@ -7,7 +7,8 @@
 // - A layout that does not load or holds no report, a run that fails and a print that fails end
 //   with a message naming the reason; nothing goes out then.
 // - "Exportieren" is enabled only after a preview and disabled again after each export.
-// - "Kostentabelle" stays disabled: the cost grid it prints is not on this window yet.
+// - "Kostentabelle" prints the cost page's rows as its grid shows them; it is enabled while that
+//   page has rows.
 #pragma once
 
 #include <QPrinter>
@@ -18,6 +19,7 @@
 
 #include "jobcost/core/Disposition.h"
 #include "jobcost/core/EvaluationPrint.h"
+#include "jobcost/forms/CostPage.h"
 #include "report/forms/QRStandardPreview.h"
 
 class QCheckBox;
@@ -52,6 +54,8 @@ struct TListsPageServices {
   // statistics; absent: offered, without copper.
   std::function<bool()> InvoicedBasis;
   std::function<bool()> WithCopper;
+  // The cost page's rows for "Kostentabelle"; absent: the kind stays disabled.
+  std::function<TCostListData()> CostList;
 };
 
 class TListsPage : public QWidget {

@@ -47,6 +47,7 @@
 #include "jobcost/forms/EvaluationPages.h"
 #include "jobcost/forms/JournalView.h"
 #include "jobcost/forms/JournalViewProject.h"
+#include "jobcost/forms/KostPrintDialog.h"
 #include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/TransferPage.h"
 #include "masterdata/core/CostCentreFile.h"
@@ -630,6 +631,7 @@ QWidget* TWKBelegBook::BuildPrintPage() {
                            services_.PreviewHooks};
   lists.InvoicedBasis = [this] { return evaluation_ && evaluation_->InvoicedBasis(); };
   lists.WithCopper = [this] { return evaluation_ && evaluation_->CopperBox()->isChecked(); };
+  lists.CostList = [this] { return costPage_ ? costPage_->ListData() : TCostListData{}; };
   lists_ = new TListsPage(std::move(lists));
   return lists_;
 }
@@ -1507,6 +1509,12 @@ void TWKBelegBook::ShowCostPage() {
     s.OpenFileName = services_.OpenFileName;
     s.LayoutFolder = services_.Controll->Environment().RootDir + services_.Controll->GetFirmPath(9);
     s.Hint = services_.Hint;
+    if (services_.Output) {
+      s.KostPrint = [this](QWidget* parent, const TKostRows& rows, const QString& project) {
+        ShowKostPrint({services_.Controll, services_.PrintPanel.printers, services_.Output}, parent,
+                      rows, project);
+      };
+    }
     s.ProjectTargets = [this](const QString& project, TTargetTable& targets,
                               TProjectTargets* out) -> int {
       if (!targetEngine_) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -25,15 +26,36 @@
 #include "jobcost/forms/CostPage.h"
 #include "jobcost/forms/JournalView.h"
 #include "jobcost/forms/JournalViewProject.h"
+#include "jobcost/forms/KostPrintDialog.h"
+#include "jobcost/forms/ListsPage.h"
 #include "jobcost/forms/TransferPage.h"
 #include "jobcost/forms/WKBelegBook.h"
 #include "masterdata/core/CostRecord.h"
+#include "report/core/DefaultLayouts.h"
+#include "report/core/ReportOutput.h"
 
 namespace jobcost_test {
 namespace {
 
 using namespace jobcost;
 const QDate kToday(2026, 3, 12);
+
+// Keeps the previews it is handed.
+class KeptPreviews : public print::TReportOutput {
+ public:
+  void Preview(const print::TReportPages& pages, const print::TPreviewOptions&) override {
+    previews.push_back(pages);
+  }
+  void Print(const print::TReportPages&) override {}
+  std::vector<print::TReportPages> previews;
+};
+
+QStringList PageTexts(const print::TReportPages& pages) {
+  QStringList texts;
+  for (const print::TReportPage& page : pages.pages)
+    for (const print::TPageItem& item : page.items) texts << item.text.trimmed();
+  return texts;
+}
 
 class CostPagesTest : public datamodule_test::DataModuleTest {
  protected:
@@ -55,8 +77,9 @@ class CostPagesTest : public datamodule_test::DataModuleTest {
     mat_.reset();
     DataModuleTest::TearDown();
   }
-  void Open() {
+  void Open(print::TReportOutput* output = nullptr) {
     TWKBelegBookServices services;
+    services.Output = output;
     services.Controll = &controll_;
     services.DataPath = DataPath();
     services.Today = [] { return kToday; };
@@ -459,6 +482,59 @@ TEST_F(CostPagesTest, ClosedWhileThePickListWorkerRuns) {
   window_->close();
   ASSERT_TRUE(ServeEventsUntil([this] { return !window_->isVisible(); }, 5000, 10));
   EXPECT_FALSE(window_->CostPage()->Busy());
+}
+
+// The cost print of one chosen project: " &Ausgabe" shows, and its dialog previews the grid's rows
+// through the first cost layout. "Kostentabelle" on "Listen" is enabled by the cost page's rows
+// and prints them with their total.
+TEST_F(CostPagesTest, CostPrintAndCostTable) {
+  Add(Wage("4711", "12", "1", 8, 25));
+  Add(Wage("4711", "13", "1", 2, 30));
+  Add(Wage("4712", "13", "1", 1, 99));
+  auto fkt = View("FKT_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableProject, *fkt));
+  fkt->Clear();
+  fkt->SetFieldValue("KEY", std::string("4711      "));
+  fkt->SetFieldValue("BEZEICHN", std::string("Halle Nord"));
+  ASSERT_EQ(fkt->Insert(), 0);
+  const uint32_t project = fkt->Position();
+  const QString forms = controll_.GetFirmPath(9);
+  QDir().mkpath(forms);
+  ASSERT_TRUE(print::WriteDefaultLayouts(forms).Ok());
+  KeptPreviews output;
+  Open(&output);
+  window_->ShowPage(QStringLiteral("Kosten"));
+  TCostPage* page = window_->CostPage();
+  ASSERT_TRUE(ServeEventsUntil([page] { return !page->Busy(); }, 5000, 10));
+  EXPECT_TRUE(page->Button("ButtonKostPrint")->isHidden());
+  page->Button("KAProjektButton")->setChecked(true);
+  page->Field("KAFilterProjVon")->setText(QStringLiteral("4711"));
+  page->Field("KAFilterProjBis")->setText(QStringLiteral("4711"));
+  page->ApplyFilter();
+  ASSERT_EQ(page->FilteredRows().size(), 2u);
+  EXPECT_FALSE(page->Button("ButtonKostPrint")->isHidden());
+
+  const TCostGridRows rows(*page->Model());
+  TKostPrint dialog({&controll_, nullptr, &output}, rows, project);
+  dialog.show();
+  ASSERT_TRUE(dialog.Anzeigen()) << messages_->Messages().size();
+  ASSERT_EQ(output.previews.size(), 1u);
+  const QStringList texts = PageTexts(output.previews[0]);
+  for (const char* want : {"Halle Nord", "200,00", "60,00", "260,00"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(want))) << want << texts.join('|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("99,00")));
+
+  window_->ShowPage(QStringLiteral("Listen"));
+  TListsPage* lists = window_->Lists();
+  QToolButton* cost = lists->ListButton(TListKind::kCost);
+  ASSERT_TRUE(cost->isEnabled());
+  cost->click();
+  lists->ViewButton()->click();
+  ASSERT_TRUE(lists->Preview());
+  const QStringList listed = PageTexts(lists->Preview()->Pages());
+  for (const char* want : {"200,00", "60,00"})
+    EXPECT_TRUE(listed.contains(QString::fromUtf8(want))) << want << listed.join('|').toStdString();
+  EXPECT_FALSE(listed.contains(QStringLiteral("99,00")));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The evaluation lists through their default layouts on real files: the target/actual list of the
 // fixture project into a PDF read back with pdftotext, and the journal grouped by account with
-// its subtotal bands; the journal records each table kind walks.
+// its subtotal bands; the journal records each table kind walks; the cost evaluation over grid
+// rows with its group headers, running total and closed-up address.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -8,6 +9,7 @@
 
 #include "core/TargetActualFixture.h"
 #include "jobcost/core/EvaluationPrint.h"
+#include "jobcost/core/KostPrint.h"
 #include "report/core/DefaultLayoutSets.h"
 #include "report/core/ReportEngine.h"
 #include "report/core/ReportPainter.h"
@@ -140,6 +142,103 @@ TEST_F(TargetActualTest, DispositionListsPrintTheirRows) {
     for (const QString& want : c.printed) EXPECT_TRUE(text.contains(want)) << want.toStdString();
     for (const QString& not_ : c.absent) EXPECT_FALSE(text.contains(not_)) << not_.toStdString();
   }
+}
+
+// Rows as the cost grid gives them: column texts by field, grouped by Kennung and KontoNr.
+class GridRows final : public TKostRows {
+ public:
+  std::vector<QHash<QString, QString>> rows;
+  QStringList groups{QStringLiteral("Kennung"), QStringLiteral("KontoNr")};
+  int Count() const override { return int(rows.size()); }
+  QString Text(int row, const QString& field) const override { return rows[size_t(row)][field]; }
+  QStringList GroupFields() const override { return groups; }
+};
+
+print::TWKDBLabel* LabelNamed(const print::TWKLayoutForm& form, const char* varName) {
+  for (const auto& component : form.Components())
+    if (auto* label = dynamic_cast<print::TWKDBLabel*>(component.get());
+        label && label->VarName == QLatin1String(varName) && label->Band() &&
+        label->Band()->Hint == u"PageHeader")
+      return label;
+  return nullptr;
+}
+
+// The cost evaluation through its default layout into a PDF: a header per changed grouping level
+// only (kind "M" keeps account 200, so no account header repeats), each row's booking fields, the
+// summary's total of the amounts; the address closes up over the missing salutation and trade.
+TEST_F(TargetActualTest, CostEvaluationPrintsGridRows) {
+  fkt_->Clear();
+  for (auto [field, value] : {std::pair{"KEY", "P100"}, std::pair{"BEZEICHN", "Bauherr Meier"},
+                              std::pair{"POSTFACH", "Postfach 12"},
+                              std::pair{"STRASSE", "Hauptstr. 1"}, std::pair{"ORT", "Ulm"}})
+    fkt_->SetFieldValue(field, std::string(value));
+  ASSERT_EQ(fkt_->Insert(), 0);
+  GridRows rows;
+  const char* const data[][5] = {{"L", "100", "Lohn Geselle", "2,00", "80,00"},
+                                 {"L", "200", "Lohn Meister", "1,00", "55,50"},
+                                 {"M", "200", "Kabel", "1.000,00", "1.200,00"}};
+  for (const auto& d : data)
+    rows.rows.push_back({{"Kennung", d[0]},
+                         {"KontoNr", d[1]},
+                         {"KtoBez1", d[2]},
+                         {"Menge", d[3]},
+                         {"Gesamtpreis", d[4]},
+                         {"Datum", "03.02.2026"}});
+  auto form = ListLayout("Nachkalk.FRN", nullptr);
+  print::TWKDBLabel* name1 = LabelNamed(*form, "AdrName1");
+  print::TWKDBLabel* name2 = LabelNamed(*form, "AdrName2");
+  print::TWKDBLabel* name4 = LabelNamed(*form, "AdrName4");
+  ASSERT_TRUE(name1 && name2 && name4);
+  const double top1 = name1->size.top;
+  form->Report()->FirstPageHeader = true;
+  TKostReport run(*form, rows, *fkt_, 0, {});
+  print::TReportEngine report;
+  const QString text = PdfText(report.Run(*form->Report()));
+  const QStringList header{"Gruppenkopf"}, pos{"NachkalkPos"};
+  EXPECT_EQ(run.PrintedBands(),
+            header + header + pos + header + pos + header + pos + QStringList{"NachkalkSumme"});
+  for (const char* want : {"Kennung: L", "KontoNr: 100", "KontoNr: 200", "Kennung: M",
+                           "Lohn Meister", "1.000,00", "1.335,50", "Bauherr Meier", "Postfach 12"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("KontoNr: 200")), 1);
+  EXPECT_FALSE(name1->Visible);
+  EXPECT_DOUBLE_EQ(name2->size.top, top1);
+  // The post-office box closes up under the name.
+  EXPECT_DOUBLE_EQ(name4->size.top, name2->size.top + name2->size.height);
+
+  // No row: no report.
+  GridRows none;
+  auto empty = ListLayout("Nachkalk.FRN", nullptr);
+  TKostReport nothing(*empty, none, *fkt_, 0, {});
+  print::TReportEngine engine;
+  EXPECT_TRUE(engine.Run(*empty->Report()).pages.empty());
+}
+
+// The cost table prints the grid's rows; a compressed row prints its own quantity and total
+// over the record's.
+TEST_F(TargetActualTest, CostTablePrintsCompressedRows) {
+  masterdata::TCostRecord r;
+  r.Datum = QDate(2026, 2, 3);
+  r.Kennung = QStringLiteral("M");
+  r.KontoNr = QStringLiteral("A");
+  r.ProjektNr = QStringLiteral("P100");
+  r.Menge = 1;
+  r.GesamtPreis = 10;
+  ASSERT_EQ(masterdata::WriteCostRecord(*bel_, r), 0);
+  const std::vector<TJournalLine> lines = JournalLines(*bel_, TListKind::kCost, {}, false);
+  ASSERT_EQ(lines.size(), 1u);
+  const uint32_t position = lines[0].position;
+  auto form = ListLayout("Kost.FRB", bel_.get());
+  TListSource source;
+  source.kind = TListKind::kCost;
+  source.journal = bel_.get();
+  source.records = {{position, QStringLiteral("A"), true, 3, 987.5}};
+  TEvaluationListRun run(*form->Report(), std::move(source));
+  print::TReportEngine report;
+  const QString text = PdfText(report.Run(*form->Report()));
+  EXPECT_TRUE(run.Error().isEmpty());
+  EXPECT_TRUE(text.contains(QStringLiteral("987,50"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("10,00"))) << text.toStdString();
 }
 
 }  // namespace
