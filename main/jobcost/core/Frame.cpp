@@ -1,5 +1,6 @@
 #include "jobcost/core/Frame.h"
 
+#include "Controll.h"
 #include "VAccess.h"
 #include "jobcost/core/Disposition.h"
 #include "projectdata/core/ChainWalker.h"
@@ -94,6 +95,15 @@ QString GridPrintFooterLeft() {
 
 QString GridPrintFooterRight() {
   return QStringLiteral("www.werkora.de");
+}
+
+void OpenNamedViews(TForm_Controll& controll, const char* prefix,
+                    std::initializer_list<TNamedView> views) {
+  for (const TNamedView& v : views) {
+    *v.view = std::make_unique<TVAccess>(std::string(prefix) + v.name);
+    (*v.view)->SetTableName(v.name);
+    controll.OpenTable(v.id, **v.view);
+  }
 }
 
 }  // namespace jobcost

@@ -7,8 +7,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "TableIds.h"
+
+class TForm_Controll;
 class TVAccess;
 
 namespace jobcost {
@@ -35,6 +40,16 @@ struct TPositionTree {
 TPositionTree BuildPositionTree(TVAccess& chain, TVAccess& lots, TVAccess& titles,
                                 const QString& projectKey, const QString& projectName,
                                 uint32_t first);
+
+// A view a window opens on a catalogue table, named prefix + the table's name.
+struct TNamedView {
+  std::unique_ptr<TVAccess>* view;
+  TableId id;
+  const char* name;
+};
+// Makes and opens each view; one that does not open stays closed (its table's message shown).
+void OpenNamedViews(TForm_Controll& controll, const char* prefix,
+                    std::initializer_list<TNamedView> views);
 
 // The month journal's filter: the month's records from its first day to the end of the year.
 QString MonthFilter(int month, int year);

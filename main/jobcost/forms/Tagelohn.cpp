@@ -1,4 +1,5 @@
 #include "jobcost/forms/Tagelohn.h"
+#include "jobcost/core/Frame.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -178,24 +179,19 @@ MessageService& TTagelohn::Messages() const {
 }
 
 void TTagelohn::OpenTables() {
-  TForm_Controll& c = *services_.Controll;
-  struct Table {
-    std::unique_ptr<TVAccess>* view;
-    TableId id;
-    const char* name;
-  };
-  const Table tables[] = {
-      {&fir_, kTableFirm, "FIR_Table"},      {&deb_, kTableCustomer, "DEB_Table"},
-      {&deb2_, kTableCustomer, "DEB_Table"}, {&mat_, kTableMaterial, "MAT_Table"},
-      {&lha_, kTableWageKind, "LHA_Table"},  {&per_, kTableStaff, "PER_Table"},
-      {&per2_, kTableStaff, "PER_Table"},    {&tgh_, kTableTglh, "TGLH_Table"},
-      {&tgp_, kTableTglp, "TGLP_Table"},     {&tga_, kTableTgla, "TGLA_Table"},
-  };
-  for (const Table& t : tables) {
-    *t.view = std::make_unique<TVAccess>(std::string("TGL_") + t.name);
-    (*t.view)->SetTableName(t.name);
-    c.OpenTable(t.id, **t.view);
-  }
+  OpenNamedViews(*services_.Controll, "TGL_",
+                 {
+                     {&fir_, kTableFirm, "FIR_Table"},
+                     {&deb_, kTableCustomer, "DEB_Table"},
+                     {&deb2_, kTableCustomer, "DEB_Table"},
+                     {&mat_, kTableMaterial, "MAT_Table"},
+                     {&lha_, kTableWageKind, "LHA_Table"},
+                     {&per_, kTableStaff, "PER_Table"},
+                     {&per2_, kTableStaff, "PER_Table"},
+                     {&tgh_, kTableTglh, "TGLH_Table"},
+                     {&tgp_, kTableTglp, "TGLP_Table"},
+                     {&tga_, kTableTgla, "TGLA_Table"},
+                 });
 }
 
 void TTagelohn::ReadOverheads() {

@@ -219,25 +219,21 @@ TWKBelegBook::TWKBelegBook(TWKBelegBookServices services, QWidget* parent)
 TWKBelegBook::~TWKBelegBook() = default;
 
 void TWKBelegBook::OpenTables() {
-  TForm_Controll& c = *services_.Controll;
-  struct Table {
-    std::unique_ptr<TVAccess>* view;
-    TableId id;
-    const char* name;
-  };
-  const Table tables[] = {
-      {&fkt_, kTableProject, "FKT_Table"},       {&pos_, kTablePosition, "POS_Table"},
-      {&los_, kTableLot, "LOS_Table"},           {&tit_, kTableTitle, "Titel_Table"},
-      {&pma_, kTablePositionParts, "PMA_Table"}, {&lma_, kTableServiceParts, "LMA_Table"},
-      {&per_, kTableStaff, "PER_Table"},         {&lha_, kTableWageKind, "LHA_Table"},
-      {&mat_, kTableMaterial, "MAT_Table"},      {&kre_, kTableSupplier, "KRE_Table"},
-      {&ger_, kTableDevice, "GER_Table"},        {&bel_, kTableCostBooking, "BEL_Table"},
-  };
-  for (const Table& t : tables) {
-    *t.view = std::make_unique<TVAccess>(std::string("BB_") + t.name);
-    (*t.view)->SetTableName(t.name);
-    c.OpenTable(t.id, **t.view);
-  }
+  OpenNamedViews(*services_.Controll, "BB_",
+                 {
+                     {&fkt_, kTableProject, "FKT_Table"},
+                     {&pos_, kTablePosition, "POS_Table"},
+                     {&los_, kTableLot, "LOS_Table"},
+                     {&tit_, kTableTitle, "Titel_Table"},
+                     {&pma_, kTablePositionParts, "PMA_Table"},
+                     {&lma_, kTableServiceParts, "LMA_Table"},
+                     {&per_, kTableStaff, "PER_Table"},
+                     {&lha_, kTableWageKind, "LHA_Table"},
+                     {&mat_, kTableMaterial, "MAT_Table"},
+                     {&kre_, kTableSupplier, "KRE_Table"},
+                     {&ger_, kTableDevice, "GER_Table"},
+                     {&bel_, kTableCostBooking, "BEL_Table"},
+                 });
 }
 
 QWidget* TWKBelegBook::BuildBookingPage() {

@@ -202,12 +202,7 @@ struct TReorgRun::Impl {
 
   // Puts a set of copies in place; false (with protocol and dialog) when the engine refused.
   bool Replace(const std::vector<TReplacePair>& pairs) {
-    const int16_t status = services.ReplaceFiles ? services.ReplaceFiles(pairs) : int16_t(1);
-    if (status == st::kSuccess) return true;
-    for (const TReplacePair& p : pairs)
-      protocol.Add(QStringLiteral("Datei: %1 kann nicht in: %2 umbenannt werden! (Status %3)")
-                       .arg(p.copy, p.data)
-                       .arg(status));
+    if (ReplaceLogged(services, protocol, pairs) == st::kSuccess) return true;
     ProblemDialog(QStringLiteral("Beim Zurückschreiben der temporären Datei ist\n"
                                  "ein Fehler aufgetreten. Die Reorganisation wird\n"
                                  "somit fehlschlagen.\n"
@@ -522,6 +517,17 @@ TReorgServices WithDefaults(TReorgServices services) {
   }
   if (!services.Phase) services.Phase = CrashPoint;
   return services;
+}
+
+int16_t ReplaceLogged(const TReorgServices& services, TReorgProtocol& protocol,
+                      const std::vector<TReplacePair>& pairs) {
+  const int16_t status = services.ReplaceFiles ? services.ReplaceFiles(pairs) : int16_t(1);
+  if (status != st::kSuccess)
+    for (const TReplacePair& p : pairs)
+      protocol.Add(QStringLiteral("Datei: %1 kann nicht in: %2 umbenannt werden! (Status %3)")
+                       .arg(p.copy, p.data)
+                       .arg(status));
+  return status;
 }
 
 TReorgRun::TReorgRun(TReorgServices services, TReorgView view, TReorgProtocol& protocol)

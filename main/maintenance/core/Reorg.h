@@ -63,6 +63,12 @@ struct TReorgServices {
 // The services with their defaults filled in.
 TReorgServices WithDefaults(TReorgServices services);
 
+class TReorgProtocol;
+// Puts a set of copies in place through services; a refusal names every pair and the status in
+// the protocol. 0 or the engine's status.
+int16_t ReplaceLogged(const TReorgServices& services, TReorgProtocol& protocol,
+                      const std::vector<TReplacePair>& pairs);
+
 // The 22 entries of the list, in the list's order.
 struct TReorgEntry {
   QString caption;  // the list's text

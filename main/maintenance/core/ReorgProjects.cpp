@@ -144,14 +144,7 @@ class TProjects {
     }
     if (r_.services.Phase) r_.services.Phase("reorg-copied");
     Caption(QStringLiteral("Dateien zurückschreiben"));
-    const int16_t replaced = r_.services.ReplaceFiles(pairs);
-    if (replaced != st::kSuccess) {
-      for (const TReplacePair& p : pairs)
-        r_.protocol.Add(QStringLiteral("Datei: %1 kann nicht in: %2 umbenannt werden! (Status %3)")
-                            .arg(p.copy, p.data)
-                            .arg(replaced));
-      return false;
-    }
+    if (ReplaceLogged(r_.services, r_.protocol, pairs) != st::kSuccess) return false;
     if (r_.services.Phase) r_.services.Phase("reorg-set-done");
     for (const TReplacePair& p : pairs)
       r_.protocol.Add(QStringLiteral("Projekt: ") + p.data +
