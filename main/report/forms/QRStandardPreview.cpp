@@ -326,9 +326,7 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
                                        const TReportPages& pages, const TPreviewOptions& options,
                                        bool printerFailed, TMailFolder* mailFolder,
                                        QString* mailRecipient, TPreviewHooks hooks, QWidget* parent)
-    : TQRStandardPreview(&controll,
-                         TPreviewPlaces{controll.Environment().UserSettingsDir,
-                                        controll.GetFirmPath(10), controll.Environment().RootDir},
+    : TQRStandardPreview(&controll, TPreviewPlaces{controll.Environment().UserSettingsDir, {}, {}},
                          printer, pages, options, printerFailed, mailFolder, mailRecipient,
                          std::move(hooks), parent) {}
 
@@ -505,6 +503,15 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll* controll, const TPreviewP
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
+
+// The service object's folders as they are when asked: the firm may change while a window stays.
+QString TQRStandardPreview::SaveFolder() const {
+  return controll_ ? controll_->GetFirmPath(10) : places_.saveFolder;
+}
+
+QString TQRStandardPreview::OpenFolder() const {
+  return controll_ ? controll_->Environment().RootDir : places_.openFolder;
+}
 
 QToolButton* TQRStandardPreview::AddButton(const char* name, const QString& text,
                                            const QString& hint, const char* glyph) {
@@ -696,7 +703,7 @@ void TQRStandardPreview::PrintClick() {
   if (!Print->isEnabled() || !options_.printAllowed) return;
   // Without a printer of the desktop the print goes to a PDF file of the user's choice.
   if (IsPdfStandIn(printer_)) {
-    PrintToPdfFile(this, hooks_, places_.saveFolder, printer_, pages_);
+    PrintToPdfFile(this, hooks_, SaveFolder(), printer_, pages_);
     return;
   }
   QString error;
@@ -726,7 +733,7 @@ QString TQRStandardPreview::SaveFilter() {
 void TQRStandardPreview::SaveClick() {
   if (!Save->isEnabled()) return;
   const std::optional<TSaveChoice> choice = hooks_.chooseSaveFile(
-      this, places_.saveFolder, SaveFilter(), QString::fromLatin1(kReportExtension));
+      this, SaveFolder(), SaveFilter(), QString::fromLatin1(kReportExtension));
   if (!choice || choice->fileName.isEmpty()) return;
   const auto& filters = RegisteredExportFilters();
   // 1 the report file, then the filters, then the PDF entry.
@@ -757,7 +764,7 @@ void TQRStandardPreview::SaveClick() {
 void TQRStandardPreview::LoadClick() {
   if (!Load->isEnabled()) return;
   const QString fileName =
-      hooks_.chooseOpenFile(this, places_.openFolder,
+      hooks_.chooseOpenFile(this, OpenFolder(),
                             QStringLiteral("Werkora-Report file (*.") + kReportExtension +
                                 QStringLiteral(")|*.") + kReportExtension);
   if (fileName.isEmpty()) return;
@@ -804,7 +811,7 @@ void TQRStandardPreview::MailClick() {
   const UserRegistry registry(QString::fromLatin1(kReportviewKey));
   QString archive;
   if (registry.ReadBool(QString::fromLatin1(kMailExeValue), false)) {
-    archive = FindExistingPath(places_.openFolder + kViewerArchive);
+    archive = FindExistingPath(OpenFolder() + kViewerArchive);
     if (!QFileInfo(archive).isFile()) archive.clear();
   }
 

@@ -190,6 +190,8 @@ class TQRStandardPreview : public QDialog {
   void WheelPaging(int delta, Qt::KeyboardModifiers modifiers);
   QScrollBar* VerticalScrollBar() const;
   void ShowError(const QString& text) const;
+  QString SaveFolder() const;
+  QString OpenFolder() const;
 
   TQRStandardPreview(TForm_Controll* controll, const TPreviewPlaces& places, QPrinter& printer,
                      const TReportPages& pages, const TPreviewOptions& options, bool printerFailed,
