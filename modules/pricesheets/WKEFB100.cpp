@@ -1,12 +1,14 @@
 // The sheet library's entry point: the price-sheet window over the exchange files the bridge
 // wrote, modal to the caller's window; both files are removed when it closes.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <type_traits>
 
 #include "LibraryEntryPoints.h"
 #include "MessageService.h"
 #include "pricesheets/forms/EFBForm.h"
+#include "report/forms/ReportOutputWindows.h"
 
 extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWidget* appHandle,
                                                                       int32_t projektId,
@@ -19,6 +21,13 @@ extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWi
     pricesheets::TEFBServices services;
     services.Messages = &CurrentMessageService();
     services.TemplateDir = QCoreApplication::applicationDirPath() + QStringLiteral("/SYSTEM/EFB/");
+    // The library has no service object: the preview keeps no placement and saves into the
+    // user's home folder.
+    services.ShowPages = [](QWidget* owner, const print::TReportPages& pages) {
+      print::TPreviewOptions options;
+      options.showSave = true;
+      print::PreviewPages(owner, pages, options, print::TPreviewPlaces{{}, QDir::homePath(), {}});
+    };
     QString error;
     auto form = pricesheets::TForm_EFB::Create(appHandle, files, services, error);
     if (!form) {

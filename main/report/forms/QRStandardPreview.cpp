@@ -326,8 +326,24 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
                                        const TReportPages& pages, const TPreviewOptions& options,
                                        bool printerFailed, TMailFolder* mailFolder,
                                        QString* mailRecipient, TPreviewHooks hooks, QWidget* parent)
+    : TQRStandardPreview(&controll, TPreviewPlaces{controll.Environment().UserSettingsDir, {}, {}},
+                         printer, pages, options, printerFailed, mailFolder, mailRecipient,
+                         std::move(hooks), parent) {}
+
+TQRStandardPreview::TQRStandardPreview(QPrinter& printer, const TReportPages& pages,
+                                       const TPreviewOptions& options, const TPreviewPlaces& places,
+                                       bool printerFailed, TPreviewHooks hooks, QWidget* parent)
+    : TQRStandardPreview(nullptr, places, printer, pages, options, printerFailed, nullptr, nullptr,
+                         std::move(hooks), parent) {}
+
+TQRStandardPreview::TQRStandardPreview(TForm_Controll* controll, const TPreviewPlaces& places,
+                                       QPrinter& printer, const TReportPages& pages,
+                                       const TPreviewOptions& options, bool printerFailed,
+                                       TMailFolder* mailFolder, QString* mailRecipient,
+                                       TPreviewHooks hooks, QWidget* parent)
     : QDialog(parent),
       controll_(controll),
+      places_(places),
       printer_(printer),
       pages_(pages),
       options_(options),
@@ -340,10 +356,10 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
   if (!hooks_.chooseSaveFile) hooks_.chooseSaveFile = DesktopSaveFile;
   if (!hooks_.chooseOpenFile) hooks_.chooseOpenFile = DesktopOpenFile;
   if (!hooks_.setUpPrinter) hooks_.setUpPrinter = DesktopPrinterSetup;
-  if (!hooks_.sendMail) {
+  if (!hooks_.sendMail && controll_) {
     hooks_.sendMail = [this](const TMailHandOver& m) {
-      return controll_.SendMapiMail(m.subject, m.body, QString(), QString(), m.recipientName,
-                                    m.recipientAddress, m.attachment1, m.attachment2, true);
+      return controll_->SendMapiMail(m.subject, m.body, QString(), QString(), m.recipientName,
+                                     m.recipientAddress, m.attachment1, m.attachment2, true);
     };
   }
 
@@ -353,7 +369,8 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
     mailRecipient->clear();
   }
 
-  const QString ini = UserSettingsIniFile(controll_.Environment().UserSettingsDir);
+  const QString ini =
+      places_.userSettingsDir.isEmpty() ? QString() : UserSettingsIniFile(places_.userSettingsDir);
   if (!ini.isEmpty()) {
     FormPosition1 = new TFormPosition(this);
     FormPosition1->setObjectName(QStringLiteral("FormPosition1"));
@@ -478,12 +495,23 @@ TQRStandardPreview::TQRStandardPreview(TForm_Controll& controll, QPrinter& print
   Print->setEnabled(options_.printAllowed);
   PrintSetup->setVisible(false);
   Mail->setVisible(false);
+  // Nothing to hand a mail to, nor a folder for its file.
+  Mail->setEnabled(bool(hooks_.sendMail) && mailFolder_);
   UpdatePrinterName();
   UpdateCaption(pages_.title.isEmpty() ? QStringLiteral("Report") : pages_.title);
   UpdatePageStatus();
 }
 
 TQRStandardPreview::~TQRStandardPreview() = default;
+
+// The service object's folders as they are when asked: the firm may change while a window stays.
+QString TQRStandardPreview::SaveFolder() const {
+  return controll_ ? controll_->GetFirmPath(10) : places_.saveFolder;
+}
+
+QString TQRStandardPreview::OpenFolder() const {
+  return controll_ ? controll_->Environment().RootDir : places_.openFolder;
+}
 
 QToolButton* TQRStandardPreview::AddButton(const char* name, const QString& text,
                                            const QString& hint, const char* glyph) {
@@ -675,7 +703,7 @@ void TQRStandardPreview::PrintClick() {
   if (!Print->isEnabled() || !options_.printAllowed) return;
   // Without a printer of the desktop the print goes to a PDF file of the user's choice.
   if (IsPdfStandIn(printer_)) {
-    PrintToPdfFile(this, hooks_, controll_.GetFirmPath(10), printer_, pages_);
+    PrintToPdfFile(this, hooks_, SaveFolder(), printer_, pages_);
     return;
   }
   QString error;
@@ -705,7 +733,7 @@ QString TQRStandardPreview::SaveFilter() {
 void TQRStandardPreview::SaveClick() {
   if (!Save->isEnabled()) return;
   const std::optional<TSaveChoice> choice = hooks_.chooseSaveFile(
-      this, controll_.GetFirmPath(10), SaveFilter(), QString::fromLatin1(kReportExtension));
+      this, SaveFolder(), SaveFilter(), QString::fromLatin1(kReportExtension));
   if (!choice || choice->fileName.isEmpty()) return;
   const auto& filters = RegisteredExportFilters();
   // 1 the report file, then the filters, then the PDF entry.
@@ -736,7 +764,7 @@ void TQRStandardPreview::SaveClick() {
 void TQRStandardPreview::LoadClick() {
   if (!Load->isEnabled()) return;
   const QString fileName =
-      hooks_.chooseOpenFile(this, controll_.Environment().RootDir,
+      hooks_.chooseOpenFile(this, OpenFolder(),
                             QStringLiteral("Werkora-Report file (*.") + kReportExtension +
                                 QStringLiteral(")|*.") + kReportExtension);
   if (fileName.isEmpty()) return;
@@ -783,7 +811,7 @@ void TQRStandardPreview::MailClick() {
   const UserRegistry registry(QString::fromLatin1(kReportviewKey));
   QString archive;
   if (registry.ReadBool(QString::fromLatin1(kMailExeValue), false)) {
-    archive = FindExistingPath(controll_.Environment().RootDir + kViewerArchive);
+    archive = FindExistingPath(OpenFolder() + kViewerArchive);
     if (!QFileInfo(archive).isFile()) archive.clear();
   }
 

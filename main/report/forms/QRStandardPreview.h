@@ -11,6 +11,8 @@
 // - Every toolbar button with an underlined letter answers Alt and that letter while it is
 //   enabled, also when it is not shown; without print permission nothing prints.
 // - Dialogs and the mail hand-over go through TPreviewHooks, so that tests never block.
+// - Without the service object (a loaded library) the window works from TPreviewPlaces alone;
+//   it offers no mail then.
 // - The mail recipient that a print left in the output's recipient is taken over at creation and
 //   that one emptied, so that a later preview never offers a stale address.
 #pragma once
@@ -105,6 +107,14 @@ struct TPreviewHooks {
 void PrintToPdfFile(QWidget* parent, const TPreviewHooks& hooks, const QString& folder,
                     const QPrinter& printer, const TReportPages& pages);
 
+// Where the window keeps its placement and where its file dialogs start: the service object's
+// folders for the program's previews. Empty: no placement kept, the dialogs' own folder.
+struct TPreviewPlaces {
+  QString userSettingsDir;
+  QString saveFolder;
+  QString openFolder;
+};
+
 class TQRStandardPreview : public QDialog {
   Q_OBJECT
 
@@ -124,6 +134,10 @@ class TQRStandardPreview : public QDialog {
   TQRStandardPreview(TForm_Controll& controll, QPrinter& printer, const TReportPages& pages,
                      const TPreviewOptions& options, bool printerFailed, TMailFolder* mailFolder,
                      QString* mailRecipient, TPreviewHooks hooks = {}, QWidget* parent = nullptr);
+  // The window for a caller without the service object: no mail.
+  TQRStandardPreview(QPrinter& printer, const TReportPages& pages, const TPreviewOptions& options,
+                     const TPreviewPlaces& places, bool printerFailed, TPreviewHooks hooks = {},
+                     QWidget* parent = nullptr);
   ~TQRStandardPreview() override;
 
   const TReportPages& Pages() const { return pages_; }
@@ -176,8 +190,16 @@ class TQRStandardPreview : public QDialog {
   void WheelPaging(int delta, Qt::KeyboardModifiers modifiers);
   QScrollBar* VerticalScrollBar() const;
   void ShowError(const QString& text) const;
+  QString SaveFolder() const;
+  QString OpenFolder() const;
 
-  TForm_Controll& controll_;
+  TQRStandardPreview(TForm_Controll* controll, const TPreviewPlaces& places, QPrinter& printer,
+                     const TReportPages& pages, const TPreviewOptions& options, bool printerFailed,
+                     TMailFolder* mailFolder, QString* mailRecipient, TPreviewHooks hooks,
+                     QWidget* parent);
+
+  TForm_Controll* controll_;
+  TPreviewPlaces places_;
   QPrinter& printer_;
   TReportPages pages_;
   TPreviewOptions options_;

@@ -26,6 +26,13 @@ bool WholeRange(const TQRPrinterSettings& settings) {
   return settings.FirstPage <= kAllFrom && settings.LastPage >= kAllTo;
 }
 
+// Without a printer of the desktop Qt falls back to writing PDF files: the preview's print asks a
+// file for them, so that is no failed printer.
+bool PrinterFailed(const QPrinter& printer) {
+  return !IsPdfStandIn(printer) &&
+         (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
+}
+
 }  // namespace
 
 void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
@@ -40,6 +47,14 @@ void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
   }
 }
 
+void PreviewPages(QWidget* parent, const TReportPages& pages, const TPreviewOptions& options,
+                  const TPreviewPlaces& places, TPreviewHooks hooks) {
+  QPrinter printer(QPrinter::HighResolution);
+  TQRStandardPreview preview(printer, pages, options, places, PrinterFailed(printer),
+                             std::move(hooks), parent);
+  preview.exec();
+}
+
 TReportOutputWindows::TReportOutputWindows(TForm_Controll& controll, TPreviewHooks hooks,
                                            const TPrinters* printers)
     : controll_(controll),
@@ -52,12 +67,8 @@ void TReportOutputWindows::Preview(const TReportPages& pages, const TPreviewOpti
   QPrinter printer(QPrinter::HighResolution);
   if (pages.printerSettings != TQRPrinterSettings{})
     ApplyPrinterSettings(printer, pages.printerSettings, PrinterNames(printers_));
-  // Without a printer of the desktop Qt falls back to writing PDF files: the preview's print asks
-  // a file for them, so that is no failed printer.
-  const bool failed = !IsPdfStandIn(printer) &&
-                      (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
-  TQRStandardPreview preview(controll_, printer, pages, options, failed, &mailFolder_,
-                             &MailRecipient, hooks_, QApplication::activeWindow());
+  TQRStandardPreview preview(controll_, printer, pages, options, PrinterFailed(printer),
+                             &mailFolder_, &MailRecipient, hooks_, QApplication::activeWindow());
   preview.exec();
 }
 

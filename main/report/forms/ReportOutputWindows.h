@@ -16,6 +16,7 @@
 #include "report/forms/SystemPrinters.h"
 
 class QPrinter;
+class QWidget;
 class TForm_Controll;
 
 namespace print {
@@ -24,6 +25,11 @@ namespace print {
 // the list keeps the printer), the copies and collation, and a page range unless it is 1 to 9999.
 void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,
                           const QStringList& printers);
+
+// The preview of the pages on the desktop's default printer, modal over `parent`, for a caller
+// without the service object (a loaded library): no mail, the folders of `places`.
+void PreviewPages(QWidget* parent, const TReportPages& pages, const TPreviewOptions& options,
+                  const TPreviewPlaces& places, TPreviewHooks hooks = {});
 
 class TReportOutputWindows : public TReportOutput {
  public:

@@ -172,10 +172,13 @@ class PreviewTest : public ::testing::Test {
 
   // The window shown (and active, for the keys), with its stored zoom applied.
   std::unique_ptr<TQRStandardPreview> Open(const TReportPages& pages, TPreviewOptions options = {},
-                                           bool printerFailed = false, bool active = true) {
-    auto window =
-        std::make_unique<TQRStandardPreview>(controll_, printer_, pages, options, printerFailed,
-                                             mailFolder_.get(), &mailRecipient_, hooks_);
+                                           bool printerFailed = false, bool active = true,
+                                           const TPreviewPlaces* places = nullptr) {
+    auto window = places ? std::make_unique<TQRStandardPreview>(printer_, pages, options, *places,
+                                                                printerFailed, hooks_)
+                         : std::make_unique<TQRStandardPreview>(controll_, printer_, pages, options,
+                                                                printerFailed, mailFolder_.get(),
+                                                                &mailRecipient_, hooks_);
     window->resize(800, 600);
     window->show();
     if (active) {
@@ -590,6 +593,40 @@ TEST_F(PreviewTest, HiddenButtonsAnswerTheirLetters) {
   }
   QTest::keyClick(window.get(), Qt::Key_E, Qt::AltModifier);
   EXPECT_FALSE(window->isVisible()) << "Alt+E ends";
+}
+
+// A library's preview has no service object: its folders come from the places, it keeps no
+// placement without a settings folder and mails nothing.
+TEST_F(PreviewTest, WithoutTheServiceObjectThePlacesServeAndNoMailGoes) {
+  const TPreviewPlaces places{QString(), dir_.filePath(QStringLiteral("save")) + u'/',
+                              dir_.filePath(QStringLiteral("open")) + u'/'};
+  std::vector<QString> asked;
+  hooks_.chooseSaveFile = [&asked](QWidget*, const QString& folder, const QString&,
+                                   const QString&) {
+    asked.push_back(QStringLiteral("save ") + folder);
+    return std::optional<TSaveChoice>();
+  };
+  hooks_.chooseOpenFile = [&asked](QWidget*, const QString& folder, const QString&) {
+    asked.push_back(QStringLiteral("open ") + folder);
+    return QString();
+  };
+  hooks_.sendMail = [&asked](const TMailHandOver&) {
+    asked.push_back(QStringLiteral("mail"));
+    return 0;
+  };
+  {
+    auto window = Open(NumberedPages(3), {true, true, true}, false, true, &places);
+    for (const Qt::Key key : {Qt::Key_X, Qt::Key_F, Qt::Key_M})
+      QTest::keyClick(window.get(), key, Qt::AltModifier);
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("save ") + places.saveFolder,
+                                           QStringLiteral("open ") + places.openFolder}));
+    EXPECT_FALSE(Child(*window, "Mail")->isEnabled());
+    EXPECT_EQ(Status(*window), QStringLiteral("Seite 1 von 3"));
+    Child(*window, "ZoomTo100")->click();
+    window->close();
+  }
+  EXPECT_EQ(StoredView(), -1);
+  EXPECT_TRUE(messages_->Messages().empty());
 }
 
 // ---- Report files and export

@@ -16,8 +16,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "IniFile.h"
 #include "MessageService.h"
@@ -570,9 +572,12 @@ std::vector<TPrintPage> TForm_EFB::PrintPages(std::initializer_list<int> indexes
           if (auto* label = qobject_cast<QLabel*>(w)) row.Caption = label->text();
           continue;
         }
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
-          row.Fields << w->objectName();
-        else if (!qobject_cast<QLabel*>(w))
+        // A field spanning several columns is met in each of them; it prints once.
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+          if (!row.Fields.contains(w->objectName())) row.Fields << w->objectName();
+          if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+            row.Lines = std::max(row.Lines, memo->document()->blockCount());
+        } else if (!qobject_cast<QLabel*>(w))
           row.Fields << QString();
       }
       while (!row.Fields.isEmpty() && row.Fields.last().isEmpty()) row.Fields.removeLast();

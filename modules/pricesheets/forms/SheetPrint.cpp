@@ -1,5 +1,7 @@
 #include "pricesheets/forms/SheetPrint.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
@@ -61,7 +63,11 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
     double y = 10;
     for (const TPrintRow& row : page.Rows) {
       b.Label(band, row.Caption, 0, y, 70, kPt8);
-      const double w = row.Fields.size() == 1 && row.Fields[0].startsWith(u'T') ? 120 : 24;
+      // Every value of a row within the page: six columns do not fit at the width of five.
+      const double room = width - 72;
+      const double w = row.Fields.size() == 1 && row.Fields[0].startsWith(u'T')
+                           ? 120
+                           : std::min(24.0, room / std::max<qsizetype>(1, row.Fields.size()) - 2);
       double x = 72;
       for (const QString& f : row.Fields) {
         if (!f.isEmpty()) {
@@ -74,7 +80,8 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
         }
         x += w + 2;
       }
-      y += 5;
+      // A memo's further lines push the rows below down.
+      y += 5 + 3.5 * std::max(0, row.Lines - 1);
     }
     band.size.height = y + 2;
   }

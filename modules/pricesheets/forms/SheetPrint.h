@@ -31,6 +31,7 @@ QString TemplateFileName(TSheetReport report);
 struct TPrintRow {
   QString Caption;
   QStringList Fields;
+  int Lines = 1;  // the most lines of a memo in the row
 };
 // A printed page: its title and rows (the built-in layouts place them).
 struct TPrintPage {

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "MessageService.h"
 #include "pricesheets/forms/EFBDialogs.h"
@@ -96,12 +97,27 @@ TEST_F(EFBPrintTest, EverySheetPrintsItsFields) {
                               "eEdit_b2_Angebotssumme", "TcxTextEdit_b1_Bieter"}}}) {
     const QString text = Printed(c.page);
     EXPECT_EQ(pageCount_, 2) << c.page;
+    EXPECT_EQ(text.count("Elektro Kaiser"), 1) << "the header field across the row prints once";
     for (const char* f : c.fields) {
       const QString value = form_->Fields().value(f);
       ASSERT_FALSE(value.isEmpty()) << f;
       EXPECT_TRUE(text.contains(value)) << f << " " << value.toStdString();
     }
   }
+}
+
+// The surcharge table's sixth column (the totals) lies within the page, not beyond its edge.
+TEST_F(EFBPrintTest, TheSurchargeTotalsPrintInTheirRow) {
+  const QString text = Printed(0);
+  const QString total = form_->Fields().value("pEdit_a1_Gesamtzuschlaege2");
+  ASSERT_FALSE(total.isEmpty());
+  const QStringList lines = text.split(u'\n');
+  const auto row = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+    return l.trimmed().startsWith("Stoffkosten");
+  });
+  ASSERT_NE(row, lines.end());
+  EXPECT_TRUE(row->trimmed().endsWith(total)) << row->toStdString();
+  EXPECT_EQ(row->simplified().split(u' ').size(), 7) << "the caption and six values";
 }
 
 TEST_F(EFBPrintTest, Sheet223InBothVariantsAndOrientations) {
@@ -115,7 +131,7 @@ TEST_F(EFBPrintTest, Sheet223InBothVariantsAndOrientations) {
       EXPECT_TRUE(text.contains("Zeitansatz in h"));
       EXPECT_TRUE(text.contains("Kabel verlegt"));
       EXPECT_TRUE(text.contains("Dose setzen"));
-      EXPECT_TRUE(text.contains("Elektro Kaiser"));
+      EXPECT_EQ(text.count("Elektro Kaiser"), 1);
       EXPECT_EQ(text.contains("Fremdl."), fremdl);
       // Dose: subcontractors 4 only in the second list; unit price 3 everywhere.
       EXPECT_TRUE(text.contains("0,100"));

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "LibraryEntryPoints.h"
 #include "MessageService.h"
@@ -38,6 +40,17 @@ class SheetLibraryTest : public ::testing::Test {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+  }
+
+  // Runs act on the modal window of that name once it is the active one (the library has its own
+  // copies of the classes: found by name).
+  static void WhenModal(const QString& name, std::function<void(QWidget*)> act) {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w && w->objectName() == name) {
+      act(w);
+      return;
+    }
+    QTimer::singleShot(10, [name, act] { WhenModal(name, act); });
   }
 
   void Call() {
@@ -72,6 +85,34 @@ TEST_F(SheetLibraryTest, WindowOverTheFilesRemovesThemWhenClosed) {
   EXPECT_FALSE(QFile::exists(files_.Settings));
   EXPECT_FALSE(QFile::exists(files_.Positions));
   EXPECT_TRUE(messages_->Messages().empty());
+}
+
+// "Drucken" shows the active sheet's pages in the report preview, without the main program.
+TEST_F(SheetLibraryTest, PrintShowsTheSheetInThePreview) {
+  Write(files_.Settings, "[FKT]\r\nKommNr=P-1\r\n[SUM]\r\nZeit=60\r\n");
+  Write(files_.Positions, "3;7;10;Kabel;30;10;m;12,5;5;7;0;0;0;0;1;1;1;1;1;0;0;\r\n");
+  int previewPages = -1;
+  WhenModal("Form_EFB_Kopf", [&](QWidget* kopf) {
+    kopf->findChild<QPushButton*>("brn_Uebernahme")->click();
+    WhenModal("Form_EFB", [&](QWidget* form) {
+      WhenModal("QRStandardPreview", [&, form](QWidget* preview) {
+        previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+        preview->findChild<QToolButton*>("Exit")->click();
+        WhenModal("Form_EFB", [&](QWidget* again) {
+          messages_->QueueAnswer(MessageAnswer::Yes);
+          again->findChild<QPushButton*>("btnSchliessen")->click();
+        });
+      });
+      QPushButton* print = form->findChild<QPushButton*>("btnDrucken");
+      EXPECT_TRUE(print->isEnabled());
+      print->click();
+    });
+  });
+  Call();
+  EXPECT_EQ(previewPages, 2) << "EFB 221 has two pages";
+  EXPECT_FALSE(QFile::exists(files_.Settings));
+  ASSERT_EQ(messages_->Messages().size(), 1u) << "only the closing question";
+  EXPECT_TRUE(messages_->Messages()[0].text.startsWith("Wollen Sie die EFB-Blätter"));
 }
 
 TEST_F(SheetLibraryTest, MissingPositionListShowsTheErrorAndNoWindow) {

@@ -1,8 +1,11 @@
 // Pictures of the price-sheet windows to look at: the six pages filled from a small calculation,
-// the header dialog and the position picker. Argument: the folder for the pictures.
+// the header dialog, the position picker and the report preview of a printed sheet. Argument: the
+// folder for the pictures.
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -11,6 +14,7 @@
 #include "Shots.h"
 #include "pricesheets/forms/EFBDialogs.h"
 #include "pricesheets/forms/EFBForm.h"
+#include "report/forms/QRStandardPreview.h"
 
 using namespace pricesheets;
 
@@ -56,6 +60,21 @@ int main(int argc, char** argv) {
     }
     return 1;
   };
+  // The preview as the library shows it, pictured instead of run.
+  bool previewShown = false;
+  services.ShowPages = [&](QWidget* owner, const print::TReportPages& pages) {
+    QPrinter printer(QPrinter::HighResolution);
+    print::TPreviewOptions options;
+    options.showSave = true;
+    print::TQRStandardPreview preview(printer, pages, options, {}, false, {}, owner);
+    preview.resize(900, 900);
+    preview.show();
+    // The zoom that a timer applies after the first showing.
+    preview.Timer1Timer();
+    QApplication::processEvents();
+    previewShown = true;
+    ok &= SaveShot(preview, folder + "preview_efb221.png");
+  };
   QString error;
   auto form = TForm_EFB::Create(nullptr, files, services, error);
   if (!form) return 1;
@@ -75,5 +94,7 @@ int main(int argc, char** argv) {
     form->Pages()->setCurrentIndex(i);
     ok &= SaveShot(*form, folder + names[i]);
   }
-  return ok ? 0 : 1;
+  form->Pages()->setCurrentIndex(0);
+  form->findChild<QPushButton*>("btnDrucken")->click();
+  return ok && previewShown ? 0 : 1;
 }
