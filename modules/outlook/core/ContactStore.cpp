@@ -1,12 +1,14 @@
 #include "outlook/core/ContactStore.h"
 
 #include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
+#include <algorithm>
 
 #include "outlook/core/ContactFields.h"
 
@@ -18,11 +20,35 @@ bool UsablePart(const QString& part) {
   return !part.isEmpty() && !part.startsWith('.') && !part.contains('\\') && !part.contains('/');
 }
 
-// The folder's change time to the nanosecond; {} when it cannot be read.
+// The folder's change time to the nanosecond and its inode; {} when it cannot be read.
 TFolderStamp Stamp(const QString& dir) {
   struct stat st {};
   if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return {};
-  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), uint64_t(st.st_dev),
+          uint64_t(st.st_ino)};
+}
+
+// Moves the folder's indexes of items from `from` on by delta.
+void ShiftIndexes(TContactFolder& folder, int from, int delta) {
+  for (int& at : folder.ByEntryID)
+    if (at >= from) at += delta;
+  for (auto* index : {&folder.ByCustomerID, &folder.ByFullName})
+    for (QList<int>& places : *index)
+      for (int& at : places)
+        if (at >= from) at += delta;
+}
+
+void AddToIndex(QHash<QString, QList<int>>& index, const QString& key, int at) {
+  if (key.isEmpty()) return;
+  QList<int>& places = index[key];
+  places.insert(std::lower_bound(places.begin(), places.end(), at), at);
+}
+
+void RemoveFromIndex(QHash<QString, QList<int>>& index, const QString& key, int at) {
+  const auto it = index.find(key);
+  if (it == index.end()) return;
+  it->removeOne(at);
+  if (it->isEmpty()) index.erase(it);
 }
 
 }  // namespace
@@ -117,7 +143,10 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
       item.Card = std::move(cards[i]);
       const int at = int(folder.Items.size());
       // The first card of an EntryID is the one found.
-      if (!folder.ByEntryID.contains(item.EntryID)) folder.ByEntryID.insert(item.EntryID, at);
+      if (!folder.ByEntryID.contains(item.EntryID))
+        folder.ByEntryID.insert(item.EntryID, at);
+      else
+        folder.SharedEntryIDs = true;
       const QString customer = item.Card.Value(u"X-WERKORA-CUSTOMERID");
       if (!customer.isEmpty()) folder.ByCustomerID[customer] << at;
       const QString full = item.Card.Value(u"FN");
@@ -145,6 +174,13 @@ TContactItemPtr TContactStore::NewItem(const QString& path) const {
   return item;
 }
 
+TContactFolder* TContactStore::Unchanged(const QString& path) {
+  const auto known = folders_.find(path);
+  if (known == folders_.end() || known->second.SharedEntryIDs) return nullptr;
+  const TFolderStamp now = Stamp(root_ + '/' + path);
+  return now.Valid && now == known->second.Stamp ? &known->second : nullptr;
+}
+
 int TContactStore::PlaceOf(const std::vector<TVCard>& cards, const QString& file,
                            const QString& entryID) {
   for (int i = 0; i < int(cards.size()); ++i)
@@ -164,9 +200,27 @@ void TContactStore::Save(TContactItem& item) {
   }
   if (item.File.isEmpty()) {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TContactFolder* kept = Unchanged(item.Folder);
     item.File = dir + '/' + uuid + ".vcf";
     item.Index = 0;
     WriteFile(item.File, {item.Card});
+    const QString entryID = CardEntryID(item.Card, item.File, 0);
+    if (kept && !kept->ByEntryID.contains(entryID)) {
+      // The new file takes its place by name, as a fresh read would list it.
+      const auto place = std::lower_bound(
+          kept->Items.begin(), kept->Items.end(), item.File,
+          [](const TContactItem& a, const QString& file) { return a.File < file; });
+      const int at = int(place - kept->Items.begin());
+      ShiftIndexes(*kept, at, 1);
+      TContactItem added = item;
+      added.EntryID = entryID;
+      kept->Items.insert(place, std::move(added));
+      kept->ByEntryID.insert(entryID, at);
+      AddToIndex(kept->ByCustomerID, item.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+      AddToIndex(kept->ByFullName, item.Card.Value(u"FN"), at);
+      kept->Stamp = Stamp(dir);
+      return;
+    }
   } else {
     std::vector<TVCard> cards = ReadFile(item.File);
     int place = item.Index >= 0 && item.Index < int(cards.size()) &&
@@ -197,11 +251,28 @@ void TContactStore::Delete(const TContactItem& item) {
   if (place < 0) return;
   cards.erase(cards.begin() + place);
   if (cards.empty()) {
+    TContactFolder* kept = Unchanged(item.Folder);
     if (!QFile::remove(item.File))
       throw EContactStoreError(
           QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
               .arg(item.File)
               .toStdString());
+    // The file held this card alone: its item leaves the kept folder.
+    const auto gone = kept
+                          ? std::find_if(kept->Items.begin(), kept->Items.end(),
+                                         [&](const TContactItem& a) { return a.File == item.File; })
+                          : std::vector<TContactItem>::iterator{};
+    if (kept && gone != kept->Items.end() &&
+        (gone + 1 == kept->Items.end() || gone[1].File != item.File)) {
+      const int at = int(gone - kept->Items.begin());
+      kept->ByEntryID.remove(gone->EntryID);
+      RemoveFromIndex(kept->ByCustomerID, gone->Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+      RemoveFromIndex(kept->ByFullName, gone->Card.Value(u"FN"), at);
+      kept->Items.erase(gone);
+      ShiftIndexes(*kept, at, -1);
+      kept->Stamp = Stamp(DirOf(item.Folder));
+      return;
+    }
   } else {
     WriteFile(item.File, cards);
   }
