@@ -28,30 +28,40 @@ TFolderStamp Stamp(const QString& dir) {
           uint64_t(st.st_ino)};
 }
 
-// Moves the folder's indexes of items from `from` on by delta.
-void ShiftIndexes(TContactFolder& folder, int from, int delta) {
-  for (int& at : folder.ByEntryID)
-    if (at >= from) at += delta;
-  for (auto* index : {&folder.ByCustomerID, &folder.ByFullName})
-    for (QList<int>& places : *index)
-      for (int& at : places)
-        if (at >= from) at += delta;
+TItemPlace PlaceOfItem(const TContactItem& item) {
+  return {item.File, item.Index};
 }
 
-void AddToIndex(QHash<QString, QList<int>>& index, const QString& key, int at) {
+std::vector<TContactItem>::iterator LowerBound(std::vector<TContactItem>& items,
+                                               const TItemPlace& place) {
+  return std::lower_bound(
+      items.begin(), items.end(), place,
+      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
+}
+
+void AddToIndex(QHash<QString, QList<TItemPlace>>& index, const QString& key,
+                const TItemPlace& place) {
   if (key.isEmpty()) return;
-  QList<int>& places = index[key];
-  places.insert(std::lower_bound(places.begin(), places.end(), at), at);
+  QList<TItemPlace>& places = index[key];
+  places.insert(std::lower_bound(places.begin(), places.end(), place), place);
 }
 
-void RemoveFromIndex(QHash<QString, QList<int>>& index, const QString& key, int at) {
+void RemoveFromIndex(QHash<QString, QList<TItemPlace>>& index, const QString& key,
+                     const TItemPlace& place) {
   const auto it = index.find(key);
   if (it == index.end()) return;
-  it->removeOne(at);
+  it->removeOne(place);
   if (it->isEmpty()) index.erase(it);
 }
 
 }  // namespace
+
+const TContactItem* TContactFolder::At(const TItemPlace& place) const {
+  const auto it = std::lower_bound(
+      Items.begin(), Items.end(), place,
+      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
+  return it != Items.end() && PlaceOfItem(*it) == place ? &*it : nullptr;
+}
 
 QString CardEntryID(const TVCard& card, const QString& file, int index) {
   const QString uid = card.Value("UID").trimmed();
@@ -130,7 +140,9 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
 
   TContactFolder folder;
   folder.Stamp = stamp;
-  const QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Name);
+  QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Unsorted);
+  // By name as the places compare, so that a place finds its item by halving.
+  std::sort(files.begin(), files.end());
   for (const QString& name : files) {
     const QString file = dir + '/' + name;
     std::vector<TVCard> cards = ReadFile(file);
@@ -141,7 +153,7 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
       item.Index = i;
       item.EntryID = CardEntryID(cards[i], file, i);
       item.Card = std::move(cards[i]);
-      const int at = int(folder.Items.size());
+      const TItemPlace at = PlaceOfItem(item);
       // The first card of an EntryID is the one found.
       if (!folder.ByEntryID.contains(item.EntryID))
         folder.ByEntryID.insert(item.EntryID, at);
@@ -161,7 +173,8 @@ TContactItemPtr TContactStore::Item(const QString& path, const QString& entryID)
   const TContactFolder& folder = Folder(path);
   const auto it = folder.ByEntryID.constFind(entryID);
   if (entryID.isEmpty() || it == folder.ByEntryID.cend()) return nullptr;
-  return std::make_shared<TContactItem>(folder.Items[*it]);
+  const TContactItem* found = folder.At(*it);
+  return found ? std::make_shared<TContactItem>(*found) : nullptr;
 }
 
 TContactItemPtr TContactStore::NewItem(const QString& path) const {
@@ -207,14 +220,10 @@ void TContactStore::Save(TContactItem& item) {
     const QString entryID = CardEntryID(item.Card, item.File, 0);
     if (kept && !kept->ByEntryID.contains(entryID)) {
       // The new file takes its place by name, as a fresh read would list it.
-      const auto place = std::lower_bound(
-          kept->Items.begin(), kept->Items.end(), item.File,
-          [](const TContactItem& a, const QString& file) { return a.File < file; });
-      const int at = int(place - kept->Items.begin());
-      ShiftIndexes(*kept, at, 1);
+      const TItemPlace at = PlaceOfItem(item);
       TContactItem added = item;
       added.EntryID = entryID;
-      kept->Items.insert(place, std::move(added));
+      kept->Items.insert(LowerBound(kept->Items, at), std::move(added));
       kept->ByEntryID.insert(entryID, at);
       AddToIndex(kept->ByCustomerID, item.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
       AddToIndex(kept->ByFullName, item.Card.Value(u"FN"), at);
@@ -240,7 +249,8 @@ void TContactStore::Save(TContactItem& item) {
 
 void TContactStore::Delete(const TContactItem& item) {
   if (item.File.isEmpty()) return;
-  if (DirOf(item.Folder).isEmpty() || QFileInfo(item.File).absolutePath() != DirOf(item.Folder))
+  const QString dir = DirOf(item.Folder);
+  if (dir.isEmpty() || QFileInfo(item.File).absolutePath() != dir)
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
   std::vector<TVCard> cards = ReadFile(item.File);
@@ -258,19 +268,16 @@ void TContactStore::Delete(const TContactItem& item) {
               .arg(item.File)
               .toStdString());
     // The file held this card alone: its item leaves the kept folder.
-    const auto gone = kept
-                          ? std::find_if(kept->Items.begin(), kept->Items.end(),
-                                         [&](const TContactItem& a) { return a.File == item.File; })
-                          : std::vector<TContactItem>::iterator{};
-    if (kept && gone != kept->Items.end() &&
+    const auto gone =
+        kept ? LowerBound(kept->Items, {item.File, 0}) : std::vector<TContactItem>::iterator{};
+    if (kept && gone != kept->Items.end() && gone->File == item.File &&
         (gone + 1 == kept->Items.end() || gone[1].File != item.File)) {
-      const int at = int(gone - kept->Items.begin());
+      const TItemPlace at = PlaceOfItem(*gone);
       kept->ByEntryID.remove(gone->EntryID);
       RemoveFromIndex(kept->ByCustomerID, gone->Card.Value(u"X-WERKORA-CUSTOMERID"), at);
       RemoveFromIndex(kept->ByFullName, gone->Card.Value(u"FN"), at);
       kept->Items.erase(gone);
-      ShiftIndexes(*kept, at, -1);
-      kept->Stamp = Stamp(DirOf(item.Folder));
+      kept->Stamp = Stamp(dir);
       return;
     }
   } else {

@@ -46,13 +46,27 @@ struct TFolderStamp {
   bool operator==(const TFolderStamp&) const = default;
 };
 
+// A card's place: its file and its place in the file. A folder's items are in the order of their
+// places, so a card we add or remove moves no other card's place.
+struct TItemPlace {
+  QString File;
+  int Index = -1;
+  bool operator==(const TItemPlace&) const = default;
+  bool operator<(const TItemPlace& other) const {
+    return File != other.File ? File < other.File : Index < other.Index;
+  }
+};
+
 struct TContactFolder {
   std::vector<TContactItem> Items;  // files by name, cards in file order
-  QHash<QString, int> ByEntryID;
-  QHash<QString, QList<int>> ByCustomerID;
-  QHash<QString, QList<int>> ByFullName;
+  QHash<QString, TItemPlace> ByEntryID;
+  QHash<QString, QList<TItemPlace>> ByCustomerID;
+  QHash<QString, QList<TItemPlace>> ByFullName;
   TFolderStamp Stamp;           // the folder's change time when it was read
   bool SharedEntryIDs = false;  // two cards share an EntryID: our writes read the folder again
+
+  // The item at the place, or nullptr.
+  const TContactItem* At(const TItemPlace& place) const;
 };
 
 struct TFolderInfo {

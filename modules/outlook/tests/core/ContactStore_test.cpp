@@ -251,7 +251,7 @@ TEST_F(ContactStoreTest, ItemsAreCreatedSavedAndDeletedInTheirFiles) {
 }
 
 // Our own writes keep the folder read before; it must be the folder a fresh read finds: items in
-// file order, each index pointing at its items in order.
+// file order, each index naming the places of its items in order.
 TEST_F(ContactStoreTest, TheFolderKeptOverOurWritesIsTheOneAFreshReadFinds) {
   Open();
   const QString kunden = "Kontakte\\Kunden";
@@ -277,7 +277,7 @@ TEST_F(ContactStoreTest, TheFolderKeptOverOurWritesIsTheOneAFreshReadFinds) {
   EXPECT_EQ(kept.ByCustomerID, read.ByCustomerID);
   EXPECT_EQ(kept.ByFullName, read.ByFullName);
   EXPECT_EQ(outlook_.GetContactItem(kunden, {}, {}, "10002")->EntryID,
-            read.Items[size_t(read.ByCustomerID.value("10002").first())].EntryID);
+            read.At(read.ByCustomerID.value("10002").first())->EntryID);
 }
 
 TEST_F(ContactStoreTest, HostileNamesStayInTheRoot) {
