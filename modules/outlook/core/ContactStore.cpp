@@ -1,12 +1,14 @@
 #include "outlook/core/ContactStore.h"
 
 #include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
+#include <algorithm>
 
 #include "outlook/core/ContactFields.h"
 
@@ -18,14 +20,48 @@ bool UsablePart(const QString& part) {
   return !part.isEmpty() && !part.startsWith('.') && !part.contains('\\') && !part.contains('/');
 }
 
-// The folder's change time to the nanosecond; {} when it cannot be read.
+// The folder's change time to the nanosecond and its inode; {} when it cannot be read.
 TFolderStamp Stamp(const QString& dir) {
   struct stat st {};
   if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return {};
-  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec)};
+  return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), uint64_t(st.st_dev),
+          uint64_t(st.st_ino)};
+}
+
+TItemPlace PlaceOfItem(const TContactItem& item) {
+  return {item.File, item.Index};
+}
+
+std::vector<TContactItem>::iterator LowerBound(std::vector<TContactItem>& items,
+                                               const TItemPlace& place) {
+  return std::lower_bound(
+      items.begin(), items.end(), place,
+      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
+}
+
+void AddToIndex(QHash<QString, QList<TItemPlace>>& index, const QString& key,
+                const TItemPlace& place) {
+  if (key.isEmpty()) return;
+  QList<TItemPlace>& places = index[key];
+  places.insert(std::lower_bound(places.begin(), places.end(), place), place);
+}
+
+void RemoveFromIndex(QHash<QString, QList<TItemPlace>>& index, const QString& key,
+                     const TItemPlace& place) {
+  const auto it = index.find(key);
+  if (it == index.end()) return;
+  it->removeOne(place);
+  if (it->isEmpty()) index.erase(it);
 }
 
 }  // namespace
+
+const TContactItem* TContactFolder::At(const TItemPlace& place) const {
+  const auto it = std::lower_bound(
+      Items.begin(), Items.end(), place,
+      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
+  return it != Items.end() && PlaceOfItem(*it) == place ? &*it : nullptr;
+}
 
 QString CardEntryID(const TVCard& card, const QString& file, int index) {
   const QString uid = card.Value("UID").trimmed();
@@ -104,7 +140,9 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
 
   TContactFolder folder;
   folder.Stamp = stamp;
-  const QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Name);
+  QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Unsorted);
+  // By name as the places compare, so that a place finds its item by halving.
+  std::sort(files.begin(), files.end());
   for (const QString& name : files) {
     const QString file = dir + '/' + name;
     std::vector<TVCard> cards = ReadFile(file);
@@ -115,9 +153,12 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
       item.Index = i;
       item.EntryID = CardEntryID(cards[i], file, i);
       item.Card = std::move(cards[i]);
-      const int at = int(folder.Items.size());
+      const TItemPlace at = PlaceOfItem(item);
       // The first card of an EntryID is the one found.
-      if (!folder.ByEntryID.contains(item.EntryID)) folder.ByEntryID.insert(item.EntryID, at);
+      if (!folder.ByEntryID.contains(item.EntryID))
+        folder.ByEntryID.insert(item.EntryID, at);
+      else
+        folder.SharedEntryIDs = true;
       const QString customer = item.Card.Value(u"X-WERKORA-CUSTOMERID");
       if (!customer.isEmpty()) folder.ByCustomerID[customer] << at;
       const QString full = item.Card.Value(u"FN");
@@ -132,7 +173,8 @@ TContactItemPtr TContactStore::Item(const QString& path, const QString& entryID)
   const TContactFolder& folder = Folder(path);
   const auto it = folder.ByEntryID.constFind(entryID);
   if (entryID.isEmpty() || it == folder.ByEntryID.cend()) return nullptr;
-  return std::make_shared<TContactItem>(folder.Items[*it]);
+  const TContactItem* found = folder.At(*it);
+  return found ? std::make_shared<TContactItem>(*found) : nullptr;
 }
 
 TContactItemPtr TContactStore::NewItem(const QString& path) const {
@@ -143,6 +185,13 @@ TContactItemPtr TContactStore::NewItem(const QString& path) const {
   item->Card.Version = QStringLiteral("4.0");
   item->Card.SetValue("UID", item->EntryID);
   return item;
+}
+
+TContactFolder* TContactStore::Unchanged(const QString& path) {
+  const auto known = folders_.find(path);
+  if (known == folders_.end() || known->second.SharedEntryIDs) return nullptr;
+  const TFolderStamp now = Stamp(root_ + '/' + path);
+  return now.Valid && now == known->second.Stamp ? &known->second : nullptr;
 }
 
 int TContactStore::PlaceOf(const std::vector<TVCard>& cards, const QString& file,
@@ -164,9 +213,23 @@ void TContactStore::Save(TContactItem& item) {
   }
   if (item.File.isEmpty()) {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TContactFolder* kept = Unchanged(item.Folder);
     item.File = dir + '/' + uuid + ".vcf";
     item.Index = 0;
     WriteFile(item.File, {item.Card});
+    const QString entryID = CardEntryID(item.Card, item.File, 0);
+    if (kept && !kept->ByEntryID.contains(entryID)) {
+      // The new file takes its place by name, as a fresh read would list it.
+      const TItemPlace at = PlaceOfItem(item);
+      TContactItem added = item;
+      added.EntryID = entryID;
+      kept->Items.insert(LowerBound(kept->Items, at), std::move(added));
+      kept->ByEntryID.insert(entryID, at);
+      AddToIndex(kept->ByCustomerID, item.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+      AddToIndex(kept->ByFullName, item.Card.Value(u"FN"), at);
+      kept->Stamp = Stamp(dir);
+      return;
+    }
   } else {
     std::vector<TVCard> cards = ReadFile(item.File);
     int place = item.Index >= 0 && item.Index < int(cards.size()) &&
@@ -186,7 +249,8 @@ void TContactStore::Save(TContactItem& item) {
 
 void TContactStore::Delete(const TContactItem& item) {
   if (item.File.isEmpty()) return;
-  if (DirOf(item.Folder).isEmpty() || QFileInfo(item.File).absolutePath() != DirOf(item.Folder))
+  const QString dir = DirOf(item.Folder);
+  if (dir.isEmpty() || QFileInfo(item.File).absolutePath() != dir)
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
   std::vector<TVCard> cards = ReadFile(item.File);
@@ -197,11 +261,25 @@ void TContactStore::Delete(const TContactItem& item) {
   if (place < 0) return;
   cards.erase(cards.begin() + place);
   if (cards.empty()) {
+    TContactFolder* kept = Unchanged(item.Folder);
     if (!QFile::remove(item.File))
       throw EContactStoreError(
           QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
               .arg(item.File)
               .toStdString());
+    // The file held this card alone: its item leaves the kept folder.
+    const auto gone =
+        kept ? LowerBound(kept->Items, {item.File, 0}) : std::vector<TContactItem>::iterator{};
+    if (kept && gone != kept->Items.end() && gone->File == item.File &&
+        (gone + 1 == kept->Items.end() || gone[1].File != item.File)) {
+      const TItemPlace at = PlaceOfItem(*gone);
+      kept->ByEntryID.remove(gone->EntryID);
+      RemoveFromIndex(kept->ByCustomerID, gone->Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+      RemoveFromIndex(kept->ByFullName, gone->Card.Value(u"FN"), at);
+      kept->Items.erase(gone);
+      kept->Stamp = Stamp(dir);
+      return;
+    }
   } else {
     WriteFile(item.File, cards);
   }

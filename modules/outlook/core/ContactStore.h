@@ -5,7 +5,9 @@
 // Folders are named by their path below the root, parts joined by "/"; a path that has "." or
 // ".." parts, or that leaves the root through a link, names no folder. A folder's cards are read
 // once and kept with an index by UID, CustomerID and FullName until the folder changes on disk;
-// files we write are written whole, atomically, and named by a UUID we draw.
+// files we write are written whole, atomically, and named by a UUID we draw. A card file we add or
+// remove in a folder nobody else changed since it was read is put into the kept folder, so a run
+// that writes one contact at a time does not read the whole folder again after each.
 #pragma once
 
 #include <QDateTime>
@@ -39,15 +41,32 @@ using TContactItemPtr = std::shared_ptr<TContactItem>;
 struct TFolderStamp {
   bool Valid = false;
   int64_t Seconds = 0, Nanoseconds = 0;
+  // A folder made anew in the same clock tick is another inode.
+  uint64_t Device = 0, Inode = 0;
   bool operator==(const TFolderStamp&) const = default;
+};
+
+// A card's place: its file and its place in the file. A folder's items are in the order of their
+// places, so a card we add or remove moves no other card's place.
+struct TItemPlace {
+  QString File;
+  int Index = -1;
+  bool operator==(const TItemPlace&) const = default;
+  bool operator<(const TItemPlace& other) const {
+    return File != other.File ? File < other.File : Index < other.Index;
+  }
 };
 
 struct TContactFolder {
   std::vector<TContactItem> Items;  // files by name, cards in file order
-  QHash<QString, int> ByEntryID;
-  QHash<QString, QList<int>> ByCustomerID;
-  QHash<QString, QList<int>> ByFullName;
-  TFolderStamp Stamp;  // the folder's change time when it was read
+  QHash<QString, TItemPlace> ByEntryID;
+  QHash<QString, QList<TItemPlace>> ByCustomerID;
+  QHash<QString, QList<TItemPlace>> ByFullName;
+  TFolderStamp Stamp;           // the folder's change time when it was read
+  bool SharedEntryIDs = false;  // two cards share an EntryID: our writes read the folder again
+
+  // The item at the place, or nullptr.
+  const TContactItem* At(const TItemPlace& place) const;
 };
 
 struct TFolderInfo {
@@ -87,6 +106,8 @@ class TContactStore {
   void WriteFile(const QString& file, const std::vector<TVCard>& cards);
   // The place of entryID in the cards of the file, or -1.
   static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
+  // The kept folder of path when the folder on disk is still as it was read, else nullptr.
+  TContactFolder* Unchanged(const QString& path);
 
   QString root_;
   std::map<QString, TContactFolder> folders_;

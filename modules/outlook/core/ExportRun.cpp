@@ -48,6 +48,22 @@ bool TableFitsKind(const QString& code, const QString& kind) {
 
 }  // namespace
 
+bool LocateExtended(TBTRVTable& view, const QString& account, const QString& kind) {
+  view.SetIndexName("Konto_KZ_Index");
+  const std::string konto = account.toStdString(), kz = kind.toStdString();
+  if (!view.FindNearest({konto, kz})) return false;
+  TField* kontoField = view.FieldByName("Konto");
+  TField* kzField = view.FieldByName("KZ");
+  for (; !view.Eof(); view.Next()) {
+    const QString k = QString::fromStdString(kontoField->AsString());
+    const QString z = QString::fromStdString(kzField->AsString());
+    if (k.compare(account, Qt::CaseInsensitive) != 0 || z.compare(kind, Qt::CaseInsensitive) != 0)
+      return false;
+    if (!kontoField->IsNull() && !kzField->IsNull() && k == account && z == kind) return true;
+  }
+  return false;
+}
+
 bool TViewAddressReader::LocateAddress(const QString& kind, const QString& account) {
   const char* name = AddressViewOfKind(kind);
   TBTRVTable* view = name ? dm_.View(name) : nullptr;
@@ -68,8 +84,7 @@ QString TViewAddressReader::ReadAddressValue(const QString& code, const QString&
     const QString account = libframe::FieldText(view, QStringLiteral("Konto")).trimmed();
     if (account.isEmpty()) return {};
     TBTRVTable* extended = dm_.View("ADRL");
-    if (extended && extended->Active() &&
-        extended->Locate("Konto;KZ", {account.toStdString(), std::string("e")}, {})) {
+    if (extended && extended->Active() && LocateExtended(*extended, account, QStringLiteral("e"))) {
       const QString text = libframe::FieldText(
           extended, email ? QStringLiteral("Email") : QStringLiteral("Homepage"));
       if (!text.isEmpty()) return text;

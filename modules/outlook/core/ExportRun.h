@@ -14,6 +14,8 @@
 
 #include "outlook/core/MappingFile.h"
 
+class TBTRVTable;
+
 namespace libframe {
 class TDM_Global;
 }
@@ -37,6 +39,11 @@ enum TExchangeDecision {
 
 // The address view of a kind letter ("D" DEB, "K" KRE, "P" PER), or nullptr.
 const char* AddressViewOfKind(const QString& kind);
+
+// Positions the extended-address view on the account's record of the kind letter, the first of
+// them in key order as a walk from the first record finds it (its key's case-blind range, then
+// the exact texts), without reading the records of other accounts.
+bool LocateExtended(TBTRVTable& view, const QString& account, const QString& kind);
 
 // The address side: positions an address and reads a mapped field of it.
 class TAddressReader {

@@ -290,7 +290,7 @@ void TImportRun::Write(const TContactItem& item, const QString& account, int dec
     if (fresh)
       view.FieldByName("Anlage")->SetAsString(
           Today().toString(QStringLiteral("dd.MM.yy")).toStdString());
-    if (extended->Locate("Konto;KZ", {account.toStdString(), std::string("e")}, {}))
+    if (LocateExtended(*extended, account, QStringLiteral("e")))
       extended->Edit();
     else
       extended->Append();

@@ -270,14 +270,14 @@ const TContactItem* TOutlookClass::FindItem(const TOutlookFolder& entry, const Q
                                             const QString& customerID) {
   if (!store_) return nullptr;
   const TContactFolder& folder = store_->Folder(entry.EntryID);
-  QList<int> candidates;
+  QList<TItemPlace> candidates;
   if (!fullName.isEmpty()) candidates += folder.ByFullName.value(fullName);
   if (!customerID.isEmpty()) candidates += folder.ByCustomerID.value(customerID);
   std::sort(candidates.begin(), candidates.end());
-  for (int i : candidates) {
-    const TContactItem& item = folder.Items[i];
-    if (SkipPrivate && IsPrivate(item)) continue;
-    return &item;
+  for (const TItemPlace& place : candidates) {
+    const TContactItem* item = folder.At(place);
+    if (!item || (SkipPrivate && IsPrivate(*item))) continue;
+    return item;
   }
   return nullptr;
 }

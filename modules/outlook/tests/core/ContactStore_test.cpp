@@ -250,6 +250,36 @@ TEST_F(ContactStoreTest, ItemsAreCreatedSavedAndDeletedInTheirFiles) {
   EXPECT_THROW(outlook_.SaveItem(*b), EContactStoreError);
 }
 
+// Our own writes keep the folder read before; it must be the folder a fresh read finds: items in
+// file order, each index naming the places of its items in order.
+TEST_F(ContactStoreTest, TheFolderKeptOverOurWritesIsTheOneAFreshReadFinds) {
+  Open();
+  const QString kunden = "Kontakte\\Kunden";
+  std::vector<TContactItemPtr> made;
+  for (int i = 0; i < 12; ++i) {
+    made.push_back(outlook_.CreateContactItem(kunden));
+    outlook_.SetContactProperty(*made.back(), "FullName", i % 3 ? "Anna Alt" : "Emil Neu");
+    outlook_.SetContactProperty(*made.back(), "CustomerID", QString::number(10001 + i % 4));
+    outlook_.SaveItem(*made.back());
+    ASSERT_FALSE(outlook_.Store()->Folder("Kontakte/Kunden").Items.empty());
+  }
+  for (int i : {0, 5, 6, 11}) outlook_.DeleteItem(*made[size_t(i)]);
+  const TContactFolder& kept = outlook_.Store()->Folder("Kontakte/Kunden");
+  TContactStore fresh(root_);
+  const TContactFolder& read = fresh.Folder("Kontakte/Kunden");
+  ASSERT_EQ(kept.Items.size(), read.Items.size());
+  for (size_t i = 0; i < read.Items.size(); ++i) {
+    EXPECT_EQ(kept.Items[i].File, read.Items[i].File) << i;
+    EXPECT_EQ(kept.Items[i].Index, read.Items[i].Index) << i;
+    EXPECT_EQ(kept.Items[i].EntryID, read.Items[i].EntryID) << i;
+  }
+  EXPECT_EQ(kept.ByEntryID, read.ByEntryID);
+  EXPECT_EQ(kept.ByCustomerID, read.ByCustomerID);
+  EXPECT_EQ(kept.ByFullName, read.ByFullName);
+  EXPECT_EQ(outlook_.GetContactItem(kunden, {}, {}, "10002")->EntryID,
+            read.At(read.ByCustomerID.value("10002").first())->EntryID);
+}
+
 TEST_F(ContactStoreTest, HostileNamesStayInTheRoot) {
   Write("Kontakte/Kunden/boese.vcf", Card("../../../ausserhalb", "Eva Evil", "10006"));
   QTemporaryDir outside;
