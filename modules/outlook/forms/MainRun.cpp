@@ -22,28 +22,14 @@
 #include "outlook/core/ImportRun.h"
 #include "outlook/core/uOutlook.h"
 #include "outlook/forms/KontaktExistiert.h"
+#include "outlook/forms/WizardLabels.h"
 #include "outlook/forms/uMain.h"
 
 namespace outlook {
 
-namespace {
-
-QLabel* Title(const QString& text, QWidget* page) {
-  auto* title = new QLabel(text, page);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
-  title->setFont(bold);
-  return title;
-}
-
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
-}
-
-}  // namespace
+using wizard::SetColour;
+using wizard::Text;
+using wizard::Title;
 
 void TMain::BuildRunPages() {
   // 8: folders.

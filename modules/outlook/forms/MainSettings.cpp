@@ -20,32 +20,16 @@
 #include "outlook/forms/Kategorien.h"
 #include "outlook/forms/OutlookDialogs.h"
 #include "outlook/forms/Translate.h"
+#include "outlook/forms/WizardLabels.h"
 #include "outlook/forms/uMain.h"
 
 namespace outlook {
 
+using wizard::SetColour;
+using wizard::Text;
+using wizard::Title;
+
 namespace {
-
-QLabel* Title(const QString& text, QWidget* page) {
-  auto* title = new QLabel(text, page);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
-  title->setFont(bold);
-  return title;
-}
-
-QLabel* Text(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
-}
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high, int value,
                const QString& hint) {

@@ -31,34 +31,18 @@
 #include "outlook/forms/FolderContent.h"
 #include "outlook/forms/OutlookDialogs.h"
 #include "outlook/forms/Waiting.h"
+#include "outlook/forms/WizardLabels.h"
 
 namespace outlook {
+
+using wizard::SetColour;
+using wizard::Text;
+using wizard::Title;
 
 namespace {
 
 const char* kGridFields[] = {"KZ",      "Konto", "Key",     "Bezeichn", "Branche", "Postfach",
                              "Strasse", "Ort",   "Telefon", "Gruppe",   "Telefax"};
-
-QLabel* Title(const QString& text, QWidget* page) {
-  auto* title = new QLabel(text, page);
-  QFont bold = title->font();
-  bold.setBold(true);
-  bold.setPointSize(bold.pointSize() + 2);
-  title->setFont(bold);
-  return title;
-}
-
-QLabel* Text(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, colour);
-  label->setPalette(p);
-}
 
 }  // namespace
 
