@@ -117,6 +117,7 @@ void TMain::BuildRunPages() {
   labLog->setObjectName("labLog");
   labAbgelaufen = new QLabel(progress);
   labAbgelaufen->setObjectName("labAbgelaufen");
+  labAbgelaufen->setMinimumWidth(320);
   labItemCount = new QLabel(progress);
   labItemCount->setObjectName("labItemCount");
   labItemCount->hide();
