@@ -813,6 +813,13 @@ TAdressNotebookServices AddressServices(THauptform& mainForm, MasterdataShared& 
   services.ShowAccountDocuments = [&mainForm](char kind, const QString& account) {
     return mainForm.Libraries().ShowAccountDocuments(kind, account);
   };
+  services.OutlookAvailable = [&mainForm] {
+    return mainForm.Libraries().OutlookLoaded() &&
+           mainForm.EntryUsable(TMainEntry::OutlookExchange);
+  };
+  services.OpenOutlookExchange = [&mainForm](char kind, char direction) {
+    mainForm.Libraries().OpenOutlookExchange(kind, '6', direction);
+  };
   return services;
 }
 

@@ -190,6 +190,12 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
   });
   connect(miKlickTel_, &QAction::triggered, this, [this] { ToggleKlickTel(); });
   connect(miUmsatzabgleich_, &QAction::triggered, this, [this] { ReconcileTurnover(); });
+  for (auto [action, direction] :
+       {std::pair{miOutlookExport_, 'E'}, std::pair{miOutlookImport_, 'I'}})
+    connect(action, &QAction::triggered, this, [this, direction] {
+      if (services_.OpenOutlookExchange)
+        services_.OpenOutlookExchange(KindLetter(controller_->Kind()), direction);
+    });
 
   for (PageParts& p : parts_) {
     connect(p.account, &QLineEdit::editingFinished, this, [this, kind = p.kind] {
@@ -279,6 +285,10 @@ void TAdressNotebook::Sync() {
   }
   miKlickTel_->setEnabled(controller_->KlickTelEnabled());
   miUmsatzabgleich_->setEnabled(controller_->TurnoverReconcileEnabled());
+  const bool outlook =
+      services_.OpenOutlookExchange && services_.OutlookAvailable && services_.OutlookAvailable();
+  miOutlookExport_->setEnabled(outlook);
+  miOutlookImport_->setEnabled(outlook);
 
   const int index = KindIndex(controller_->Kind());
   if (pages_->currentIndex() != index) pages_->setCurrentIndex(index);

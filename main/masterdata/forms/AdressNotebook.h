@@ -124,6 +124,10 @@ struct TAdressNotebookServices {
   // Word button shows while DocumentsAvailable answers true. Unset: the button stays hidden.
   std::function<bool()> DocumentsAvailable;
   std::function<bool(char kind, const QString& account)> ShowAccountDocuments;
+  // The contact exchange for the page's kind ('D', 'K', 'P') and 'E' export or 'I' import; its
+  // two entries are enabled while OutlookAvailable answers true. Unset: both stay disabled.
+  std::function<bool()> OutlookAvailable;
+  std::function<void(char kind, char direction)> OpenOutlookExchange;
 };
 
 class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {

@@ -193,7 +193,6 @@ void TAdressNotebook::BuildToolbar() {
   miOutlookImport_ = menu_->addAction(QStringLiteral("Outlook Import"));
   miOutlookImport_->setObjectName(QStringLiteral("miOutlookImport"));
   Hinted(miOutlookImport_, QStringLiteral("Adressen von Outlook importieren"));
-  // The Outlook exchange library does not exist here.
   miOutlookExport_->setEnabled(false);
   miOutlookImport_->setEnabled(false);
   menu_->addSeparator();

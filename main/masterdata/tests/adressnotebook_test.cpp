@@ -135,6 +135,12 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
         return documentsAnswer_;
       };
     }
+    if (withOutlook_) {
+      s.OutlookAvailable = [this] { return outlookAvailable_; };
+      s.OpenOutlookExchange = [this](char kind, char direction) {
+        exchanges_ << QString(QChar(kind)) + QChar(direction);
+      };
+    }
     return s;
   }
 
@@ -182,6 +188,9 @@ class AdressNotebookTest : public masterdata_test::AddressFormsTest {
   bool withOpenItems_ = false;
   QStringList openItems_;  // kind letter and account
   int beeps_ = 0;
+  bool withOutlook_ = false;
+  bool outlookAvailable_ = true;
+  QStringList exchanges_;  // kind letter and direction
 };
 
 TEST_F(AdressNotebookTest, NeuReservesTheNextAccountAndNichtSpeichernReleasesIt) {
@@ -274,6 +283,30 @@ TEST_F(AdressNotebookTest, TheWordButtonOpensTheAccountsDocumentManagement) {
   EXPECT_EQ(documents_, QStringList({"D 10001", "K 70001"}));
   EXPECT_EQ(messages_->Messages().back().text,
             "Die Dokumentenverwaltung steht momentan nicht zur Verfügung!");
+}
+
+TEST_F(AdressNotebookTest, TheOutlookEntriesOpenTheExchangeForThePagesKind) {
+  Add('D', "10001");
+  Add('P', "1001");
+  const auto entries = [this] {
+    return std::pair{W().findChild<QAction*>("miOutlookExport"),
+                     W().findChild<QAction*>("miOutlookImport")};
+  };
+  Open();
+  EXPECT_FALSE(entries().first->isEnabled()) << "no exchange: disabled";
+  withOutlook_ = true;
+  outlookAvailable_ = false;
+  Open();
+  EXPECT_FALSE(entries().first->isEnabled()) << "library not loaded: disabled";
+  EXPECT_FALSE(entries().second->isEnabled());
+  outlookAvailable_ = true;
+  Open();
+  ASSERT_TRUE(entries().first->isEnabled());
+  ASSERT_TRUE(entries().second->isEnabled());
+  entries().first->trigger();
+  ShowPage(2);
+  entries().second->trigger();
+  EXPECT_EQ(exchanges_, QStringList({"DE", "PI"}));
 }
 
 TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
