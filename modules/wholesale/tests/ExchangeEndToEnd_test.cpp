@@ -63,9 +63,10 @@ class ExchangeEndToEndTest : public wholesale_test::PurchaseFilesTest {
   TUGLWindowServices Services() {
     TUGLWindowServices s;
     s.Database = db_.get();
+    // Every question answered Yes: upload, look at the confirmation, take it over.
     s.Run.Ask.AskYesNo = [this](const QString& q) {
       questions_ << q;
-      return !no_.contains(q);
+      return true;
     };
     s.Run.Ask.Info = [this](const QString& t) { infos_ << t; };
     s.Run.Ask.Error = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
@@ -94,7 +95,7 @@ class ExchangeEndToEndTest : public wholesale_test::PurchaseFilesTest {
   }
 
   LoopbackFtpServer server_;
-  QStringList questions_, infos_, no_;
+  QStringList questions_, infos_;
   QList<int> transfers_;
   // The transfer windows' status memos, for the failure output.
   QStringList memos_;
