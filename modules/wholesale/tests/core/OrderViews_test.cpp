@@ -147,6 +147,12 @@ TEST_F(OrderViewsTest, SupplierListSearch) {
   EXPECT_EQ(accounts("", "", "7000"), QStringList({"70001", "70002", "70003"}));
   EXPECT_EQ(accounts("O'Brien", "", ""), QStringList{"70003"});
   EXPECT_EQ(accounts("x') OR (Konto = '", "", ""), QStringList{});
+  // The last search stays on the view; a supplier outside it is still found by its account.
+  EXPECT_EQ(accounts("O'Brien", "", ""), QStringList{"70003"});
+  const std::optional<T_KRE_Data> outside = db_->FindSupplier("70001");
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->Name2, "Elektro Nord");
+  EXPECT_TRUE(db_->Opened("KRE")->Filtered());
   EXPECT_TRUE(Texts(MessageKind::Error).isEmpty());
   EXPECT_EQ(TUGLDatabase::SupplierFilter("N", "", "", "S"),
             "(KZ = 'K') AND (((Anrede = 'N*') OR (Bezeichn = 'N*') OR (Branche = 'N*') OR "
