@@ -106,19 +106,25 @@ void TUGLDatabase::CloseAll() {
 }
 
 std::optional<T_KRE_Data> TUGLDatabase::FindSupplier(const QString& account, bool tell) {
-  bool found = false;
+  std::optional<T_KRE_Data> supplier;
   try {
     if (TBTRVTable* kre = Opened("KRE")) {
       if (TBTRVIndex* index = kre->IndexDefs().FindNumber(0))
         if (kre->IndexName() != index->Name()) kre->SetIndexName(index->Name());
-      found = !account.isEmpty() &&
-              kre->FindKey({TFieldValue(std::string("K")), TFieldValue(account.toStdString()),
-                            TFieldValue(int64_t(0))});
+      // The supplier list's search stays on the shared view; a lookup by account must not miss
+      // a supplier outside it, and leaves it in place.
+      const bool filtered = kre->Filtered();
+      if (filtered) kre->SetFiltered(false);
+      if (!account.isEmpty() &&
+          kre->FindKey({TFieldValue(std::string("K")), TFieldValue(account.toStdString()),
+                        TFieldValue(int64_t(0))}))
+        supplier = CurrentSupplier();
+      if (filtered) kre->SetFiltered(true);
     }
   } catch (const std::exception&) {
-    found = false;
+    supplier.reset();
   }
-  if (found) return CurrentSupplier();
+  if (supplier) return supplier;
   if (tell)
     messages_.Show(MessageKind::Information, QStringLiteral("Information"),
                    QStringLiteral("Lieferant konnte in der Datenbank nicht gefunden werden!"));
