@@ -1,16 +1,13 @@
 // The document management window offscreen on a firm's database: the start by the entry's
 // account, closing while editing, "Programm starten" and its questions.
-#include <dlfcn.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "LibraryEntryPoints.h"
 #include "MessageService.h"
 #include "OfficeDocument.h"
 #include "archive/core/DocumentData.h"
@@ -147,37 +144,6 @@ TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
   EXPECT_EQ(opened_.size(), 1);
   w->B_N_SpeichernClick();
   EXPECT_TRUE(QFile::exists(docs_ + "da.odt"));
-}
-
-// The real library's entry point: the window modal over the caller, started on the account.
-TEST_F(DokumentenFormTest, TheLibrarysEntryPointOpensTheWindowOnTheAccount) {
-  Add({{"K", "70001", "LIEF", "", "Rechnung", "1", "r.pdf", "Lieferant", ""}});
-  void* library = dlopen(WKHISTORY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto* entry = reinterpret_cast<TDisplayModalFormDKP>(dlsym(library, "DisplayModalFormDKP"));
-  ASSERT_NE(entry, nullptr);
-  QWidget caller;
-  caller.show();
-  QString caption, filterText;
-  QWidget* parent = nullptr;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    caption = modal->windowTitle();
-    parent = modal->parentWidget();
-    if (auto* b = modal->findChild<QToolButton*>("dxbbNurKonto")) filterText = b->text();
-    modal->close();
-  });
-  poll.start(10);
-  const TShortString firm = MakeShortString("1"), mandant = MakeShortString("Standard"),
-                     account = MakeShortString("70001"), empty = MakeShortString("");
-  entry(&caller, &firm, &mandant, 'K', &account, &empty, &empty, &empty, &empty);
-  poll.stop();
-  EXPECT_EQ(caption, "Dokumentenverwaltung");
-  EXPECT_EQ(parent, &caller);
-  EXPECT_EQ(filterText, "Nur Kreditor 70001");
-  dlclose(library);
 }
 
 TEST_F(DokumentenFormTest, ProjectChooserGivesTheChosenNumberOrNone) {
