@@ -11,6 +11,7 @@
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
 #include "archive/forms/FKTSearch.h"
+#include "common/core/LibHelpers.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
     return chooser.GetSelectedProject();
   };
   services.mailFolder = programFolder;
+  const QString settings = libframe::ShellFolder(5) + QStringLiteral("Werkora/");
+  if (libframe::ForceFolder(settings)) services.positionFile = settings + "WKHistory.ini";
   archive::TDokumentenverwaltung window(appHandle, data, std::move(services));
   window.SetHeaderFooter(header, footer);
   if ((kind == u"D" || kind == u"K" || kind == u"P") && !account.isEmpty())

@@ -1,5 +1,7 @@
 #include "archive/forms/DokumentenForm.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -21,7 +23,9 @@
 
 #include "BTRVTables.h"
 #include "DesktopFiles.h"
+#include "IniFile.h"
 #include "MessageService.h"
+#include "UserRegistry.h"
 #include "archive/core/DocumentData.h"
 #include "archive/core/DocumentLetter.h"
 
@@ -39,6 +43,8 @@ const std::pair<const char*, const char*> kWordEditors[] = {
     {"Name4", "Zeile 4"},       {"Strasse", "Straße"},     {"Ort", "Ort"},
     {"kopfzeile", "Kopfzeile"}, {"fusszeile", "Fußzeile"}, {"standardtext", "Standardtext"},
     {"anrede", "Briefanrede"}};
+
+const QString kPositionSection = QStringLiteral("TDokumentenverwaltung");
 
 }  // namespace
 
@@ -205,7 +211,32 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
 }
 
 TDokumentenverwaltung::~TDokumentenverwaltung() {
+  // The only mode here, kept for the installations that share the user's settings.
+  UserRegistry().WriteBool(QStringLiteral("HistoryWindowsMode"), true);
   data_.CloseViews();
+}
+
+void TDokumentenverwaltung::RestorePosition() {
+  if (services_.positionFile.isEmpty() || !QFileInfo::exists(services_.positionFile)) return;
+  IniFile ini(services_.positionFile);
+  const QRect now = geometry();
+  const QRect kept(ini.ReadInteger(kPositionSection, QStringLiteral("Left"), now.x()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Top"), now.y()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Width"), now.width()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Height"), now.height()));
+  // The minimum size holds against an edited file.
+  setGeometry(kept.x(), kept.y(), std::max(kept.width(), minimumWidth()),
+              std::max(kept.height(), minimumHeight()));
+}
+
+void TDokumentenverwaltung::StorePosition() {
+  if (services_.positionFile.isEmpty()) return;
+  IniFile ini(services_.positionFile);
+  ini.WriteInteger(kPositionSection, QStringLiteral("Left"), x());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Top"), y());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Width"), width());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Height"), height());
+  ini.Save();
 }
 
 MessageService& TDokumentenverwaltung::Messages() const {
@@ -223,6 +254,7 @@ void TDokumentenverwaltung::SetAccountFilter(const QString& kind, const QString&
 }
 
 void TDokumentenverwaltung::Start() {
+  RestorePosition();
   const QString caption = AccountFilterCaption(filter_);
   if (!caption.isEmpty()) {
     nurKonto_->setText(caption);
@@ -520,6 +552,7 @@ void TDokumentenverwaltung::closeEvent(QCloseEvent* event) {
     }
     B_N_SpeichernClick();
   }
+  StorePosition();
   QDialog::closeEvent(event);
 }
 

@@ -39,6 +39,8 @@ struct TDokumentenServices {
   std::function<QString(QWidget* parent, TBTRVTable& fkt)> ChooseProject;
   // The mail library's folder (the program's root).
   QString mailFolder;
+  // The window's position between openings (WKHistory.ini in the user folder); empty: not kept.
+  QString positionFile;
   office::OfficeTools tools = office::DefaultOfficeTools();
 };
 
@@ -77,6 +79,8 @@ class TDokumentenverwaltung : public QDialog {
 
  private:
   void LoadTree();
+  void RestorePosition();
+  void StorePosition();
   void SetButtonState(int mode);
   void SetEditable(bool on);
   void ReadEditors();

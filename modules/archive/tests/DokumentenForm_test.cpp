@@ -8,8 +8,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "IniFile.h"
 #include "MessageService.h"
 #include "OfficeDocument.h"
+#include "UserRegistry.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
 #include "archive/forms/FKTSearch.h"
@@ -36,6 +38,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
     };
     s.DefaultProgram = [this](const QString&) { return defaultProgram_; };
     s.ChooseProject = [this](QWidget*, TBTRVTable&) { return chosenProject_; };
+    s.positionFile = positionFile_;
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -55,6 +58,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
   QStringList opened_;
   QString defaultProgram_ = "org.example.Writer.desktop";
   QString chosenProject_;
+  QString positionFile_;
 };
 
 TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
@@ -99,6 +103,26 @@ TEST_F(DokumentenFormTest, ClosingWhileEditingAsksFirst) {
   EXPECT_EQ(messages_->Messages().back().text,
             "Dokumentenbearbeitung aktiv. Trotzdem beenden?\nAchtung: Änderungen gehen "
             "verloren!");
+}
+
+// The position is kept between openings, never below the minimum size; the mode in the user's
+// registry key when the window goes.
+TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
+  positionFile_ = Root() + "WKHistory.ini";
+  UserRegistry().DeleteValue("HistoryWindowsMode");
+  {
+    auto w = Open();
+    w->setGeometry(40, 50, 900, 600);
+    EXPECT_TRUE(w->close());
+  }
+  EXPECT_TRUE(UserRegistry().ReadBool("HistoryWindowsMode", false));
+  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 900, 600));
+  {
+    IniFile ini(positionFile_);
+    ini.WriteInteger("TDokumentenverwaltung", "Width", 100);
+    ini.Save();
+  }
+  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
 }
 
 TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
