@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -77,6 +78,20 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   connect(buttons_["B_Loeschen"], &QPushButton::clicked, this, [this] { B_LoeschenClick(); });
   connect(buttons_["tbutEmail"], &QPushButton::clicked, this, [this] { tbutEmailClick(); });
   connect(buttons_["B_beenden"], &QPushButton::clicked, this, &QDialog::close);
+  auto* collector = new QToolButton(this);
+  collector->setObjectName(QStringLiteral("dxbbEmailSammler"));
+  collector->setText(QStringLiteral("Email-Sammler"));
+  collector->setPopupMode(QToolButton::InstantPopup);
+  auto* collectorMenu = new QMenu(collector);
+  const std::pair<const char*, void (TDokumentenverwaltung::*)()> entries[] = {
+      {"Zum Sammler hinzufügen", &TDokumentenverwaltung::dxbbAddToEmailSammlungClick},
+      {"Sammler anzeigen", &TDokumentenverwaltung::dxbbSammlerInhaltClick},
+      {"Sammler senden", &TDokumentenverwaltung::dxbbSammlerSendeClick},
+      {"Sammler löschen", &TDokumentenverwaltung::dxbbSammlerLoeschenClick}};
+  for (const auto& [text, handler] : entries)
+    connect(collectorMenu->addAction(QString::fromUtf8(text)), &QAction::triggered, this, handler);
+  collector->setMenu(collectorMenu);
+  bar->addWidget(collector);
 
   // The Windows mode is the only one here: pressed and not to be released.
   auto* windowsMode = new QToolButton(this);
@@ -508,6 +523,47 @@ void TDokumentenverwaltung::tbutEmailClick() {
   if (SendByMail({path}, false, address, library.Send(), doc, QDateTime::currentDateTime(),
                  Messages()) == 0)
     ShowRecord();
+}
+
+void TDokumentenverwaltung::dxbbAddToEmailSammlungClick() {
+  if (editors_["Textname"]->text().trimmed().isEmpty()) return;  // no document chosen
+  collector_.Add(Path(), Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerInhaltClick() {
+  collector_.ShowContent(Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerSendeClick() {
+  if (collector_.Paths().isEmpty()) {
+    Messages().Show(MessageKind::Information, QStringLiteral("Information"),
+                    QStringLiteral("Keine Dateien im Sammler."));
+    return;
+  }
+  TMailLibrary library(services_.mailFolder);
+  if (!library.Loaded()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Die erforderliche DLL wurde nicht gefunden!"));
+    return;
+  }
+  const QString account = editors_["konto"]->text();
+  const QString address = account.isEmpty()
+                              ? QString()
+                              : GetAccountEmail(data_.DM(), data_.SchemaDir(), account, Messages());
+  const QStringList& paths = collector_.Paths();
+  if (std::none_of(paths.begin(), paths.end(),
+                   [](const QString& p) { return QFileInfo(p).isFile(); })) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Die Dateien wurden nicht gefunden!"));
+    return;
+  }
+  // The collector stays as it is, and no record is stamped.
+  SendByMail(paths, true, address, library.Send(), *data_.DM().View("DOC"),
+             QDateTime::currentDateTime(), Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerLoeschenClick() {
+  collector_.Clear(Messages());
 }
 
 bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {

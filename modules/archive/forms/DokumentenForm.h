@@ -63,6 +63,10 @@ class TDokumentenverwaltung : public QDialog {
   void B_WordClick();
   void B_LoeschenClick();
   void tbutEmailClick();
+  void dxbbAddToEmailSammlungClick();
+  void dxbbSammlerInhaltClick();
+  void dxbbSammlerSendeClick();
+  void dxbbSammlerLoeschenClick();
   void ProjektNrDblClick();
   void SetView(TDocView view);
   void SelectNode(QTreeWidgetItem* item);

@@ -39,6 +39,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
     s.DefaultProgram = [this](const QString&) { return defaultProgram_; };
     s.ChooseProject = [this](QWidget*, TBTRVTable&) { return chosenProject_; };
     s.positionFile = positionFile_;
+    s.mailFolder = mailFolder_;
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -59,6 +60,7 @@ class DokumentenFormTest : public DocumentRegisterTest {
   QString defaultProgram_ = "org.example.Writer.desktop";
   QString chosenProject_;
   QString positionFile_;
+  QString mailFolder_;
 };
 
 TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
@@ -123,6 +125,40 @@ TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
     ini.Save();
   }
   EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
+}
+
+// The collector's entries on the chosen document; a send needs the library and one existing file.
+TEST_F(DokumentenFormTest, TheCollectorsEntries) {
+  Add({{"D", "10001", "KUNDE", "", "Angebot", "1", "a.odt", "Kunde", ""}});
+  auto w = Open();
+  w->Editor("Textname")->setText("");
+  w->dxbbAddToEmailSammlungClick();  // no document chosen: nothing
+  EXPECT_TRUE(w->Collector().Paths().isEmpty());
+  w->dxbbSammlerSendeClick();
+  w->dxbbSammlerLoeschenClick();
+  w->Editor("Textname")->setText("a.odt");
+  w->dxbbAddToEmailSammlungClick();
+  w->dxbbAddToEmailSammlungClick();
+  EXPECT_EQ(w->Collector().Paths(), QStringList{docs_ + "a.odt"});
+  w->dxbbSammlerSendeClick();  // without the mail library
+  w.reset();  // each window on its own data
+  mailFolder_ = WKCOMLIB_DIR;
+  auto withLibrary = Open();
+  withLibrary->Editor("Textname")->setText("a.odt");
+  withLibrary->dxbbAddToEmailSammlungClick();
+  withLibrary->dxbbSammlerSendeClick();  // a.odt was never written
+  messages_->QueueAnswer(MessageAnswer::No);
+  withLibrary->dxbbSammlerLoeschenClick();
+  EXPECT_EQ(withLibrary->Collector().Paths().size(), 1);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  withLibrary->dxbbSammlerLoeschenClick();
+  EXPECT_TRUE(withLibrary->Collector().Paths().isEmpty());
+  EXPECT_EQ(Texts(),
+            (QStringList{"Keine Dateien im Sammler.", "Keine Dateien im Sammler.",
+                         "Dokument zum Sammler hinzugefügt.", "Dokument schon im Sammler.",
+                         "Die erforderliche DLL wurde nicht gefunden!",
+                         "Dokument zum Sammler hinzugefügt.", "Die Dateien wurden nicht gefunden!",
+                         "Email-Sammler löschen?", "Email-Sammler löschen?"}));
 }
 
 TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
