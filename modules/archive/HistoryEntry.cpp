@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
+#include "archive/forms/ExternalRun.h"
 #include "archive/forms/FKTSearch.h"
 #include "common/core/LibHelpers.h"
 
@@ -42,7 +43,7 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
   archive::TDokumentenServices services;
   services.messages = &CurrentMessageService();
   services.OpenAndWait = [](const QString& file) {
-    return desktop::OpenDocument(file, CurrentMessageService());
+    return archive::RunExternal(QApplication::activeModalWidget(), file, CurrentMessageService());
   };
   services.DefaultProgram = [](const QString& file) {
     return desktop::DefaultEntryId(QMimeDatabase().mimeTypeForFile(file).name());
