@@ -13,26 +13,13 @@
 #include <functional>
 
 #include "LibraryExports.h"
-#include "MainWindowHost.h"
 #include "SuiteLibraries.h"
+#include "TestHost.h"
 #include "core/ArchiveFixture.h"
 
 namespace {
 
 using archive_test::DocumentRegisterTest;
-
-class FakeHost : public TMainWindowHost {
- public:
-  QWidget window;
-  TMainWindowValues values;
-  QWidget* MainWindow() override { return &window; }
-  bool EntryUsable(TMainEntry) const override { return true; }
-  void SetEntryEnabled(TMainEntry, bool) override {}
-  bool IsModuleOpen(int) const override { return false; }
-  QString PendingUGLOrders() const override { return {}; }
-  void SetPendingUGLOrders(const QString&) override {}
-  TMainWindowValues Values() const override { return values; }
-};
 
 class HistoryLibraryTest : public DocumentRegisterTest {
  protected:
@@ -45,8 +32,8 @@ class HistoryLibraryTest : public DocumentRegisterTest {
   void SetUp() override {
     DocumentRegisterTest::SetUp();
     ASSERT_TRUE(QFile::link(WKHISTORY_LIBRARY, Root() + "libwkhistory91.so"));
-    host_.values.RootDir = Root();
     host_.values.FirmNo = "1";
+    host_.values.ClientName.clear();
     host_.values.KopfForm = QString(80, 'k');
     host_.values.FussForm = "Fuss";
     libraries_ = std::make_unique<TSuiteLibraries>(host_);
@@ -91,7 +78,7 @@ class HistoryLibraryTest : public DocumentRegisterTest {
     return out;
   }
 
-  FakeHost host_;
+  TTestHost host_{Root()};
   std::unique_ptr<TSuiteLibraries> libraries_;
 };
 
