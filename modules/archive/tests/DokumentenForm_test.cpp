@@ -141,7 +141,7 @@ TEST_F(DokumentenFormTest, TheCollectorsEntries) {
   w->dxbbAddToEmailSammlungClick();
   EXPECT_EQ(w->Collector().Paths(), QStringList{docs_ + "a.odt"});
   w->dxbbSammlerSendeClick();  // without the mail library
-  w.reset();  // each window on its own data
+  w.reset();                   // each window on its own data
   mailFolder_ = WKCOMLIB_DIR;
   auto withLibrary = Open();
   withLibrary->Editor("Textname")->setText("a.odt");
