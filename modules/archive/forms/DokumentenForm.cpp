@@ -1,6 +1,8 @@
 #include "archive/forms/DokumentenForm.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,6 +120,22 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   horizontal_->setCheckable(true);
   connect(vertical_, &QToolButton::clicked, this, [this] { Arrange(true); });
   connect(horizontal_, &QToolButton::clicked, this, [this] { Arrange(false); });
+  const std::tuple<const char*, const char*, bool, void (TDokumentenverwaltung::*)()>
+      fileEntries[] = {{"dxbbEigenschaften", "Eigenschaften", bool(services_.ShowProperties),
+                        &TDokumentenverwaltung::Dateieigenschaften1Click},
+                       {"dxbbOeffnenStd", "Öffnen mit Std.", bool(services_.OpenFile),
+                        &TDokumentenverwaltung::ffnenmitStandardanwendung1Click},
+                       {"dxbbOeffnenMit", "Öffnen mit...", bool(services_.OpenWith),
+                        &TDokumentenverwaltung::ffnenmit1Click}};
+  std::vector<QToolButton*> fileButtons;
+  for (const auto& [name, text, usable, handler] : fileEntries) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setText(QString::fromUtf8(text));
+    b->setEnabled(usable);
+    connect(b, &QToolButton::clicked, this, handler);
+    fileButtons.push_back(b);
+  }
   nurKonto_ = new QToolButton(this);
   nurKonto_->setObjectName(QStringLiteral("dxbbNurKonto"));
   nurKonto_->setCheckable(true);
@@ -137,6 +155,7 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
                                                     vertical_, horizontal_, nurKonto_})
     modes->addWidget(w);
+  for (QToolButton* b : fileButtons) modes->addWidget(b);
   modes->addStretch();
   layout->addLayout(bar);
   layout->addLayout(modes);
@@ -564,6 +583,22 @@ void TDokumentenverwaltung::dxbbSammlerSendeClick() {
 
 void TDokumentenverwaltung::dxbbSammlerLoeschenClick() {
   collector_.Clear(Messages());
+}
+
+// The file entries act only on a named document.
+void TDokumentenverwaltung::Dateieigenschaften1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.ShowProperties)
+    services_.ShowProperties(Path());
+}
+
+void TDokumentenverwaltung::ffnenmitStandardanwendung1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.OpenFile)
+    services_.OpenFile(Path());
+}
+
+void TDokumentenverwaltung::ffnenmit1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.OpenWith)
+    services_.OpenWith(this, Path());
 }
 
 bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {

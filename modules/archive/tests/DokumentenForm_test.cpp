@@ -40,6 +40,9 @@ class DokumentenFormTest : public DocumentRegisterTest {
     s.ChooseProject = [this](QWidget*, TBTRVTable&) { return chosenProject_; };
     s.positionFile = positionFile_;
     s.mailFolder = mailFolder_;
+    s.ShowProperties = [this](const QString& f) { return Record("Eigenschaften", f); };
+    s.OpenFile = [this](const QString& f) { return Record("Std", f); };
+    s.OpenWith = [this](QWidget*, const QString& f) { return Record("Mit", f); };
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -61,6 +64,11 @@ class DokumentenFormTest : public DocumentRegisterTest {
   QString chosenProject_;
   QString positionFile_;
   QString mailFolder_;
+  QStringList fileCalls_;
+  bool Record(const QString& what, const QString& file) {
+    fileCalls_ << what + ' ' + file;
+    return true;
+  }
 };
 
 TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
@@ -125,6 +133,20 @@ TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
     ini.Save();
   }
   EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
+}
+
+// The file entries on the named document's path; nothing without a name.
+TEST_F(DokumentenFormTest, TheFileEntriesActOnTheNamedDocument) {
+  auto w = Open();
+  w->Editor("Textname")->setText(" ");
+  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
+    w->findChild<QToolButton*>(b)->click();
+  EXPECT_TRUE(fileCalls_.isEmpty());
+  w->Editor("Textname")->setText("plan.pdf");
+  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
+    w->findChild<QToolButton*>(b)->click();
+  EXPECT_EQ(fileCalls_, (QStringList{"Eigenschaften " + docs_ + "plan.pdf",
+                                     "Std " + docs_ + "plan.pdf", "Mit " + docs_ + "plan.pdf"}));
 }
 
 // The collector's entries on the chosen document; a send needs the library and one existing file.
