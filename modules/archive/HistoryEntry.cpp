@@ -1,16 +1,24 @@
 // The document management library's entry points: all documents of the firm, or those of one
 // customer, supplier or employee, in a window modal to the caller.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMimeDatabase>
+#include <QUrl>
 
 #include "BTRVQtHooks.h"
 #include "DesktopEntries.h"
+#include "DesktopFileManager.h"
+#include "DesktopFiles.h"
+#include "DocumentCheck.h"
 #include "LibraryEntryPoints.h"
 #include "MessageService.h"
+#include "OpenWithDialog.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
+#include "archive/forms/ExternalRun.h"
 #include "archive/forms/FKTSearch.h"
+#include "common/core/LibHelpers.h"
 
 namespace {
 
@@ -41,7 +49,7 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
   archive::TDokumentenServices services;
   services.messages = &CurrentMessageService();
   services.OpenAndWait = [](const QString& file) {
-    return desktop::OpenDocument(file, CurrentMessageService());
+    return archive::RunExternal(QApplication::activeModalWidget(), file, CurrentMessageService());
   };
   services.DefaultProgram = [](const QString& file) {
     return desktop::DefaultEntryId(QMimeDatabase().mimeTypeForFile(file).name());
@@ -51,7 +59,24 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
     chooser.exec();
     return chooser.GetSelectedProject();
   };
+  services.ShowProperties = [](const QString& file) {
+    TDesktopFileManager files;
+    return desktop::ShowFileProperties(file, files);
+  };
+  services.OpenFile = [](const QString& file) {
+    const desktop::DocumentOpenCheck check = desktop::CheckDocumentToOpen(file);
+    if (check.decision != desktop::DocumentOpening::Open) {
+      CurrentMessageService().Show(MessageKind::Error, QStringLiteral("Fehler"), check.message);
+      return false;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(check.fileName));
+  };
+  services.OpenWith = [](QWidget* parent, const QString& file) {
+    return desktop::OpenWithDialog(file, parent, CurrentMessageService());
+  };
   services.mailFolder = programFolder;
+  const QString settings = libframe::ShellFolder(5) + QStringLiteral("Werkora/");
+  if (libframe::ForceFolder(settings)) services.positionFile = settings + "WKHistory.ini";
   archive::TDokumentenverwaltung window(appHandle, data, std::move(services));
   window.SetHeaderFooter(header, footer);
   if ((kind == u"D" || kind == u"K" || kind == u"P") && !account.isEmpty())

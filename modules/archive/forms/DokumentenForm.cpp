@@ -1,5 +1,9 @@
 #include "archive/forms/DokumentenForm.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -11,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,7 +26,9 @@
 
 #include "BTRVTables.h"
 #include "DesktopFiles.h"
+#include "IniFile.h"
 #include "MessageService.h"
+#include "UserRegistry.h"
 #include "archive/core/DocumentData.h"
 #include "archive/core/DocumentLetter.h"
 
@@ -39,6 +46,8 @@ const std::pair<const char*, const char*> kWordEditors[] = {
     {"Name4", "Zeile 4"},       {"Strasse", "Straße"},     {"Ort", "Ort"},
     {"kopfzeile", "Kopfzeile"}, {"fusszeile", "Fußzeile"}, {"standardtext", "Standardtext"},
     {"anrede", "Briefanrede"}};
+
+const QString kPositionSection = QStringLiteral("TDokumentenverwaltung");
 
 }  // namespace
 
@@ -71,6 +80,20 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   connect(buttons_["B_Loeschen"], &QPushButton::clicked, this, [this] { B_LoeschenClick(); });
   connect(buttons_["tbutEmail"], &QPushButton::clicked, this, [this] { tbutEmailClick(); });
   connect(buttons_["B_beenden"], &QPushButton::clicked, this, &QDialog::close);
+  auto* collector = new QToolButton(this);
+  collector->setObjectName(QStringLiteral("dxbbEmailSammler"));
+  collector->setText(QStringLiteral("Email-Sammler"));
+  collector->setPopupMode(QToolButton::InstantPopup);
+  auto* collectorMenu = new QMenu(collector);
+  const std::pair<const char*, void (TDokumentenverwaltung::*)()> entries[] = {
+      {"Zum Sammler hinzufügen", &TDokumentenverwaltung::dxbbAddToEmailSammlungClick},
+      {"Sammler anzeigen", &TDokumentenverwaltung::dxbbSammlerInhaltClick},
+      {"Sammler senden", &TDokumentenverwaltung::dxbbSammlerSendeClick},
+      {"Sammler löschen", &TDokumentenverwaltung::dxbbSammlerLoeschenClick}};
+  for (const auto& [text, handler] : entries)
+    connect(collectorMenu->addAction(QString::fromUtf8(text)), &QAction::triggered, this, handler);
+  collector->setMenu(collectorMenu);
+  bar->addWidget(collector);
 
   // The Windows mode is the only one here: pressed and not to be released.
   auto* windowsMode = new QToolButton(this);
@@ -97,6 +120,22 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   horizontal_->setCheckable(true);
   connect(vertical_, &QToolButton::clicked, this, [this] { Arrange(true); });
   connect(horizontal_, &QToolButton::clicked, this, [this] { Arrange(false); });
+  const std::tuple<const char*, const char*, bool, void (TDokumentenverwaltung::*)()>
+      fileEntries[] = {{"dxbbEigenschaften", "Eigenschaften", bool(services_.ShowProperties),
+                        &TDokumentenverwaltung::Dateieigenschaften1Click},
+                       {"dxbbOeffnenStd", "Öffnen mit Std.", bool(services_.OpenFile),
+                        &TDokumentenverwaltung::ffnenmitStandardanwendung1Click},
+                       {"dxbbOeffnenMit", "Öffnen mit...", bool(services_.OpenWith),
+                        &TDokumentenverwaltung::ffnenmit1Click}};
+  std::vector<QToolButton*> fileButtons;
+  for (const auto& [name, text, usable, handler] : fileEntries) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setText(QString::fromUtf8(text));
+    b->setEnabled(usable);
+    connect(b, &QToolButton::clicked, this, handler);
+    fileButtons.push_back(b);
+  }
   nurKonto_ = new QToolButton(this);
   nurKonto_->setObjectName(QStringLiteral("dxbbNurKonto"));
   nurKonto_->setCheckable(true);
@@ -116,6 +155,7 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
                                                     vertical_, horizontal_, nurKonto_})
     modes->addWidget(w);
+  for (QToolButton* b : fileButtons) modes->addWidget(b);
   modes->addStretch();
   layout->addLayout(bar);
   layout->addLayout(modes);
@@ -205,7 +245,32 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
 }
 
 TDokumentenverwaltung::~TDokumentenverwaltung() {
+  // The only mode here, kept for the installations that share the user's settings.
+  UserRegistry().WriteBool(QStringLiteral("HistoryWindowsMode"), true);
   data_.CloseViews();
+}
+
+void TDokumentenverwaltung::RestorePosition() {
+  if (services_.positionFile.isEmpty() || !QFileInfo::exists(services_.positionFile)) return;
+  IniFile ini(services_.positionFile);
+  const QRect now = geometry();
+  const QRect kept(ini.ReadInteger(kPositionSection, QStringLiteral("Left"), now.x()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Top"), now.y()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Width"), now.width()),
+                   ini.ReadInteger(kPositionSection, QStringLiteral("Height"), now.height()));
+  // The minimum size holds against an edited file.
+  setGeometry(kept.x(), kept.y(), std::max(kept.width(), minimumWidth()),
+              std::max(kept.height(), minimumHeight()));
+}
+
+void TDokumentenverwaltung::StorePosition() {
+  if (services_.positionFile.isEmpty()) return;
+  IniFile ini(services_.positionFile);
+  ini.WriteInteger(kPositionSection, QStringLiteral("Left"), x());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Top"), y());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Width"), width());
+  ini.WriteInteger(kPositionSection, QStringLiteral("Height"), height());
+  ini.Save();
 }
 
 MessageService& TDokumentenverwaltung::Messages() const {
@@ -223,6 +288,7 @@ void TDokumentenverwaltung::SetAccountFilter(const QString& kind, const QString&
 }
 
 void TDokumentenverwaltung::Start() {
+  RestorePosition();
   const QString caption = AccountFilterCaption(filter_);
   if (!caption.isEmpty()) {
     nurKonto_->setText(caption);
@@ -478,6 +544,63 @@ void TDokumentenverwaltung::tbutEmailClick() {
     ShowRecord();
 }
 
+void TDokumentenverwaltung::dxbbAddToEmailSammlungClick() {
+  if (editors_["Textname"]->text().trimmed().isEmpty()) return;  // no document chosen
+  collector_.Add(Path(), Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerInhaltClick() {
+  collector_.ShowContent(Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerSendeClick() {
+  if (collector_.Paths().isEmpty()) {
+    Messages().Show(MessageKind::Information, QStringLiteral("Information"),
+                    QStringLiteral("Keine Dateien im Sammler."));
+    return;
+  }
+  TMailLibrary library(services_.mailFolder);
+  if (!library.Loaded()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Die erforderliche DLL wurde nicht gefunden!"));
+    return;
+  }
+  const QString account = editors_["konto"]->text();
+  const QString address = account.isEmpty()
+                              ? QString()
+                              : GetAccountEmail(data_.DM(), data_.SchemaDir(), account, Messages());
+  const QStringList& paths = collector_.Paths();
+  if (std::none_of(paths.begin(), paths.end(),
+                   [](const QString& p) { return QFileInfo(p).isFile(); })) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Die Dateien wurden nicht gefunden!"));
+    return;
+  }
+  // The collector stays as it is, and no record is stamped.
+  SendByMail(paths, true, address, library.Send(), *data_.DM().View("DOC"),
+             QDateTime::currentDateTime(), Messages());
+}
+
+void TDokumentenverwaltung::dxbbSammlerLoeschenClick() {
+  collector_.Clear(Messages());
+}
+
+// The file entries act only on a named document.
+void TDokumentenverwaltung::Dateieigenschaften1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.ShowProperties)
+    services_.ShowProperties(Path());
+}
+
+void TDokumentenverwaltung::ffnenmitStandardanwendung1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.OpenFile)
+    services_.OpenFile(Path());
+}
+
+void TDokumentenverwaltung::ffnenmit1Click() {
+  if (!editors_["Textname"]->text().trimmed().isEmpty() && services_.OpenWith)
+    services_.OpenWith(this, Path());
+}
+
 bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editors_["Kommnr"] && (event->type() == QEvent::MouseButtonDblClick ||
                                         (event->type() == QEvent::KeyPress &&
@@ -520,6 +643,7 @@ void TDokumentenverwaltung::closeEvent(QCloseEvent* event) {
     }
     B_N_SpeichernClick();
   }
+  StorePosition();
   QDialog::closeEvent(event);
 }
 

@@ -37,8 +37,15 @@ struct TDokumentenServices {
   std::function<QString(const QString& file)> DefaultProgram;
   // The project chooser over the project view: the chosen number, empty when cancelled.
   std::function<QString(QWidget* parent, TBTRVTable& fkt)> ChooseProject;
+  // The file entries on the document's path: the file manager's properties, the default
+  // program's opening (not waited for), the "Öffnen mit" chooser. An absent one disables its entry.
+  std::function<bool(const QString& file)> ShowProperties;
+  std::function<bool(const QString& file)> OpenFile;
+  std::function<bool(QWidget* parent, const QString& file)> OpenWith;
   // The mail library's folder (the program's root).
   QString mailFolder;
+  // The window's position between openings (WKHistory.ini in the user folder); empty: not kept.
+  QString positionFile;
   office::OfficeTools tools = office::DefaultOfficeTools();
 };
 
@@ -61,7 +68,14 @@ class TDokumentenverwaltung : public QDialog {
   void B_WordClick();
   void B_LoeschenClick();
   void tbutEmailClick();
+  void dxbbAddToEmailSammlungClick();
+  void dxbbSammlerInhaltClick();
+  void dxbbSammlerSendeClick();
+  void dxbbSammlerLoeschenClick();
   void ProjektNrDblClick();
+  void Dateieigenschaften1Click();
+  void ffnenmitStandardanwendung1Click();
+  void ffnenmit1Click();
   void SetView(TDocView view);
   void SelectNode(QTreeWidgetItem* item);
   void Arrange(bool vertical);
@@ -77,6 +91,8 @@ class TDokumentenverwaltung : public QDialog {
 
  private:
   void LoadTree();
+  void RestorePosition();
+  void StorePosition();
   void SetButtonState(int mode);
   void SetEditable(bool on);
   void ReadEditors();

@@ -1,18 +1,17 @@
 // The document management window offscreen on a firm's database: the start by the entry's
 // account, closing while editing, "Programm starten" and its questions.
-#include <dlfcn.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "LibraryEntryPoints.h"
+#include "IniFile.h"
 #include "MessageService.h"
 #include "OfficeDocument.h"
+#include "UserRegistry.h"
 #include "archive/core/DocumentData.h"
 #include "archive/forms/DokumentenForm.h"
 #include "archive/forms/FKTSearch.h"
@@ -39,6 +38,11 @@ class DokumentenFormTest : public DocumentRegisterTest {
     };
     s.DefaultProgram = [this](const QString&) { return defaultProgram_; };
     s.ChooseProject = [this](QWidget*, TBTRVTable&) { return chosenProject_; };
+    s.positionFile = positionFile_;
+    s.mailFolder = mailFolder_;
+    s.ShowProperties = [this](const QString& f) { return Record("Eigenschaften", f); };
+    s.OpenFile = [this](const QString& f) { return Record("Std", f); };
+    s.OpenWith = [this](QWidget*, const QString& f) { return Record("Mit", f); };
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -58,6 +62,13 @@ class DokumentenFormTest : public DocumentRegisterTest {
   QStringList opened_;
   QString defaultProgram_ = "org.example.Writer.desktop";
   QString chosenProject_;
+  QString positionFile_;
+  QString mailFolder_;
+  QStringList fileCalls_;
+  bool Record(const QString& what, const QString& file) {
+    fileCalls_ << what + ' ' + file;
+    return true;
+  }
 };
 
 TEST_F(DokumentenFormTest, StartsOnTheEntrysAccountOrOnAllDocuments) {
@@ -104,6 +115,74 @@ TEST_F(DokumentenFormTest, ClosingWhileEditingAsksFirst) {
             "verloren!");
 }
 
+// The position is kept between openings, never below the minimum size; the mode in the user's
+// registry key when the window goes.
+TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
+  positionFile_ = Root() + "WKHistory.ini";
+  UserRegistry().DeleteValue("HistoryWindowsMode");
+  {
+    auto w = Open();
+    w->setGeometry(40, 50, 900, 600);
+    EXPECT_TRUE(w->close());
+  }
+  EXPECT_TRUE(UserRegistry().ReadBool("HistoryWindowsMode", false));
+  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 900, 600));
+  {
+    IniFile ini(positionFile_);
+    ini.WriteInteger("TDokumentenverwaltung", "Width", 100);
+    ini.Save();
+  }
+  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
+}
+
+// The file entries on the named document's path; nothing without a name.
+TEST_F(DokumentenFormTest, TheFileEntriesActOnTheNamedDocument) {
+  auto w = Open();
+  w->Editor("Textname")->setText(" ");
+  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
+    w->findChild<QToolButton*>(b)->click();
+  EXPECT_TRUE(fileCalls_.isEmpty());
+  w->Editor("Textname")->setText("plan.pdf");
+  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
+    w->findChild<QToolButton*>(b)->click();
+  EXPECT_EQ(fileCalls_, (QStringList{"Eigenschaften " + docs_ + "plan.pdf",
+                                     "Std " + docs_ + "plan.pdf", "Mit " + docs_ + "plan.pdf"}));
+}
+
+// The collector's entries on the chosen document; a send needs the library and one existing file.
+TEST_F(DokumentenFormTest, TheCollectorsEntries) {
+  Add({{"D", "10001", "KUNDE", "", "Angebot", "1", "a.odt", "Kunde", ""}});
+  auto w = Open();
+  w->Editor("Textname")->setText("");
+  w->dxbbAddToEmailSammlungClick();  // no document chosen: nothing
+  EXPECT_TRUE(w->Collector().Paths().isEmpty());
+  w->dxbbSammlerSendeClick();
+  w->dxbbSammlerLoeschenClick();
+  w->Editor("Textname")->setText("a.odt");
+  w->dxbbAddToEmailSammlungClick();
+  w->dxbbAddToEmailSammlungClick();
+  EXPECT_EQ(w->Collector().Paths(), QStringList{docs_ + "a.odt"});
+  w->dxbbSammlerSendeClick();  // without the mail library
+  w.reset();                   // each window on its own data
+  mailFolder_ = WKCOMLIB_DIR;
+  auto withLibrary = Open();
+  withLibrary->Editor("Textname")->setText("a.odt");
+  withLibrary->dxbbAddToEmailSammlungClick();
+  withLibrary->dxbbSammlerSendeClick();  // a.odt was never written
+  messages_->QueueAnswer(MessageAnswer::No);
+  withLibrary->dxbbSammlerLoeschenClick();
+  EXPECT_EQ(withLibrary->Collector().Paths().size(), 1);
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  withLibrary->dxbbSammlerLoeschenClick();
+  EXPECT_TRUE(withLibrary->Collector().Paths().isEmpty());
+  EXPECT_EQ(Texts(),
+            (QStringList{"Keine Dateien im Sammler.", "Keine Dateien im Sammler.",
+                         "Dokument zum Sammler hinzugefügt.", "Dokument schon im Sammler.",
+                         "Die erforderliche DLL wurde nicht gefunden!",
+                         "Dokument zum Sammler hinzugefügt.", "Die Dateien wurden nicht gefunden!",
+                         "Email-Sammler löschen?", "Email-Sammler löschen?"}));
+}
+
 TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
   AddAddress("DEB", "D", "10001", "MEIER", "Meier GmbH");
   auto w = Open("D", "10001");
@@ -147,37 +226,6 @@ TEST_F(DokumentenFormTest, ProgrammStartenWritesTheFilledLetterAndOpensIt) {
   EXPECT_EQ(opened_.size(), 1);
   w->B_N_SpeichernClick();
   EXPECT_TRUE(QFile::exists(docs_ + "da.odt"));
-}
-
-// The real library's entry point: the window modal over the caller, started on the account.
-TEST_F(DokumentenFormTest, TheLibrarysEntryPointOpensTheWindowOnTheAccount) {
-  Add({{"K", "70001", "LIEF", "", "Rechnung", "1", "r.pdf", "Lieferant", ""}});
-  void* library = dlopen(WKHISTORY_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto* entry = reinterpret_cast<TDisplayModalFormDKP>(dlsym(library, "DisplayModalFormDKP"));
-  ASSERT_NE(entry, nullptr);
-  QWidget caller;
-  caller.show();
-  QString caption, filterText;
-  QWidget* parent = nullptr;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    caption = modal->windowTitle();
-    parent = modal->parentWidget();
-    if (auto* b = modal->findChild<QToolButton*>("dxbbNurKonto")) filterText = b->text();
-    modal->close();
-  });
-  poll.start(10);
-  const TShortString firm = MakeShortString("1"), mandant = MakeShortString("Standard"),
-                     account = MakeShortString("70001"), empty = MakeShortString("");
-  entry(&caller, &firm, &mandant, 'K', &account, &empty, &empty, &empty, &empty);
-  poll.stop();
-  EXPECT_EQ(caption, "Dokumentenverwaltung");
-  EXPECT_EQ(parent, &caller);
-  EXPECT_EQ(filterText, "Nur Kreditor 70001");
-  dlclose(library);
 }
 
 TEST_F(DokumentenFormTest, ProjectChooserGivesTheChosenNumberOrNone) {

@@ -56,8 +56,9 @@ class DocumentRegisterTest : public datamodule_test::DataModuleTest {
     file.write(bytes);
   }
 
-  void WriteFirmFile() {
-    const std::string path = (DataPath() + "WR_FIR_1.DAT").toStdString();
+  void WriteFirmFile(const QString& dataDir = {}) {
+    const std::string path =
+        ((dataDir.isEmpty() ? DataPath() : dataDir) + "WR_FIR_1.DAT").toStdString();
     CreateDataFile(Schema("FIR_Table"), path);
     auto one = Table("FIR_Table", path);
     one->Open();
