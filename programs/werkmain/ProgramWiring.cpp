@@ -1259,6 +1259,22 @@ void CheckProjectChain(THauptform& form, QWidget* parent, uint32_t projectPos,
 
 namespace {
 
+// The chain checker on fresh views of the project and chain tables, with the first position the
+// project view holds and the project's key.
+void ShowChainChecker(THauptform& form, QWidget* parent, const QString& projectKey) {
+  TForm_Controll& controll = form.Controll();
+  TVAccess project("__FKT");
+  TVAccess chain("__LTP");
+  for (auto [number, view] :
+       {std::pair{kTableProject, &project}, std::pair{kTablePosition, &chain}})
+    if (const TTableDef* def = TControllTables::TableDef(number)) view->SetTableName(def->DdfTable);
+  if (!controll.OpenTable(kTableProject, project) || !controll.OpenTable(kTablePosition, chain))
+    return;
+  TDebugForm window(chain, project, QString::fromStdString(project.FieldText("ERSTEPOS")).trimmed(),
+                    projectKey, parent);
+  window.exec();
+}
+
 // The module windows open besides those of class Window, for modules that work only alone.
 template <class Window>
 std::function<int()> OtherModuleWindowsThan(THauptform& mainForm) {
@@ -1986,6 +2002,9 @@ void RegisterProgramModules(THauptform& mainForm) {
       TGetFir_Para& reader = *form->FirmParameterReader();
       for (TVAccess* view : {&reader.FIR_Get(), &reader.FIR_LW_Get(), &reader.FIR_TX_Get()})
         if (view->Active()) view->Close();
+    };
+    services.Reorg.ShowChainCheck = [&mainForm](QWidget* owner, const QString& projectKey) {
+      ShowChainChecker(mainForm, owner, projectKey);
     };
     services.Reorg.RunRecordCheck = [&mainForm](QWidget* owner) {
       std::unique_ptr<TRecordCheck> check = CreateRecordCheckWindow(mainForm.Controll(), owner);

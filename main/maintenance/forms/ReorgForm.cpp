@@ -59,11 +59,17 @@ TReorgForm::TReorgForm(TReorgFormServices services, QWidget* parent)
   resize(640, 480);
   auto* layout = new QVBoxLayout(this);
 
+  auto* head = new QHBoxLayout;
+  image1_ = Label("Image1", this);
+  image1_->setPixmap(QApplication::windowIcon().pixmap(32, 32));
+  image1_->installEventFilter(this);
+  head->addWidget(image1_);
   staticText1_ = Label("StaticText1", this);
   staticText1_->setText(QStringLiteral("Datenreorganisation"));
   staticText1_->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt"));
   staticText1_->installEventFilter(this);
-  layout->addWidget(staticText1_);
+  head->addWidget(staticText1_, 1);
+  layout->addLayout(head);
 
   toolbar_ = new QWidget(this);
   toolbar_->setObjectName(QStringLiteral("ToolBar"));
@@ -400,6 +406,14 @@ bool TReorgForm::eventFilter(QObject* watched, QEvent* e) {
   if (watched == staticText1_ && e->type() == QEvent::MouseButtonDblClick) {
     StaticText1DblClick();
     return true;
+  }
+  if (watched == image1_ && e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() == Qt::RightButton && (m->modifiers() & Qt::ShiftModifier) &&
+        services_.ShowChainCheck) {
+      services_.ShowChainCheck(this, run_ ? run_->LastProjectKey() : QString());
+      return true;
+    }
   }
   if (watched == bAReorg_ && e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);

@@ -37,6 +37,9 @@ struct TReorgFormServices {
   // Runs the record check on demand (the caption's double click); true when every file it found
   // due was converted. Empty: the double click does nothing.
   std::function<bool(QWidget* owner)> RunRecordCheck;
+  // The chain checker on the project the project routine last worked on (empty before the
+  // first), opened by the picture's right button with Shift. Empty: nothing opens.
+  std::function<void(QWidget* owner, const QString& projectKey)> ShowChainCheck;
   // Shows the protocol window; empty: shown as a window of its own.
   std::function<void(TInfo& protocol)> ShowProtocol;
   // Puts copies in place (tests); empty: the catalogue's Replace Files.
@@ -109,6 +112,7 @@ class TReorgForm : public QWidget {
   QPushButton* bBeenden_ = nullptr;
   QLabel* staticText1_ = nullptr;
   QLabel* labelProz_ = nullptr;
+  QLabel* image1_ = nullptr;
   QListWidget* clb_ = nullptr;
   QWidget* panVorgang_ = nullptr;
   QWidget* panFortschritt_ = nullptr;

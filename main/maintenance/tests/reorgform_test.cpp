@@ -1,6 +1,7 @@
 // The reorganisation window on real files: the refusals of the safety panel (another module
 // window, the firm file held by another process), a whole run with its protocol file, the typed
-// stop and "sto"+Esc+"p", the end of the program after the message, and two runs a second apart.
+// stop and "sto"+Esc+"p", the end of the program after the message, two runs a second apart, and
+// the chain checker from the picture.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -70,6 +71,23 @@ TEST_F(ReorgFormTest, AnotherModuleWindowOnlyLetsTheWindowClose) {
   EXPECT_FALSE(form->RestartRequired());
   form->SB1Click();
   EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(ReorgFormTest, ThePicturesShiftRightClickOpensTheChainChecker) {
+  TReorgFormServices services;
+  services.Controll = &controll_;
+  services.OtherModuleWindows = [] { return 0; };
+  QStringList keys;
+  services.ShowChainCheck = [&keys](QWidget*, const QString& key) { keys << key; };
+  TReorgForm form(services);
+  auto* image = form.findChild<QLabel*>(QStringLiteral("Image1"));
+  ASSERT_NE(image, nullptr);
+  QTest::mouseClick(image, Qt::RightButton);
+  QTest::mouseClick(image, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_TRUE(keys.isEmpty());
+  // Before the first project routine there is no project to name.
+  QTest::mouseClick(image, Qt::RightButton, Qt::ShiftModifier);
+  EXPECT_EQ(keys, QStringList{QString()});
 }
 
 TEST_F(ReorgFormTest, FirmFileHeldByAnotherProcessRefuses) {
