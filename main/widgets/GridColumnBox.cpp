@@ -7,9 +7,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box, GridColumnHide hide) {
+namespace {
+
+// The box over any view with a horizontal header: grid owns it, isHidden and hide read and set a
+// logical column.
+void ToggleColumnBox(QWidget& grid, QHeaderView& header, const QAbstractItemModel* model,
+                     const std::function<bool(int)>& isHidden, GridColumnHide hide,
+                     QPointer<QDialog>& box) {
   if (box) {
     box->close();
     return;
@@ -22,16 +29,13 @@ void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box, GridColumnHid
   auto* list = new QListWidget(dialog);
   list->setObjectName(QStringLiteral("Columns"));
   layout->addWidget(list);
-  QHeaderView* header = grid.horizontalHeader();
-  const QAbstractItemModel* model = grid.model();
-  for (int visual = 0; model && visual < header->count(); ++visual) {
-    const int column = header->logicalIndex(visual);
+  for (int visual = 0; model && visual < header.count(); ++visual) {
+    const int column = header.logicalIndex(visual);
     auto* item = new QListWidgetItem(model->headerData(column, Qt::Horizontal).toString(), list);
     item->setData(Qt::UserRole, column);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    item->setCheckState(grid.isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
+    item->setCheckState(isHidden(column) ? Qt::Unchecked : Qt::Checked);
   }
-  if (!hide) hide = [&grid](int column, bool hidden) { grid.setColumnHidden(column, hidden); };
   QObject::connect(list, &QListWidget::itemChanged, &grid,
                    [hide = std::move(hide)](QListWidgetItem* item) {
                      hide(item->data(Qt::UserRole).toInt(), item->checkState() != Qt::Checked);
@@ -39,6 +43,22 @@ void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box, GridColumnHid
   box = dialog;
   dialog->resize(220, 260);
   dialog->show();
+}
+
+}  // namespace
+
+void ToggleGridColumnBox(QTableView& grid, QPointer<QDialog>& box, GridColumnHide hide) {
+  if (!hide) hide = [&grid](int column, bool hidden) { grid.setColumnHidden(column, hidden); };
+  ToggleColumnBox(
+      grid, *grid.horizontalHeader(), grid.model(),
+      [&grid](int column) { return grid.isColumnHidden(column); }, std::move(hide), box);
+}
+
+void ToggleGridColumnBox(QTreeView& grid, QPointer<QDialog>& box, GridColumnHide hide) {
+  if (!hide) hide = [&grid](int column, bool hidden) { grid.setColumnHidden(column, hidden); };
+  ToggleColumnBox(
+      grid, *grid.header(), grid.model(),
+      [&grid](int column) { return grid.isColumnHidden(column); }, std::move(hide), box);
 }
 
 QMenu* InstallGridColumnMenu(QTableView& grid, QPointer<QDialog>& box) {

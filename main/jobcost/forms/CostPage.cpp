@@ -20,6 +20,7 @@
 
 #include "BTRVTables.h"
 #include "Controll.h"
+#include "GridColumnBox.h"
 #include "MessageService.h"
 #include "TableIds.h"
 #include "ThreadComp.h"
@@ -148,7 +149,8 @@ QModelIndex TCostGridModel::index(int row, int column, const QModelIndex& parent
   }
   const std::vector<int>& children = tree_.Children(node);
   if (size_t(row) < children.size()) return createIndex(row, column, quintptr(children[row] + 1));
-  if (node >= 0 && size_t(row) == children.size()) return createIndex(row, column, FooterId(node));
+  if (footersShown_ && node >= 0 && size_t(row) == children.size())
+    return createIndex(row, column, FooterId(node));
   return {};
 }
 
@@ -172,7 +174,14 @@ int TCostGridModel::rowCount(const QModelIndex& parent) const {
   if (IsFooter(parent)) return 0;
   const int node = tree_.Find(parent.internalId() - 1);
   if (node < 0 || !tree_.IsGroup(node)) return 0;
-  return int(tree_.Children(node).size()) + 1;  // the footer
+  return int(tree_.Children(node).size()) + (footersShown_ ? 1 : 0);
+}
+
+void TCostGridModel::SetFootersShown(bool shown) {
+  if (shown == footersShown_) return;
+  beginResetModel();
+  footersShown_ = shown;
+  endResetModel();
 }
 
 int TCostGridModel::columnCount(const QModelIndex&) const {
@@ -397,8 +406,10 @@ TCostPage::TCostPage(TCostPageServices services, QWidget* parent)
                        : file + QStringLiteral(".WRT"));
       });
   for (QAction* a : layoutActions_) a->setVisible(dialogs);
-  // The column chooser waits for one of the grids.
-  popup_->addAction(QStringLiteral("Spalteneditor"))->setEnabled(false);
+  popup_->addAction(QStringLiteral("Spalteneditor"), this,
+                    [this] { ToggleGridColumnBox(*grid_, columnBox_); });
+  footerAction_ = popup_->addAction(QStringLiteral("Fußzeilenberechnung ein-/ausschalten"), this,
+                                    [this] { model_->SetFootersShown(!model_->FootersShown()); });
   popup_->addAction(QStringLiteral("Baumansicht öffnen"), grid_, &QTreeView::expandAll);
   popup_->addAction(QStringLiteral("Baumansicht schließen"), grid_, &QTreeView::collapseAll);
   popup_->addAction(QStringLiteral("Kostenübersicht"))->setEnabled(false);
@@ -861,6 +872,7 @@ void TCostPage::UpdateButtons() {
   Button("SBloeschen")->setEnabled(sorting && compression_ == TCompression::kNone);
   for (QAction* a : layoutActions_)
     if (a) a->setEnabled(sorting);
+  if (footerAction_) footerAction_->setEnabled(sorting);
 }
 
 namespace {

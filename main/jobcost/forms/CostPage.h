@@ -8,6 +8,8 @@
 // view of its own; its values reach the lists on the main thread when it ends.
 #pragma once
 
+#include <QPointer>
+
 #include <QAbstractItemModel>
 #include <QDate>
 #include <QHash>
@@ -30,6 +32,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QDialog;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -63,6 +66,9 @@ class TCostGridModel : public QAbstractItemModel {
   void SetGrouping(const QStringList& fields);
   const QStringList& Grouping() const { return grouping_; }
   void SetFooterText(FooterText text) { footerText_ = std::move(text); }
+  // Shows or hides the groups' footer rows ("Fußzeilenberechnung ein-/ausschalten").
+  void SetFootersShown(bool shown);
+  bool FootersShown() const { return footersShown_; }
   // The data rows in display order.
   std::vector<int> DisplayOrder() const;
   // The row of a data index; -1 for a group or footer row.
@@ -90,6 +96,7 @@ class TCostGridModel : public QAbstractItemModel {
   TGroupTree tree_;
   FooterText footerText_;
   mutable QHash<int, std::pair<QString, bool>> footers_;
+  bool footersShown_ = true;
 };
 
 // The rows of the grid as the cost print reads them.
@@ -257,6 +264,8 @@ class TCostPage : public QWidget {
   QPushButton* payroll_ = nullptr;
   QMenu* popup_ = nullptr;
   std::array<QAction*, 2> layoutActions_{};
+  QAction* footerAction_ = nullptr;
+  QPointer<QDialog> columnBox_;
   QHash<int, int> hiddenWidths_;
 
  public:

@@ -1,14 +1,17 @@
 // The journal view's pages of the post-calculation window offscreen on real files: the month
 // journal's corrections with the stock question, refused zeros and dates, the field sorting and
 // the jump to a booking; the cost page's pick-list worker, the "Lohn" analysis with its lists and
-// totals, compression, grouping with the project footers and the refused deletion; the transfer
-// page's month list and marks; the window closed while the worker runs.
+// totals, compression, grouping with the project footers (switched off and on), the column editor
+// and the refused deletion; the transfer page's month list and marks; the window closed while the
+// worker runs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QSettings>
 #include <QSpinBox>
@@ -257,6 +260,30 @@ TEST_F(CostPagesTest, CostPageAnalysisCompressionAndGrouping) {
   const int reads = page->TargetReads();
   model->data(footer);
   EXPECT_EQ(page->TargetReads(), reads);
+  // The menu switches the footers off and on again.
+  const auto action = [&page](const char* text) -> QAction* {
+    for (QAction* a : page->findChildren<QAction*>())
+      if (a->text() == QString::fromUtf8(text)) return a;
+    return nullptr;
+  };
+  QAction* footers = action("Fußzeilenberechnung ein-/ausschalten");
+  ASSERT_NE(footers, nullptr);
+  EXPECT_TRUE(footers->isEnabled());
+  const int withFooter = model->rowCount(model->index(0, 0));
+  footers->trigger();
+  EXPECT_EQ(model->rowCount(model->index(0, 0)), withFooter - 1);
+  EXPECT_FALSE(model->IsFooter(model->index(withFooter - 2, 0, model->index(0, 0))));
+  footers->trigger();
+  EXPECT_EQ(model->rowCount(model->index(0, 0)), withFooter);
+  // The column editor hides a column by its check box.
+  action("Spalteneditor")->trigger();
+  auto* columns = page->findChild<QListWidget*>(QStringLiteral("Columns"));
+  ASSERT_NE(columns, nullptr);
+  const int column = columns->item(1)->data(Qt::UserRole).toInt();
+  columns->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(page->findChild<QTreeView*>()->isColumnHidden(column));
+  columns->item(1)->setCheckState(Qt::Checked);
+  action("Spalteneditor")->trigger();
   EXPECT_EQ(page->DeleteShown(), 0);
   EXPECT_EQ(messages_->Messages().back().text,
             "Bei eingeschalteter Gruppierung ist kein Löschen möglich.");
