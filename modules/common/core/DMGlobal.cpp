@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <cmath>
 
 #include "BTRVAPI32.h"
@@ -14,6 +13,7 @@
 #include "MessageService.h"
 #include "SchemaTables.h"
 #include "btrieve_api.h"
+#include "common/core/LibHelpers.h"
 
 namespace libframe {
 
@@ -53,22 +53,6 @@ int ExchangeDirectory(int n) {
 QString WithSlash(QString path) {
   if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
   return path;
-}
-
-// The lines of a data-directory file as the main program reads them: UTF-8 when valid, else
-// Windows-1252; CR LF, LF or CR.
-QStringList SplitLines(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) {
-    QStringDecoder cp1252("windows-1252");
-    if (!cp1252.isValid()) cp1252 = QStringDecoder(QStringConverter::Latin1);
-    text = cp1252(bytes);
-  }
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-  QStringList lines = text.split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
 }
 
 // The firm record's yes/no fields in the order of TFirmSettings::Flag.

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <cmath>
 
 #include "BTRVCodePage.h"
@@ -102,6 +103,20 @@ QString FromOemText(const QByteArray& oem) {
     *o++ = QChar(u < 0x80 ? char16_t(u) : t.upper[u - 0x80]);
   }
   return out;
+}
+
+QStringList SplitLines(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) {
+    QStringDecoder cp1252("windows-1252");
+    if (!cp1252.isValid()) cp1252 = QStringDecoder(QStringConverter::Latin1);
+    text = cp1252(bytes);
+  }
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+  QStringList lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
 }
 
 QString IntText(int n) {

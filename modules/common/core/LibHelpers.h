@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class TBTRVTable;
 
@@ -30,6 +31,9 @@ bool HasText(const QString& s);
 // become "?".
 QByteArray ToOemText(const QString& s);
 QString FromOemText(const QByteArray& oem);
+// The lines of a text file the libraries read beside the main program's: UTF-8 when valid, else
+// Windows-1252; CR LF, LF or CR; no empty last line.
+QStringList SplitLines(const QByteArray& bytes);
 
 QString IntText(int n);
 // Up to 15 significant digits in the current locale's number format.

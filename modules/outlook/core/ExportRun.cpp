@@ -1,7 +1,6 @@
 #include "outlook/core/ExportRun.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include "BTRVTables.h"
 #include "common/core/DMGlobal.h"
@@ -97,12 +96,7 @@ std::vector<std::pair<QString, QString>> ReadExchangeFile(const QString& fileNam
   std::vector<std::pair<QString, QString>> lines;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return lines;
-  const QByteArray bytes = file.readAll();
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) text = QStringDecoder("windows-1252")(bytes);
-  for (QString line : text.split(QLatin1Char('\n'))) {
-    line.remove(QLatin1Char('\r'));
+  for (const QString& line : libframe::SplitLines(file.readAll())) {
     const int tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0) continue;
     lines.emplace_back(line.left(tab).trimmed(), line.mid(tab + 1).trimmed());

@@ -11,11 +11,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include "MessageService.h"
 #include "PathLookup.h"
+#include "common/core/LibHelpers.h"
 #include "outlook/core/uOutlook.h"
 #include "outlook/forms/Kategorien.h"
 #include "outlook/forms/OutlookDialogs.h"
@@ -415,14 +415,8 @@ void TMain::ChooseCategories() {
   QStringList all;
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) text = QStringDecoder("windows-1252")(bytes);
-    for (QString line : text.split(u'\n')) {
-      line.remove(u'\r');
+    for (const QString& line : libframe::SplitLines(file.readAll()))
       if (!line.isEmpty()) all << line;
-    }
     file.close();
   } else {
     messages_.Show(MessageKind::Error, windowTitle(),
