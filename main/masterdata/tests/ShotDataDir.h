@@ -54,6 +54,16 @@ struct ShotDataDir {
       std::fprintf(stderr, "%s: status %d\n", layout, int(status));
   }
 
+  // The firm file with its defaults, made before a window that reads it; its notice belongs to no
+  // picture.
+  void MakeFirmFile() {
+    TVAccess firm("FIR");
+    firm.SetTableName("FIR_Table");
+    controll.OpenTable(kTableFirm, firm);
+    if (auto* recorder = dynamic_cast<RecordingMessageService*>(&CurrentMessageService()))
+      recorder->Clear();
+  }
+
   int Finish() {
     for (const RecordingMessageService::Message& m : messages->Messages())
       std::fprintf(stderr, "%s\n", qPrintable(m.text));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBox>
@@ -127,6 +128,103 @@ constexpr HeadField kSupplierFields[] = {{"LiefNr", 10}, {"Anrede", 30},  {"Name
 constexpr HeadField kDeliveryFields[] = {{"LieferNr", 10},      {"LieferAnrede", 30},
                                          {"Liefername1", 30},   {"LieferName2", 30},
                                          {"LieferStrasse", 30}, {"LieferOrt", 30}};
+
+// The bottom toolbar: the buttons left to right, wrapping into a further row where the window is
+// too narrow for one, so that none is cut off; the last one ("Be&enden") keeps to the right end of
+// the last row.
+class TWrappingButtonRow : public QLayout {
+ public:
+  explicit TWrappingButtonRow(QWidget* parent) : QLayout(parent) {}
+  ~TWrappingButtonRow() override {
+    while (QLayoutItem* item = TWrappingButtonRow::takeAt(0)) delete item;
+  }
+
+  void addItem(QLayoutItem* item) override { items_.push_back(item); }
+  int count() const override { return int(items_.size()); }
+  QLayoutItem* itemAt(int i) const override {
+    return i >= 0 && i < count() ? items_[size_t(i)] : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override {
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* item = items_[size_t(i)];
+    items_.erase(items_.begin() + i);
+    return item;
+  }
+  Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override { return Arrange(QRect(0, 0, width, 0), false); }
+  QSize sizeHint() const override {
+    int width = 0;
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+      if (item->isEmpty()) continue;
+      width += (width ? Spacing() : 0) + item->sizeHint().width();
+      height = std::max(height, item->sizeHint().height());
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+  }
+  QSize minimumSize() const override {
+    int width = 0;
+    for (QLayoutItem* item : items_)
+      if (!item->isEmpty()) width = std::max(width, item->sizeHint().width());
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    Arrange(rect, true);
+  }
+
+ private:
+  int Spacing() const {
+    if (spacing() >= 0) return spacing();
+    QWidget* parent = parentWidget();
+    return parent
+               ? parent->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, parent)
+               : 6;
+  }
+  // Places the items into rect (when place) and answers the height the rows take.
+  int Arrange(const QRect& rect, bool place) const {
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    std::vector<QLayoutItem*> shown;
+    for (QLayoutItem* item : items_)
+      if (!item->isEmpty()) shown.push_back(item);
+    const int gap = Spacing();
+    int y = area.y();
+    size_t first = 0;
+    while (first < shown.size()) {
+      // The row: as many items as fit, at least one.
+      size_t end = first;
+      int width = 0;
+      int height = 0;
+      while (end < shown.size()) {
+        const QSize hint = shown[end]->sizeHint();
+        const int needed = width + (end > first ? gap : 0) + hint.width();
+        if (end > first && needed > area.width()) break;
+        width = needed;
+        height = std::max(height, hint.height());
+        ++end;
+      }
+      if (place) {
+        int x = area.x();
+        for (size_t i = first; i < end; ++i) {
+          const QSize hint = shown[i]->sizeHint();
+          const bool last = i + 1 == shown.size();
+          const int left = last ? std::max(x, area.right() + 1 - hint.width()) : x;
+          shown[i]->setGeometry(
+              QRect(QPoint(left, y), QSize(std::min(hint.width(), area.width()), height)));
+          x = left + hint.width() + gap;
+        }
+      }
+      y += height + (end < shown.size() ? gap : 0);
+      first = end;
+    }
+    return y - area.y() + contentsMargins().top() + contentsMargins().bottom();
+  }
+
+  std::vector<QLayoutItem*> items_;
+};
 
 }  // namespace
 
@@ -495,7 +593,7 @@ void TWKBestellung::BuildLookup(QWidget* area) {
 }
 
 void TWKBestellung::BuildToolbar(QWidget* bar) {
-  auto* row = new QHBoxLayout(bar);
+  auto* row = new TWrappingButtonRow(bar);
   row->setContentsMargins(0, 0, 0, 0);
   for (const char* caption : kButtons) {
     auto* button = new QPushButton(QString::fromUtf8(caption), bar);
@@ -509,8 +607,6 @@ void TWKBestellung::BuildToolbar(QWidget* bar) {
       QStringLiteral("Bestellvorschläge nach Fertigstellung an die UGL-Schnittstelle übergeben"));
   sammeln_ = Button(QStringLiteral("Artikel &sammeln"));
   sammeln_->setCheckable(true);
-  spacer_ = new QWidget(bar);
-  row->addWidget(spacer_, 1);
   beenden_ = new QPushButton(QStringLiteral("Be&enden"), bar);
   beenden_->setObjectName(QStringLiteral("TB_Beenden"));
   row->addWidget(beenden_);

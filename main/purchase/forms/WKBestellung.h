@@ -524,5 +524,4 @@ class TWKBestellung : public QWidget {
   QPushButton* beenden_ = nullptr;
   QPushButton* ugl_ = nullptr;
   QPushButton* sammeln_ = nullptr;
-  QWidget* spacer_ = nullptr;
 };

@@ -241,6 +241,40 @@ TEST_F(BestellungTest, ToolbarSetsShowTheirButtonsAndLockTheSideBarWhileAProposa
   }
 }
 
+// Every set's buttons and "Be&enden" lie whole inside the window, in their order (left to right,
+// row by row), at the size the window opens with and at its minimum size.
+TEST_F(BestellungTest, EveryBottomButtonLiesInsideTheWindowDownToItsMinimumSize) {
+  window_ = std::make_unique<TWKBestellung>(Services());
+  TWKBestellung& w = *window_;
+  w.show();
+  for (const QSize size : {w.size(), w.minimumSize()}) {
+    w.resize(size);
+    for (int set : {1, 2, 3, 4, 6, 7, 8}) {
+      w.ShowToolbarSet(set);
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      ASSERT_EQ(w.size(), size);
+      QList<QPushButton*> buttons = w.VisibleButtons();
+      buttons << w.Button(QStringLiteral("Be&enden"));
+      QRect previous;
+      for (QPushButton* b : buttons) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 set %3 %4")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(set)
+                         .arg(b->text())
+                         .toStdString());
+        const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w.rect().contains(r));
+        EXPECT_GE(r.width(), b->sizeHint().width());
+        if (!previous.isNull())
+          EXPECT_TRUE((r.top() == previous.top() && r.left() > previous.right()) ||
+                      r.top() > previous.bottom());
+        previous = r;
+      }
+    }
+  }
+}
+
 TEST_F(BestellungTest, SideBarItemsWithoutTheirHooksAreDisabledAndTheHandlerTakesEveryItem) {
   {
     TWKBestellungServices services = Services();

@@ -63,14 +63,7 @@ uint32_t AddChain(TVAccess& chain, TVAccess& project, const char* kz, const char
 int main(int argc, char** argv) {
   ShotProgram program(argc, argv);
   ShotDataDir& shot = program.data;
-  {
-    // The firm file is made with its defaults first; its notice belongs to no picture.
-    TVAccess firm("FIR");
-    firm.SetTableName("FIR_Table");
-    shot.controll.OpenTable(kTableFirm, firm);
-    if (auto* recorder = dynamic_cast<RecordingMessageService*>(&CurrentMessageService()))
-      recorder->Clear();
-  }
+  shot.MakeFirmFile();
   shot.Insert(kTableProject, "FKT_Table",
               {{"KENNZ", "P"},
                {"KEY", kProject},

@@ -23,6 +23,7 @@ const QString kNoConnection =
 const QString kCheckData =
     QStringLiteral("Bitte überprüfen Sie ihre FTP-Daten und ob eine Internet-Verbindung besteht!");
 const QString kCancelled = QStringLiteral("Abbruch durch den Benutzer!");
+const QString kConnecting = QStringLiteral("Die Verbindung zum FTP wird aufgebaut!");
 
 }  // namespace
 
@@ -34,8 +35,9 @@ TForm_FTP_Message::TForm_FTP_Message(QWidget* owner, TMakeTransfer make, const Q
   setProperty("helpFile", helpFile_);
   resize(520, 360);
 
-  Label_Header = new QLabel(QStringLiteral("Die Verbindung zum FTP wird aufgebaut!"), this);
+  Label_Header = new QLabel(kConnecting, this);
   Label_Header->setObjectName(QStringLiteral("Label_Header"));
+  Label_Header->setWordWrap(true);
   QFont bold = Label_Header->font();
   bold.setBold(true);
   Label_Header->setFont(bold);
@@ -98,6 +100,7 @@ void TForm_FTP_Message::showEvent(QShowEvent* event) {
   if (!job_ || thread_) return;
   Button1->setEnabled(false);
   cancelled_ = false;
+  Label_Header->setText(kConnecting);
   std::unique_ptr<TFtpTransfer> transfer = make_ ? make_() : std::make_unique<TFtpClient>();
   thread_ = std::make_unique<TFTP>(*job_, std::move(transfer));
   connect(thread_.get(), &TFTP::StatusLine, this, &TForm_FTP_Message::AddLine);
@@ -126,15 +129,25 @@ void TForm_FTP_Message::TransferDone(const TFtpOutcome& outcome) {
     AddLine(kCheckData);
   }
   AddLine(QString());
+  QString result;
   if (job_ && job_->Download)
-    AddLine(QStringLiteral("Es wurden %1 UGL-Dateien heruntergeladen!").arg(outcome.FileCount));
+    result = QStringLiteral("Es wurden %1 UGL-Dateien heruntergeladen!").arg(outcome.FileCount);
   else if (outcome.FileCount == 0)
-    AddLine(QStringLiteral("Fehler : Die Datei konnte nicht hochgeladen werden!"));
+    result = QStringLiteral("Fehler : Die Datei konnte nicht hochgeladen werden!");
   else
-    AddLine(
+    result =
         QStringLiteral("Die UGL-Datei \"") +
         (job_ && !job_->Files.isEmpty() ? QFileInfo(job_->Files.first()).fileName() : QString()) +
-        QStringLiteral("\" wurde hochgeladen!"));
+        QStringLiteral("\" wurde hochgeladen!");
+  AddLine(result);
+  // The heading tells the end as well: a window still "connecting" after the end would leave the
+  // user waiting; the failed connection or the user's cancel outweighs the count.
+  if (!outcome.LoggedIn && !cancelled_)
+    Label_Header->setText(kNoConnection);
+  else if (cancelled_)
+    Label_Header->setText(kCancelled);
+  else
+    Label_Header->setText(result);
   Button1->setText(QStringLiteral("Schließen"));
   Button1->setEnabled(true);
 }
@@ -146,6 +159,7 @@ void TForm_FTP_Message::Button1Click() {
   }
   if (thread_) {
     cancelled_ = true;
+    Label_Header->setText(kCancelled);
     thread_->Terminate();
   } else {
     TransferDone(outcome_);

@@ -1,7 +1,9 @@
 // The transfer window ("FTP-Schnittstelle"): starts one FTP job when it is shown, lists the
-// control connection's lines in its status memo and, after the end step, the result. It cannot
-// be closed before the end step; "A&bbrechen" asks the transfer to stop, which still ends with the
-// end step. The window owns the job's worker (TFTP) and frees it, waiting for it, with itself.
+// control connection's lines in its status memo and, after the end step, the result. The heading
+// follows: connecting, then the user's cancel, then the end (no connection, cancel or result). It
+// cannot be closed before the end step; "A&bbrechen" asks the transfer to stop, which still ends
+// with the end step. The window owns the job's worker (TFTP) and frees it, waiting for it, with
+// itself.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,5 @@
-// The transfer window offscreen over the loopback peer: the end step's texts, the status memo
+// The transfer window offscreen over the loopback peer: the end step's texts in the memo and the
+// heading, the status memo
 // without the password, cancelling a slow download, the refused close before the end, and a
 // message of the worker shown while the worker waits.
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ class FtpWindowTest : public ::testing::Test {
     return ServeEventsUntil([this] { return window_->Finished(); }, kTransferMs, 20);
   }
   QString Memo() const { return window_->Memo_Status->toPlainText(); }
+  QString Heading() const { return window_->Label_Header->text(); }
   QStringList MessageTexts() const {
     QStringList texts;
     for (const auto& m : messages_->Messages()) texts << m.text;
@@ -59,9 +61,11 @@ TEST_F(FtpWindowTest, DownloadEndsWithTheCountAndClosesOnlyThen) {
   for (const char* name : {"B0261214.001", "B0261215.001", "B0261216.001"})
     Put(server.Folder("in") + '/' + name, name);
   Start(server, TFtpJob::ForDownload(ftp_test::Access(server), local_.path() + "/", true));
+  EXPECT_EQ(Heading(), "Die Verbindung zum FTP wird aufgebaut!");
   ASSERT_TRUE(WaitFinished());
   EXPECT_TRUE(Memo().endsWith("\n\nEs wurden 3 UGL-Dateien heruntergeladen!"))
       << Memo().toStdString();
+  EXPECT_EQ(Heading(), "Es wurden 3 UGL-Dateien heruntergeladen!");
   EXPECT_TRUE(Memo().contains("PASS ****"));
   EXPECT_FALSE(Memo().contains("geheim"));
   EXPECT_FALSE(Memo().contains("Es konnte keine Verbindung"));
@@ -82,15 +86,25 @@ TEST_F(FtpWindowTest, EndStepTexts) {
     const char* pass;
     bool download;
     QStringList lines;
+    const char* heading;
   } cases[] = {
-      {"kunde", "geheim", false, {"", "Die UGL-Datei \"A2612290.001\" wurde hochgeladen!"}},
-      {"leser", "lesen", false, {"", "Fehler : Die Datei konnte nicht hochgeladen werden!"}},
+      {"kunde",
+       "geheim",
+       false,
+       {"", "Die UGL-Datei \"A2612290.001\" wurde hochgeladen!"},
+       "Die UGL-Datei \"A2612290.001\" wurde hochgeladen!"},
+      {"leser",
+       "lesen",
+       false,
+       {"", "Fehler : Die Datei konnte nicht hochgeladen werden!"},
+       "Fehler : Die Datei konnte nicht hochgeladen werden!"},
       {"kunde",
        "falsch",
        true,
        {"Es konnte keine Verbindung zum FTP-Server hergestellt werden!",
         "Bitte überprüfen Sie ihre FTP-Daten und ob eine Internet-Verbindung besteht!", "",
-        "Es wurden 0 UGL-Dateien heruntergeladen!"}},
+        "Es wurden 0 UGL-Dateien heruntergeladen!"},
+       "Es konnte keine Verbindung zum FTP-Server hergestellt werden!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user + std::string("/") + c.pass);
@@ -101,6 +115,7 @@ TEST_F(FtpWindowTest, EndStepTexts) {
     ASSERT_TRUE(WaitFinished());
     const QStringList memo = Memo().split('\n');
     EXPECT_EQ(memo.mid(memo.size() - c.lines.size()), c.lines) << Memo().toStdString();
+    EXPECT_EQ(Heading(), QString::fromUtf8(c.heading));
     EXPECT_FALSE(Memo().contains(c.pass));
   }
 }
@@ -127,6 +142,7 @@ TEST_F(FtpWindowTest, CancelDuringASlowDownload) {
   window_->Button1->click();
   window_->Button1->click();
   ASSERT_TRUE(WaitFinished());
+  EXPECT_EQ(Heading(), "Abbruch durch den Benutzer!");
   window_->Button1->click();
   EXPECT_EQ(Memo().count("Abbruch durch den Benutzer!"), 1);
   EXPECT_TRUE(window_->Outcome().Cancelled);
