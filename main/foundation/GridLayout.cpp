@@ -44,7 +44,7 @@ bool SaveGridLayout(const QString& file, const QString& section, const TGridLayo
                    QStringLiteral("%1,%2,%3").arg(c.field).arg(c.width).arg(c.visible ? 1 : 0));
   }
   ok = ok && ini.WriteInteger(section, QStringLiteral("Groups"), int(layout.grouping.size()));
-  for (size_t i = 0; i < layout.grouping.size(); ++i)
+  for (qsizetype i = 0; i < layout.grouping.size(); ++i)
     ok = ok && ini.WriteString(section, QStringLiteral("Group%1").arg(i + 1), layout.grouping[i]);
   ok = ok && ini.WriteString(section, QStringLiteral("SortField"), layout.sortField);
   ok = ok && ini.WriteBool(section, QStringLiteral("SortDescending"), layout.sortDescending);

@@ -222,7 +222,7 @@ void OverviewGridModel::SortBy(std::optional<OverviewField> field, bool descendi
   sortDescending_ = descending;
   Rebuild();
   QModelIndexList after;
-  for (size_t i = 0; i < before.size(); ++i) {
+  for (qsizetype i = 0; i < before.size(); ++i) {
     const int row = remembered[i].first;
     // Groups keep their nodes and places: neither depends on the sort.
     if (row < 0) {

@@ -31,12 +31,6 @@ QString UpperAZ(const QString& text) {
   return out;
 }
 
-QString Joined(const TVAccess& view, std::initializer_list<const char*> fields) {
-  QStringList parts;
-  for (const char* field : fields) parts << fields::Trimmed(view, field);
-  return parts.join(u' ');
-}
-
 QString DayNumberDate(double day) {
   if (day == 0) return {};
   return QDate(1899, 12, 30).addDays(qint64(day)).toString(QStringLiteral("dd.MM.yy"));

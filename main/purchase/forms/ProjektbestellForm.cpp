@@ -51,10 +51,6 @@ namespace {
 
 const QString kCaption = QString::fromLatin1(purchase::kProjectOrderCaption);
 
-QString Money(double value) {
-  return QLocale(QLocale::German).toString(value, 'f', 2);
-}
-
 QColor Rgb(uint32_t rgb) {
   return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
