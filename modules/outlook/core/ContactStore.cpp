@@ -1,6 +1,9 @@
 #include "outlook/core/ContactStore.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <QSettings>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "outlook/core/ContactFields.h"
 
@@ -26,6 +31,71 @@ TFolderStamp Stamp(const QString& dir) {
   if (::stat(QFile::encodeName(dir).constData(), &st) != 0) return {};
   return {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), uint64_t(st.st_dev),
           uint64_t(st.st_ino)};
+}
+
+// The whole file, or "" when it is no regular file or cannot be read.
+QByteArray ReadWhole(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  QByteArray bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    // One byte more than the size, so that a file that grew meanwhile is read on.
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+      if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    }
+    bytes.truncate(got);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+// Writes a file that does not exist yet under no name and gives it its name only once it is
+// whole and synced; false when this way is not open here (the caller writes it another way).
+bool WriteNew(const QString& file, const QByteArray& bytes) {
+  const QByteArray path = QFile::encodeName(file);
+  const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
+  const int fd = ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    done += n > 0 ? n : 0;
+  }
+  ok = ok && ::fdatasync(fd) == 0 &&
+       ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(fd)).constData(), AT_FDCWD,
+                path.constData(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The names of the folder's files ending in ".vcf" in any case, hidden ones passed over; a link
+// counts when it leads to a file.
+QStringList CardFiles(const QString& dir) {
+  QStringList names;
+  const QByteArray path = QFile::encodeName(dir);
+  DIR* d = ::opendir(path.constData());
+  if (!d) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const size_t n = std::strlen(e->d_name);
+    if (n < 4 || e->d_name[0] == '.' || qstrnicmp(e->d_name + n - 4, 4, ".vcf", 4) != 0) continue;
+    if (e->d_type != DT_REG) {
+      struct stat st {};
+      if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+      if (::stat((path + '/' + e->d_name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    }
+    names << QFile::decodeName(QByteArray(e->d_name, qsizetype(n)));
+  }
+  ::closedir(d);
+  return names;
 }
 
 TItemPlace PlaceOfItem(const TContactItem& item) {
@@ -79,6 +149,22 @@ QString TContactStore::DirOf(const QString& path) const {
     for (const QString& part : parts)
       if (!UsablePart(part)) return {};
   const QString dir = path.isEmpty() ? root_ : root_ + '/' + path;
+  // A path none of whose parts below the root is a link stays below it.
+  if (!path.isEmpty()) {
+    QString at = root_;
+    bool link = false;
+    for (const QString& part : parts) {
+      at += u'/' + part;
+      struct stat st {};
+      if (::lstat(QFile::encodeName(at).constData(), &st) != 0) return {};
+      if (S_ISLNK(st.st_mode)) {
+        link = true;
+        break;
+      }
+      if (!S_ISDIR(st.st_mode)) return {};
+    }
+    if (!link) return dir;
+  }
   const QFileInfo info(dir);
   if (!info.isDir()) return {};
   const QString canonical = info.canonicalFilePath();
@@ -110,14 +196,14 @@ TFolderInfo TContactStore::FolderInfo(const QString& path) const {
 }
 
 std::vector<TVCard> TContactStore::ReadFile(const QString& file) const {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return ReadVCards(f.readAll());
+  return ReadVCards(ReadWhole(file));
 }
 
-void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& cards) {
+void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew) {
+  const QByteArray bytes = WriteVCards(cards);
+  if (isNew && WriteNew(file, bytes)) return;
   QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(WriteVCards(cards)) < 0 || !f.commit())
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
     throw EContactStoreError(
         QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht geschrieben werden: %2")
             .arg(file, f.errorString())
@@ -140,7 +226,7 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
 
   TContactFolder folder;
   folder.Stamp = stamp;
-  QStringList files = QDir(dir).entryList({"*.vcf", "*.VCF"}, QDir::Files, QDir::Unsorted);
+  QStringList files = CardFiles(dir);
   // By name as the places compare, so that a place finds its item by halving.
   std::sort(files.begin(), files.end());
   for (const QString& name : files) {
@@ -216,7 +302,7 @@ void TContactStore::Save(TContactItem& item) {
     TContactFolder* kept = Unchanged(item.Folder);
     item.File = dir + '/' + uuid + ".vcf";
     item.Index = 0;
-    WriteFile(item.File, {item.Card});
+    WriteFile(item.File, {item.Card}, true);
     const QString entryID = CardEntryID(item.Card, item.File, 0);
     if (kept && !kept->ByEntryID.contains(entryID)) {
       // The new file takes its place by name, as a fresh read would list it.
@@ -242,7 +328,7 @@ void TContactStore::Save(TContactItem& item) {
                                    .toStdString());
     cards[place] = item.Card;
     item.Index = place;
-    WriteFile(item.File, cards);
+    WriteFile(item.File, cards, false);
   }
   folders_.erase(item.Folder);
 }
@@ -281,7 +367,7 @@ void TContactStore::Delete(const TContactItem& item) {
       return;
     }
   } else {
-    WriteFile(item.File, cards);
+    WriteFile(item.File, cards, false);
   }
   folders_.erase(item.Folder);
 }

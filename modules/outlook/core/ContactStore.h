@@ -103,7 +103,8 @@ class TContactStore {
 
  private:
   std::vector<TVCard> ReadFile(const QString& file) const;
-  void WriteFile(const QString& file, const std::vector<TVCard>& cards);
+  // isNew: a file of a name nobody has yet.
+  void WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew);
   // The place of entryID in the cards of the file, or -1.
   static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
   // The kept folder of path when the folder on disk is still as it was read, else nullptr.

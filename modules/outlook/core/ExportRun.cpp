@@ -140,6 +140,9 @@ TRunEnd TExportRun::Run(const std::vector<std::pair<QString, QString>>& lines) {
   Cancelled = false;
   wrongMappingShown_ = false;
   if (lines.empty()) return TRunEnd::NoData;
+  properties_.clear();
+  for (const TXMLRecord& entry : mapping_.Items)
+    properties_.push_back(outlook_.GetPropertyName(entry.Ofld));
   const int count = static_cast<int>(lines.size());
   try {
     for (int i = 0; i < count && !Cancelled; ++i) {
@@ -227,8 +230,10 @@ void TExportRun::Export(const QString& kind, const QString& account) {
   }
 
   const bool merge = decision == edMerge;
-  for (const TXMLRecord& entry : mapping_.Items) {
-    const QString property = outlook_.GetPropertyName(entry.Ofld);
+  const bool resolved = properties_.size() == mapping_.Items.size();
+  for (size_t i = 0; i < mapping_.Items.size(); ++i) {
+    const TXMLRecord& entry = mapping_.Items[i];
+    const QString property = resolved ? properties_[i] : outlook_.GetPropertyName(entry.Ofld);
     if (property.isEmpty()) continue;
     QString value = addresses_.ReadAddressValue(entry.Ftbl, entry.Fflg);
     if (DataModel == '6' && entry.Fflg == QLatin1String("Ort"))

@@ -45,13 +45,24 @@ bool TProtocol::Start(const QString& fileName, TRunDirection direction, const QS
 
 void TProtocol::Log(const QString& text) {
   if (!file_.isOpen()) return;
-  Write(text.isEmpty() ? QString() : ProtocolStamp(Now()) + QChar('\t') + text);
+  if (text.isEmpty()) {
+    Write({});
+    return;
+  }
+  const QDateTime now = Now();
+  const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+  if (second != stampSecond_) {
+    stampSecond_ = second;
+    stamp_ = ProtocolStamp(now);
+  }
+  Write(stamp_ + QChar('\t') + text);
 }
 
 void TProtocol::End() {
   if (!file_.isOpen()) return;
   try {
     Log(QStringLiteral("==== Ende des Protokolls ===="));
+    if (!file_.flush()) Fail();
   } catch (const EProtocolError&) {
     file_.close();
     throw;
@@ -59,12 +70,15 @@ void TProtocol::End() {
   file_.close();
 }
 
+void TProtocol::Fail() {
+  throw EProtocolError(QStringLiteral("Protokolldatei kann nicht geschrieben werden: %1")
+                           .arg(file_.errorString())
+                           .toStdString());
+}
+
 void TProtocol::Write(const QString& line) {
   const QByteArray bytes = line.toUtf8() + "\r\n";
-  if (file_.write(bytes) != bytes.size() || !file_.flush())
-    throw EProtocolError(QStringLiteral("Protokolldatei kann nicht geschrieben werden: %1")
-                             .arg(file_.errorString())
-                             .toStdString());
+  if (file_.write(bytes) != bytes.size()) Fail();
 }
 
 }  // namespace outlook

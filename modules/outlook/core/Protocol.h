@@ -1,6 +1,7 @@
 // The run's protocol file: lines "yymmdd_hhnnss", tab, text (an empty text an empty line), UTF-8
 // with CR LF. A run appends to an existing file after one empty line; its head names the direction
-// (and for an import the contact kinds), its end line closes it.
+// (and for an import the contact kinds), its end line closes it. Lines are written through the
+// file's buffer, which goes to disk when full and at the end.
 #pragma once
 
 #include <QDateTime>
@@ -42,7 +43,11 @@ class TProtocol {
 
  private:
   void Write(const QString& line);
+  [[noreturn]] void Fail();
   QFile file_;
+  // The stamp of the second last written, which most lines share.
+  qint64 stampSecond_ = -1;
+  QString stamp_;
 };
 
 }  // namespace outlook

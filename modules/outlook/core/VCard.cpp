@@ -232,8 +232,9 @@ QByteArray ParamValue(const QString& key, const QString& value) {
 
 void AppendFolded(QByteArray& out, const QByteArray& line) {
   int col = 0;
-  for (int i = 0; i < line.size();) {
-    int len = 1;
+  qsizetype from = 0;  // the start of the part not appended yet
+  for (qsizetype i = 0; i < line.size();) {
+    qsizetype len = 1;
     const auto c = static_cast<unsigned char>(line[i]);
     if (c >= 0xF0)
       len = 4;
@@ -243,13 +244,15 @@ void AppendFolded(QByteArray& out, const QByteArray& line) {
       len = 2;
     if (i + len > line.size()) len = line.size() - i;
     if (col + len > 75) {
+      out.append(line.constData() + from, i - from);
       out += "\r\n ";
+      from = i;
       col = 1;
     }
-    out += line.mid(i, len);
-    col += len;
+    col += int(len);
     i += len;
   }
+  out.append(line.constData() + from, line.size() - from);
   out += "\r\n";
 }
 
@@ -387,15 +390,19 @@ std::vector<TVCard> ReadVCards(const QByteArray& bytes) {
 }
 
 QByteArray WriteVCards(const std::vector<TVCard>& cards) {
-  QByteArray out;
+  QByteArray out, line;
   for (const TVCard& card : cards) {
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
     for (const TVCardProperty& p : card.Properties) {
-      QByteArray line;
+      line.clear();
       if (!p.Group.isEmpty() && UsableName(p.Group.toLatin1())) line += p.Group.toLatin1() + '.';
       line += p.Name.toLatin1();
-      for (const auto& [key, value] : p.Params)
-        line += ';' + key.toLatin1() + '=' + ParamValue(key, value);
+      for (const auto& [key, value] : p.Params) {
+        line += ';';
+        line += key.toLatin1();
+        line += '=';
+        line += ParamValue(key, value);
+      }
       line += ':';
       line += p.Raw.toUtf8();
       AppendFolded(out, line);

@@ -311,4 +311,37 @@ TEST_F(ImportRunTest, AnOverwriteWhoseUpdateIsRefusedLeavesTheOldAddressWhole) {
   EXPECT_EQ(Count("DEB"), 1);
 }
 
+TEST_F(ImportRunTest, AQuestionComesOnceWhatWasImportedBeforeIsCommitted) {
+  Address("DEB", "D", "10002", {{"Bezeichn", "Bau alt"}});
+  constexpr uint16_t kBegin = 19, kEnd = 20;
+  bool open = false;  // a transaction runs
+  controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+    if (operation % 1000 == kBegin) open = true;
+    if (operation == kEnd) open = false;
+    return std::nullopt;
+  });
+  QList<bool> openWhenAsked;
+  TImportServices services;
+  services.AskExisting = [&](const QString&, bool) {
+    openWhenAsked << open;
+    return TExistingAnswer{edIgnore, false};
+  };
+  run_ = std::make_unique<TImportRun>(*outlook_, *dm_, mapping_, services);
+  run_->Numbering.AccountField = "KundenNr.";
+  EXPECT_EQ(Import(), TRunEnd::Done);
+  EXPECT_EQ(openWhenAsked, QList<bool>{false});
+  EXPECT_FALSE(open);
+  EXPECT_EQ(Text("DEB", "D", "10001", "Bezeichn"), "Anna Alt");
+}
+
+TEST_F(ImportRunTest, ACommitTheEngineRefusesEndsTheRunWithItsStatus) {
+  constexpr uint16_t kEnd = 20;
+  controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+    if (operation == kEnd) return int16_t(2);
+    return std::nullopt;
+  });
+  EXPECT_EQ(Import(), TRunEnd::Failed);
+  EXPECT_EQ(boxes_, QStringList{"Die Adressen konnten nicht gespeichert werden (Status 2)."});
+}
+
 }  // namespace
