@@ -33,26 +33,24 @@ TFolderStamp Stamp(const QString& dir) {
           uint64_t(st.st_ino)};
 }
 
-// The whole file, or "" when it is no regular file or cannot be read.
+// The whole file, or "" when it cannot be read (a folder, a pipe that has nothing).
 QByteArray ReadWhole(const QString& file) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+  const int fd =
+      ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return {};
-  struct stat st {};
-  QByteArray bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    // One byte more than the size, so that a file that grew meanwhile is read on.
-    bytes.resize(qsizetype(st.st_size) + 1);
-    qsizetype got = 0;
-    for (;;) {
-      const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += n;
-      if (got == bytes.size()) bytes.resize(bytes.size() * 2);
-    }
-    bytes.truncate(got);
+  QByteArray bytes(16384, Qt::Uninitialized);
+  qsizetype got = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+    // A file's read comes short only at its end.
+    if (got < bytes.size()) break;
+    bytes.resize(bytes.size() * 2);
   }
   ::close(fd);
+  bytes.truncate(got);
   return bytes;
 }
 

@@ -43,19 +43,31 @@ bool TProtocol::Start(const QString& fileName, TRunDirection direction, const QS
   return true;
 }
 
-void TProtocol::Log(const QString& text) {
-  if (!file_.isOpen()) return;
-  if (text.isEmpty()) {
-    Write({});
-    return;
+const QString& TProtocol::Stamp() {
+  // The system clock's local time is looked up once a second only.
+  const auto* clock = Now.target<QDateTime (*)()>();
+  if (clock && *clock == &SystemNow) {
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (!systemStamp_ || second != stampSecond_) {
+      stamp_ = ProtocolStamp(QDateTime::fromSecsSinceEpoch(second));
+      stampSecond_ = second;
+      systemStamp_ = true;
+    }
+    return stamp_;
   }
   const QDateTime now = Now();
   const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
-  if (second != stampSecond_) {
-    stampSecond_ = second;
+  if (systemStamp_ || second != stampSecond_) {
     stamp_ = ProtocolStamp(now);
+    stampSecond_ = second;
+    systemStamp_ = false;
   }
-  Write(stamp_ + QChar('\t') + text);
+  return stamp_;
+}
+
+void TProtocol::Log(const QString& text) {
+  if (!file_.isOpen()) return;
+  Write(text.isEmpty() ? QString() : Stamp() + QChar('\t') + text);
 }
 
 void TProtocol::End() {

@@ -28,7 +28,8 @@ enum class TRunDirection { Export, Import };
 class TProtocol {
  public:
   // The clock the stamps are taken from (tests set their own).
-  std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+  std::function<QDateTime()> Now = &SystemNow;
+  static QDateTime SystemNow() { return QDateTime::currentDateTime(); }
 
   // Opens the file (appending after an empty line when it exists) and writes the head; false
   // with the reason in *error when it cannot be opened (the run does not start). An empty name
@@ -46,7 +47,9 @@ class TProtocol {
   [[noreturn]] void Fail();
   QFile file_;
   // The stamp of the second last written, which most lines share.
+  const QString& Stamp();
   qint64 stampSecond_ = -1;
+  bool systemStamp_ = false;  // stampSecond_ counts seconds of the system clock
   QString stamp_;
 };
 
