@@ -100,13 +100,6 @@ TItemPlace PlaceOfItem(const TContactItem& item) {
   return {item.File, item.Index};
 }
 
-std::vector<TContactItem>::iterator LowerBound(std::vector<TContactItem>& items,
-                                               const TItemPlace& place) {
-  return std::lower_bound(
-      items.begin(), items.end(), place,
-      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
-}
-
 void AddToIndex(QHash<QString, QList<TItemPlace>>& index, const QString& key,
                 const TItemPlace& place) {
   if (key.isEmpty()) return;
@@ -124,11 +117,35 @@ void RemoveFromIndex(QHash<QString, QList<TItemPlace>>& index, const QString& ke
 
 }  // namespace
 
+TContactItems::TContactItems(const TContactItems& other) {
+  *this = other;
+}
+
+TContactItems& TContactItems::operator=(const TContactItems& other) {
+  if (this == &other) return *this;
+  Holder copy;
+  copy.reserve(other.items_.size());
+  for (const auto& item : other.items_) copy.push_back(std::make_unique<TContactItem>(*item));
+  items_ = std::move(copy);
+  return *this;
+}
+
+size_t TContactItems::LowerBound(const TItemPlace& place) const {
+  const auto it = std::lower_bound(items_.begin(), items_.end(), place,
+                                   [](const std::unique_ptr<TContactItem>& a, const TItemPlace& p) {
+                                     return PlaceOfItem(*a) < p;
+                                   });
+  return size_t(it - items_.begin());
+}
+
+void TContactItems::Insert(size_t at, TContactItem item) {
+  items_.insert(items_.begin() + std::ptrdiff_t(at),
+                std::make_unique<TContactItem>(std::move(item)));
+}
+
 const TContactItem* TContactFolder::At(const TItemPlace& place) const {
-  const auto it = std::lower_bound(
-      Items.begin(), Items.end(), place,
-      [](const TContactItem& a, const TItemPlace& p) { return PlaceOfItem(a) < p; });
-  return it != Items.end() && PlaceOfItem(*it) == place ? &*it : nullptr;
+  const size_t i = Items.LowerBound(place);
+  return i < Items.size() && PlaceOfItem(Items[i]) == place ? &Items[i] : nullptr;
 }
 
 QString CardEntryID(const TVCard& card, const QString& file, int index) {
@@ -307,7 +324,7 @@ void TContactStore::Save(TContactItem& item) {
       const TItemPlace at = PlaceOfItem(item);
       TContactItem added = item;
       added.EntryID = entryID;
-      kept->Items.insert(LowerBound(kept->Items, at), std::move(added));
+      kept->Items.Insert(kept->Items.LowerBound(at), std::move(added));
       kept->ByEntryID.insert(entryID, at);
       AddToIndex(kept->ByCustomerID, item.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
       AddToIndex(kept->ByFullName, item.Card.Value(u"FN"), at);
@@ -352,15 +369,15 @@ void TContactStore::Delete(const TContactItem& item) {
               .arg(item.File)
               .toStdString());
     // The file held this card alone: its item leaves the kept folder.
-    const auto gone =
-        kept ? LowerBound(kept->Items, {item.File, 0}) : std::vector<TContactItem>::iterator{};
-    if (kept && gone != kept->Items.end() && gone->File == item.File &&
-        (gone + 1 == kept->Items.end() || gone[1].File != item.File)) {
-      const TItemPlace at = PlaceOfItem(*gone);
-      kept->ByEntryID.remove(gone->EntryID);
-      RemoveFromIndex(kept->ByCustomerID, gone->Card.Value(u"X-WERKORA-CUSTOMERID"), at);
-      RemoveFromIndex(kept->ByFullName, gone->Card.Value(u"FN"), at);
-      kept->Items.erase(gone);
+    const size_t gone = kept ? kept->Items.LowerBound({item.File, 0}) : 0;
+    if (kept && gone < kept->Items.size() && kept->Items[gone].File == item.File &&
+        (gone + 1 == kept->Items.size() || kept->Items[gone + 1].File != item.File)) {
+      const TContactItem& goneItem = kept->Items[gone];
+      const TItemPlace at = PlaceOfItem(goneItem);
+      kept->ByEntryID.remove(goneItem.EntryID);
+      RemoveFromIndex(kept->ByCustomerID, goneItem.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+      RemoveFromIndex(kept->ByFullName, goneItem.Card.Value(u"FN"), at);
+      kept->Items.Erase(gone);
       kept->Stamp = Stamp(dir);
       return;
     }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -57,8 +58,60 @@ struct TItemPlace {
   }
 };
 
+// A folder's items in the order of their places. Each is held on its own, so that a card added
+// or removed among thousands moves pointers only.
+class TContactItems {
+ public:
+  using Holder = std::vector<std::unique_ptr<TContactItem>>;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TContactItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TContactItem*;
+    using reference = const TContactItem&;
+    const_iterator() = default;
+    explicit const_iterator(Holder::const_iterator at) : at_(at) {}
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return at_->get(); }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(at_++); }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    Holder::const_iterator at_;
+  };
+
+  TContactItems() = default;
+  TContactItems(const TContactItems& other);
+  TContactItems& operator=(const TContactItems& other);
+  TContactItems(TContactItems&&) = default;
+  TContactItems& operator=(TContactItems&&) = default;
+
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const TContactItem& operator[](size_t i) const { return *items_[i]; }
+  const TContactItem& at(size_t i) const { return *items_.at(i); }
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
+
+  // The index of the first item whose place is not before place.
+  size_t LowerBound(const TItemPlace& place) const;
+  void push_back(TContactItem item) {
+    items_.push_back(std::make_unique<TContactItem>(std::move(item)));
+  }
+  void Insert(size_t at, TContactItem item);
+  void Erase(size_t at) { items_.erase(items_.begin() + std::ptrdiff_t(at)); }
+
+ private:
+  Holder items_;
+};
+
 struct TContactFolder {
-  std::vector<TContactItem> Items;  // files by name, cards in file order
+  TContactItems Items;  // files by name, cards in file order
   QHash<QString, TItemPlace> ByEntryID;
   QHash<QString, QList<TItemPlace>> ByCustomerID;
   QHash<QString, QList<TItemPlace>> ByFullName;
