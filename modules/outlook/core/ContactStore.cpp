@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSettings>
 #include <QUuid>
@@ -96,6 +97,23 @@ QStringList CardFiles(const QString& dir) {
   return names;
 }
 
+// A random (version 4) UUID from the seeded generator: the system's source is slow on some
+// machines and two are drawn for each contact written.
+QString NewUuid() {
+  QRandomGenerator* random = QRandomGenerator::global();
+  const quint64 high = random->generate64(), low = random->generate64();
+  const QUuid uuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                   uchar(((low >> 56) & 0x3F) | 0x80), uchar(low >> 48), uchar(low >> 40),
+                   uchar(low >> 32), uchar(low >> 24), uchar(low >> 16), uchar(low >> 8),
+                   uchar(low));
+  return uuid.toString(QUuid::WithoutBraces);
+}
+
+bool PlaceBefore(const TContactItem& item, const TItemPlace& place) {
+  const int files = QString::compare(item.File, place.File);
+  return files != 0 ? files < 0 : item.Index < place.Index;
+}
+
 TItemPlace PlaceOfItem(const TContactItem& item) {
   return {item.File, item.Index};
 }
@@ -133,7 +151,7 @@ TContactItems& TContactItems::operator=(const TContactItems& other) {
 size_t TContactItems::LowerBound(const TItemPlace& place) const {
   const auto it = std::lower_bound(items_.begin(), items_.end(), place,
                                    [](const std::unique_ptr<TContactItem>& a, const TItemPlace& p) {
-                                     return PlaceOfItem(*a) < p;
+                                     return PlaceBefore(*a, p);
                                    });
   return size_t(it - items_.begin());
 }
@@ -145,7 +163,9 @@ void TContactItems::Insert(size_t at, TContactItem item) {
 
 const TContactItem* TContactFolder::At(const TItemPlace& place) const {
   const size_t i = Items.LowerBound(place);
-  return i < Items.size() && PlaceOfItem(Items[i]) == place ? &Items[i] : nullptr;
+  return i < Items.size() && Items[i].File == place.File && Items[i].Index == place.Index
+             ? &Items[i]
+             : nullptr;
 }
 
 QString CardEntryID(const TVCard& card, const QString& file, int index) {
@@ -159,6 +179,10 @@ TContactStore::TContactStore(const QString& root) {
 }
 
 QString TContactStore::DirOf(const QString& path) const {
+  return DirOf(path, nullptr);
+}
+
+QString TContactStore::DirOf(const QString& path, TFolderStamp* stamp) const {
   const QStringList parts = path.split('/', Qt::KeepEmptyParts);
   if (!path.isEmpty())
     for (const QString& part : parts)
@@ -177,6 +201,9 @@ QString TContactStore::DirOf(const QString& path) const {
         break;
       }
       if (!S_ISDIR(st.st_mode)) return {};
+      if (stamp && at.size() == dir.size())
+        *stamp = {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec),
+                  uint64_t(st.st_dev), uint64_t(st.st_ino)};
     }
     if (!link) return dir;
   }
@@ -185,6 +212,7 @@ QString TContactStore::DirOf(const QString& path) const {
   const QString canonical = info.canonicalFilePath();
   const QString canonicalRoot = QFileInfo(root_).canonicalFilePath();
   if (canonical != canonicalRoot && !canonical.startsWith(canonicalRoot + '/')) return {};
+  if (stamp) *stamp = Stamp(dir);
   return dir;
 }
 
@@ -282,16 +310,15 @@ TContactItemPtr TContactStore::NewItem(const QString& path) const {
   if (DirOf(path).isEmpty()) return nullptr;
   auto item = std::make_shared<TContactItem>();
   item->Folder = path;
-  item->EntryID = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  item->EntryID = NewUuid();
   item->Card.Version = QStringLiteral("4.0");
   item->Card.SetValue("UID", item->EntryID);
   return item;
 }
 
-TContactFolder* TContactStore::Unchanged(const QString& path) {
+TContactFolder* TContactStore::Unchanged(const QString& path, const TFolderStamp& now) {
   const auto known = folders_.find(path);
   if (known == folders_.end() || known->second.SharedEntryIDs) return nullptr;
-  const TFolderStamp now = Stamp(root_ + '/' + path);
   return now.Valid && now == known->second.Stamp ? &known->second : nullptr;
 }
 
@@ -303,7 +330,8 @@ int TContactStore::PlaceOf(const std::vector<TVCard>& cards, const QString& file
 }
 
 void TContactStore::Save(TContactItem& item) {
-  const QString dir = DirOf(item.Folder);
+  TFolderStamp stamp;
+  const QString dir = DirOf(item.Folder, &stamp);
   if (dir.isEmpty())
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
@@ -313,8 +341,8 @@ void TContactStore::Save(TContactItem& item) {
     item.Card.Properties.front().Name = "FN";
   }
   if (item.File.isEmpty()) {
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    TContactFolder* kept = Unchanged(item.Folder);
+    const QString uuid = NewUuid();
+    TContactFolder* kept = Unchanged(item.Folder, stamp);
     item.File = dir + '/' + uuid + ".vcf";
     item.Index = 0;
     WriteFile(item.File, {item.Card}, true);
@@ -350,7 +378,8 @@ void TContactStore::Save(TContactItem& item) {
 
 void TContactStore::Delete(const TContactItem& item) {
   if (item.File.isEmpty()) return;
-  const QString dir = DirOf(item.Folder);
+  TFolderStamp stamp;
+  const QString dir = DirOf(item.Folder, &stamp);
   if (dir.isEmpty() || QFileInfo(item.File).absolutePath() != dir)
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
@@ -362,8 +391,8 @@ void TContactStore::Delete(const TContactItem& item) {
   if (place < 0) return;
   cards.erase(cards.begin() + place);
   if (cards.empty()) {
-    TContactFolder* kept = Unchanged(item.Folder);
-    if (!QFile::remove(item.File))
+    TContactFolder* kept = Unchanged(item.Folder, stamp);
+    if (::unlink(QFile::encodeName(item.File).constData()) != 0)
       throw EContactStoreError(
           QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
               .arg(item.File)

@@ -160,8 +160,11 @@ class TContactStore {
   void WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew);
   // The place of entryID in the cards of the file, or -1.
   static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
-  // The kept folder of path when the folder on disk is still as it was read, else nullptr.
-  TContactFolder* Unchanged(const QString& path);
+  // The kept folder of path when the folder on disk (now: its stamp) is still as it was read,
+  // else nullptr.
+  TContactFolder* Unchanged(const QString& path, const TFolderStamp& now);
+  // DirOf, and the folder's stamp as it is now.
+  QString DirOf(const QString& path, TFolderStamp* stamp) const;
 
   QString root_;
   std::map<QString, TContactFolder> folders_;
