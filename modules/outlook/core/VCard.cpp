@@ -109,7 +109,7 @@ QString DecodeText(const QByteArray& bytes, const QString& charset) {
   return QString::fromLatin1(bytes);
 }
 
-bool UsableName(const QByteArray& name) {
+bool UsableName(QByteArrayView name) {
   if (name.isEmpty()) return false;
   for (char c : name)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
@@ -138,14 +138,17 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
   // Most lines carry no parameters.
   const QList<QByteArray> head =
       headText.contains(';') ? SplitOutsideQuotes(headText, ';') : QList<QByteArray>{headText};
-  QByteArray name = head[0].trimmed();
-  const int dot = name.lastIndexOf('.');
+  QByteArrayView name = QByteArrayView(head[0]).trimmed();
+  const qsizetype dot = name.lastIndexOf('.');
   if (dot >= 0) {
-    p.Group = QString::fromLatin1(name.left(dot));
-    name = name.mid(dot + 1);
+    p.Group = QString::fromLatin1(name.first(dot));
+    name = name.sliced(dot + 1);
   }
   if (!UsableName(name)) return false;
-  p.Name = QString::fromLatin1(name.toUpper());
+  p.Name = QString::fromLatin1(name);
+  // Names are ASCII letters, digits and "-" (checked above).
+  for (QChar& c : p.Name)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
   QString encoding, charset;
   for (int i = 1; i < head.size(); ++i) {
     const QByteArray& param = head[i];
@@ -167,7 +170,7 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
     value.remove(QChar('"'));
     p.Params.emplace_back(key, value);
   }
-  QByteArray raw = line.mid(colon + 1);
+  QByteArray raw = QByteArray::fromRawData(line.constData() + colon + 1, line.size() - colon - 1);
   if (!encoding.isEmpty()) raw = DecodeQuotedPrintable(raw);
   QString text = DecodeText(raw, charset);
   // A decoded line break belongs in the value as its escape.
@@ -365,15 +368,18 @@ void TVCard::Remove(const QString& name) {
 std::vector<TVCard> ReadVCards(const QByteArray& bytes) {
   std::vector<TVCard> cards;
   bool inCard = false;
+  const auto is = [](QByteArrayView line, QByteArrayView what) {
+    line = line.trimmed();
+    return line.size() == what.size() && qstrnicmp(line.data(), what.data(), what.size()) == 0;
+  };
   for (const QByteArray& line : LogicalLines(bytes)) {
-    const QByteArray upper = line.trimmed().toUpper();
-    if (upper == "BEGIN:VCARD") {
+    if (is(line, "BEGIN:VCARD")) {
       cards.push_back({});
       inCard = true;
       continue;
     }
     if (!inCard) continue;
-    if (upper == "END:VCARD") {
+    if (is(line, "END:VCARD")) {
       inCard = false;
       continue;
     }
