@@ -190,18 +190,21 @@ QString TContactStore::DirOf(const QString& path, TFolderStamp* stamp) const {
   const QString dir = path.isEmpty() ? root_ : root_ + '/' + path;
   // A path none of whose parts below the root is a link stays below it.
   if (!path.isEmpty()) {
-    QString at = root_;
+    QByteArray at = QFile::encodeName(dir);
+    const qsizetype below = QFile::encodeName(root_).size();
     bool link = false;
-    for (const QString& part : parts) {
-      at += u'/' + part;
+    for (qsizetype end = below + 1; end <= at.size() && !link; ++end) {
+      if (end < at.size() && at[end] != '/') continue;
+      // The path up to this part, ended there for the call.
+      const bool last = end == at.size();
+      if (!last) at[end] = '\0';
       struct stat st {};
-      if (::lstat(QFile::encodeName(at).constData(), &st) != 0) return {};
-      if (S_ISLNK(st.st_mode)) {
-        link = true;
-        break;
-      }
-      if (!S_ISDIR(st.st_mode)) return {};
-      if (stamp && at.size() == dir.size())
+      const int failed = ::lstat(at.constData(), &st);
+      if (!last) at[end] = '/';
+      if (failed != 0) return {};
+      link = S_ISLNK(st.st_mode);
+      if (!link && !S_ISDIR(st.st_mode)) return {};
+      if (!link && stamp && last)
         *stamp = {true, int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec),
                   uint64_t(st.st_dev), uint64_t(st.st_ino)};
     }

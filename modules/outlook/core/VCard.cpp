@@ -1,6 +1,8 @@
 #include "outlook/core/VCard.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace outlook {
 
@@ -224,6 +226,12 @@ QList<QStringView> RawComponents(const QString& raw) {
 }
 
 QByteArray ParamValue(const QString& key, const QString& value) {
+  bool plain = !value.isEmpty() && !value.front().isSpace() && !value.back().isSpace();
+  for (qsizetype k = 0; plain && k < value.size(); ++k) {
+    const QChar c = value[k];
+    plain = c != u'"' && c != u'\r' && c != u'\n' && c != u':' && c != u';' && c != u',';
+  }
+  if (plain) return value.toUtf8();
   QString v = value;
   v.remove(QChar('"'));
   v.remove(QChar('\r'));
@@ -303,11 +311,23 @@ QString TVCardProperty::Component(int i) const {
 }
 
 void TVCardProperty::SetComponent(int i, const QString& text, int count) {
-  QStringList parts;
-  for (QStringView part : RawComponents(Raw)) parts << part.toString();
-  while (parts.size() < count || parts.size() <= i) parts << QString();
-  parts[i] = EscapeValue(text, true);
-  Raw = parts.join(';');
+  // The places of the unescaped ";" between the components; the value goes in between two.
+  QVarLengthArray<qsizetype, 16> between;
+  for (qsizetype k = 0; k < Raw.size(); ++k) {
+    if (Raw[k] == u'\\') {
+      ++k;
+      continue;
+    }
+    if (Raw[k] == u';') between.push_back(k);
+  }
+  const int wanted = std::max(count, i + 1);
+  for (int parts = int(between.size()) + 1; parts < wanted; ++parts) {
+    between.push_back(Raw.size());
+    Raw += u';';
+  }
+  const qsizetype start = i == 0 ? 0 : between[i - 1] + 1;
+  const qsizetype end = i < between.size() ? between[i] : Raw.size();
+  Raw.replace(start, end - start, EscapeValue(text, true));
 }
 
 QString EscapeValue(const QString& text, bool) {
