@@ -331,6 +331,13 @@ void TVCardProperty::SetComponent(int i, const QString& text, int count) {
 }
 
 QString EscapeValue(const QString& text, bool) {
+  // Most values have nothing to escape and are kept as they are.
+  bool plain = true;
+  for (qsizetype k = 0; plain && k < text.size(); ++k) {
+    const QChar c = text[k];
+    plain = c != u'\\' && c != u'\n' && c != u'\r' && c != u',' && c != u';';
+  }
+  if (plain) return text;
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QChar('\r'), QChar('\n'));
