@@ -272,12 +272,16 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
 
   TContactFolder folder;
   folder.Stamp = stamp;
-  QStringList files = CardFiles(dir);
-  // By name as the places compare, so that a place finds its item by halving.
-  std::sort(files.begin(), files.end());
-  for (const QString& name : files) {
-    const QString file = dir + '/' + name;
-    std::vector<TVCard> cards = ReadFile(file);
+  // The files as counted, while the folder is as it was then; else read now.
+  TFolderFiles read;
+  const auto counted = counted_.find(path);
+  if (counted != counted_.end() && counted->second.Stamp == stamp)
+    read = std::move(counted->second);
+  if (counted != counted_.end()) counted_.erase(counted);
+  if (!read.Stamp.Valid) read = ReadFiles(dir, stamp);
+  for (auto& [file, bytes] : read.Files) {
+    std::vector<TVCard> cards = ReadVCards(bytes);
+    bytes.clear();
     for (int i = 0; i < int(cards.size()); ++i) {
       TContactItem item;
       item.Folder = path;
@@ -299,6 +303,39 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
     }
   }
   return folders_[path] = std::move(folder);
+}
+
+TContactStore::TFolderFiles TContactStore::ReadFiles(const QString& dir,
+                                                     const TFolderStamp& stamp) {
+  TFolderFiles read;
+  read.Stamp = stamp;
+  read.Stamp.Valid = true;
+  QStringList files = CardFiles(dir);
+  // By name as the places compare, so that a place finds its item by halving.
+  std::sort(files.begin(), files.end());
+  for (const QString& name : files) {
+    const QString file = dir + '/' + name;
+    read.Files.emplace_back(file, ReadWhole(file));
+  }
+  return read;
+}
+
+int TContactStore::CardCount(const QString& path) {
+  const auto known = folders_.find(path);
+  if (known != folders_.end()) {
+    const TFolderStamp now = Stamp(root_ + '/' + path);
+    if (now.Valid && now == known->second.Stamp) return int(known->second.Items.size());
+  }
+  const QString dir = DirOf(path);
+  if (dir.isEmpty())
+    throw EContactStoreError(
+        QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(path).toStdString());
+  TFolderFiles read = ReadFiles(dir, Stamp(dir));
+  int count = 0;
+  for (const auto& [file, bytes] : read.Files) count += CountVCards(bytes);
+  // Kept for Folder, which reads the cards only of a folder that is used.
+  counted_[path] = std::move(read);
+  return count;
 }
 
 TContactItemPtr TContactStore::Item(const QString& path, const QString& entryID) {
@@ -377,6 +414,7 @@ void TContactStore::Save(TContactItem& item) {
     WriteFile(item.File, cards, false);
   }
   folders_.erase(item.Folder);
+  counted_.erase(item.Folder);
 }
 
 void TContactStore::Delete(const TContactItem& item) {
@@ -417,6 +455,7 @@ void TContactStore::Delete(const TContactItem& item) {
     WriteFile(item.File, cards, false);
   }
   folders_.erase(item.Folder);
+  counted_.erase(item.Folder);
 }
 
 }  // namespace outlook

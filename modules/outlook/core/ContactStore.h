@@ -144,6 +144,10 @@ class TContactStore {
   // over. Raises EContactStoreError for a path that names no folder.
   const TContactFolder& Folder(const QString& path);
 
+  // The number of the folder's cards: the kept folder's when it is still as read, else counted
+  // in its files without reading the cards, whose bytes Folder takes while the folder stays as
+  // it is. Raises as Folder does.
+  int CardCount(const QString& path);
   // A copy of the folder's item of that EntryID, or nullptr.
   TContactItemPtr Item(const QString& path, const QString& entryID);
   // A new item of the folder with a fresh UID, not yet saved.
@@ -166,8 +170,17 @@ class TContactStore {
   // DirOf, and the folder's stamp as it is now.
   QString DirOf(const QString& path, TFolderStamp* stamp) const;
 
+  // A folder's card files by name with their bytes, as read at the folder's stamp.
+  struct TFolderFiles {
+    TFolderStamp Stamp;
+    std::vector<std::pair<QString, QByteArray>> Files;
+  };
+  static TFolderFiles ReadFiles(const QString& dir, const TFolderStamp& stamp);
+
   QString root_;
   std::map<QString, TContactFolder> folders_;
+  // Folders counted and not read yet.
+  std::map<QString, TFolderFiles> counted_;
 };
 
 QString CardEntryID(const TVCard& card, const QString& file, int index);

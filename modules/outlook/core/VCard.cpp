@@ -267,6 +267,12 @@ void AppendFolded(QByteArray& out, const QByteArray& line) {
   out += "\r\n";
 }
 
+// Whether the logical line is the text, blanks around it and case aside.
+bool IsLine(QByteArrayView line, QByteArrayView text) {
+  line = line.trimmed();
+  return line.size() == text.size() && qstrnicmp(line.data(), text.data(), text.size()) == 0;
+}
+
 }  // namespace
 
 QString TVCardProperty::Param(const QString& name) const {
@@ -392,21 +398,24 @@ void TVCard::Remove(const QString& name) {
   Properties.removeIf([&](const TVCardProperty& p) { return p.Name == name; });
 }
 
+int CountVCards(const QByteArray& bytes) {
+  int count = 0;
+  for (const QByteArray& line : LogicalLines(bytes))
+    if (IsLine(line, "BEGIN:VCARD")) ++count;
+  return count;
+}
+
 std::vector<TVCard> ReadVCards(const QByteArray& bytes) {
   std::vector<TVCard> cards;
   bool inCard = false;
-  const auto is = [](QByteArrayView line, QByteArrayView what) {
-    line = line.trimmed();
-    return line.size() == what.size() && qstrnicmp(line.data(), what.data(), what.size()) == 0;
-  };
   for (const QByteArray& line : LogicalLines(bytes)) {
-    if (is(line, "BEGIN:VCARD")) {
+    if (IsLine(line, "BEGIN:VCARD")) {
       cards.push_back({});
       inCard = true;
       continue;
     }
     if (!inCard) continue;
-    if (is(line, "END:VCARD")) {
+    if (IsLine(line, "END:VCARD")) {
       inCard = false;
       continue;
     }

@@ -159,7 +159,7 @@ bool TOutlookClass::ReadFolder(const QString& entryID, const QString& storeID,
     entry.EntryID = entryID;
     entry.StoreID = storeID;
     entry.DefaultItemType = uint8_t(info.ItemType);
-    entry.ItemCount = info.ItemType == 2 ? int(store_->Folder(entryID).Items.size()) : 0;
+    entry.ItemCount = info.ItemType == 2 ? store_->CardCount(entryID) : 0;
     return true;
   } catch (const std::exception&) {
     return false;

@@ -329,6 +329,14 @@ TEST_F(ContactStoreTest, AFolderHoldsTheCardFilesItsListingShows) {
   EXPECT_EQ(listed.size(), 4);  // drei, gross, l, ohne
 }
 
+TEST_F(ContactStoreTest, AFolderCountedWhenConnectingIsReadAsItIsWhenUsed) {
+  Open();
+  EXPECT_EQ(outlook_.FindFolder("Kontakte\\Kunden")->ItemCount, 5);
+  Write("Kontakte/Kunden/neu.vcf", Card("uid-n", "Nina Neu", "10010"));
+  EXPECT_EQ(outlook_.Store()->Folder("Kontakte/Kunden").Items.size(), 6u);
+  ASSERT_NE(outlook_.GetContactItem("Kontakte\\Kunden", {}, {}, "10010"), nullptr);
+}
+
 TEST_F(ContactStoreTest, PropertyNamesFollowTheFieldList) {
   EXPECT_EQ(outlook_.GetPropertyName(QString::fromUtf8("Ortgeschäftlich")), "BusinessAddressCity");
   outlook_.FieldList.replaceInStrings("BusinessAddressCity=", "HomeAddressCity=");

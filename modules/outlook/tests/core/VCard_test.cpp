@@ -64,6 +64,7 @@ TEST(VCardReader, ReadsTheVersionsAddressBooksWrite) {
     SCOPED_TRACE(c.what);
     const std::vector<TVCard> cards = ReadVCards(c.bytes);
     ASSERT_EQ(int(cards.size()), c.cards);
+    EXPECT_EQ(CountVCards(c.bytes), c.cards);
     EXPECT_EQ(ReadContactField(cards[0], c.property, {}), c.expected);
   }
 }
