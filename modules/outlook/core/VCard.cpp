@@ -304,7 +304,8 @@ bool TVCardProperty::HasType(const QString& type) const {
 }
 
 QString TVCardProperty::Text() const {
-  return Unescape(Raw);
+  // Without a backslash there is nothing to unescape: the value is shared, not copied.
+  return Raw.contains(u'\\') ? Unescape(Raw) : Raw;
 }
 
 void TVCardProperty::SetText(const QString& text) {
