@@ -165,6 +165,8 @@ TRunEnd TImportRun::Run(const QStringList& workList) {
   ResolveMapping();
   current_ = Numbering.StartNumber - Numbering.StepNumber;
   const int count = static_cast<int>(lines.size());
+  QElapsedTimer events;
+  events.start();
   try {
     BeginBatch();
     for (int i = 0; i < count && !Cancelled; ++i) {
@@ -185,7 +187,13 @@ TRunEnd TImportRun::Run(const QStringList& workList) {
       else
         Log(QStringLiteral("- Kontakt wird nicht importiert"));
       StepBatch();
-      if (services_.ProcessMessages) services_.ProcessMessages();
+      if (services_.ProcessMessages && events.elapsed() >= MsBetweenEvents) {
+        // Events may ask the user (whether to cancel): no transaction stays open meanwhile.
+        CommitBatch();
+        services_.ProcessMessages();
+        events.restart();
+        BeginBatch();
+      }
     }
     CommitBatch();
   } catch (const std::exception& e) {

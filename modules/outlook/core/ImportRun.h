@@ -7,8 +7,9 @@
 // the old record in one update, so a failed write leaves it whole; of the extended addresses only
 // the account's "e" record is written (in place) and none is deleted. Mapped date and time fields
 // take the contact's date. The writes run in engine transactions of up to a thousand contacts or
-// a second, each committed before a question to the user and at the end, so that a run does not
-// pay a commit per record; a commit the engine refuses ends the run with its status.
+// a second, each committed before a question to the user, before pending events run (every
+// 50 ms between two contacts) and at the end, so that a run does not pay a commit per record; a
+// commit the engine refuses ends the run with its status.
 #pragma once
 
 #include <QDate>
@@ -81,6 +82,8 @@ class TImportRun {
   // remembered answer of the dialog is stored here.
   int ExistingEntry = 0;
   bool Cancelled = false;
+  // Pending events run between two contacts once this many ms have passed since they last ran.
+  int MsBetweenEvents = 50;
   // Today for "Anlage" (tests set their own).
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
