@@ -34,11 +34,23 @@ TFolderStamp Stamp(const QString& dir) {
           uint64_t(st.st_ino)};
 }
 
-// The whole file, or "" when it cannot be read (a folder, a pipe that has nothing).
-QByteArray ReadWhole(const QString& file) {
+TFileStamp FileStampOf(const struct stat& st) {
+  return {true,
+          uint64_t(st.st_dev),
+          uint64_t(st.st_ino),
+          int64_t(st.st_size),
+          int64_t(st.st_ctim.tv_sec),
+          int64_t(st.st_ctim.tv_nsec)};
+}
+
+// The whole file, or "" when it cannot be read (a folder, a pipe that has nothing); *stamp the
+// file as it was read.
+QByteArray ReadWhole(const QString& file, TFileStamp* stamp = nullptr) {
   const int fd =
       ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return {};
+  struct stat st {};
+  if (stamp && ::fstat(fd, &st) == 0) *stamp = FileStampOf(st);
   QByteArray bytes(16384, Qt::Uninitialized);
   qsizetype got = 0;
   for (;;) {
@@ -57,7 +69,7 @@ QByteArray ReadWhole(const QString& file) {
 
 // Writes a file that does not exist yet under no name and gives it its name only once it is
 // whole and synced; false when this way is not open here (the caller writes it another way).
-bool WriteNew(const QString& file, const QByteArray& bytes) {
+bool WriteNew(const QString& file, const QByteArray& bytes, TFileStamp* stamp) {
   const QByteArray path = QFile::encodeName(file);
   const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
   const int fd = ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -72,6 +84,9 @@ bool WriteNew(const QString& file, const QByteArray& bytes) {
   ok = ok && ::fdatasync(fd) == 0 &&
        ::linkat(AT_FDCWD, ("/proc/self/fd/" + QByteArray::number(fd)).constData(), AT_FDCWD,
                 path.constData(), AT_SYMLINK_FOLLOW) == 0;
+  // Linked: the file as it is now, its change time taken after the link set it.
+  struct stat st {};
+  if (ok && stamp && ::fstat(fd, &st) == 0) *stamp = FileStampOf(st);
   ::close(fd);
   return ok;
 }
@@ -245,9 +260,11 @@ std::vector<TVCard> TContactStore::ReadFile(const QString& file) const {
   return ReadVCards(ReadWhole(file));
 }
 
-void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew) {
+void TContactStore::WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew,
+                              TFileStamp* stamp) {
   const QByteArray bytes = WriteVCards(cards);
-  if (isNew && WriteNew(file, bytes)) return;
+  if (stamp) *stamp = {};
+  if (isNew && WriteNew(file, bytes, stamp)) return;
   QSaveFile f(file);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
     throw EContactStoreError(
@@ -279,14 +296,16 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
     read = std::move(counted->second);
   if (counted != counted_.end()) counted_.erase(counted);
   if (!read.Stamp.Valid) read = ReadFiles(dir, stamp);
-  for (auto& [file, bytes] : read.Files) {
-    std::vector<TVCard> cards = ReadVCards(bytes);
-    bytes.clear();
+  for (TReadFile& read : read.Files) {
+    const QString& file = read.Name;
+    std::vector<TVCard> cards = ReadVCards(read.Bytes);
+    read.Bytes.clear();
     for (int i = 0; i < int(cards.size()); ++i) {
       TContactItem item;
       item.Folder = path;
       item.File = file;
       item.Index = i;
+      item.FileStamp = read.Stamp;
       item.EntryID = CardEntryID(cards[i], file, i);
       item.Card = std::move(cards[i]);
       const TItemPlace at = PlaceOfItem(item);
@@ -315,7 +334,9 @@ TContactStore::TFolderFiles TContactStore::ReadFiles(const QString& dir,
   std::sort(files.begin(), files.end());
   for (const QString& name : files) {
     const QString file = dir + '/' + name;
-    read.Files.emplace_back(file, ReadWhole(file));
+    TReadFile& one = read.Files.emplace_back();
+    one.Name = file;
+    one.Bytes = ReadWhole(file, &one.Stamp);
   }
   return read;
 }
@@ -332,7 +353,7 @@ int TContactStore::CardCount(const QString& path) {
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(path).toStdString());
   TFolderFiles read = ReadFiles(dir, Stamp(dir));
   int count = 0;
-  for (const auto& [file, bytes] : read.Files) count += CountVCards(bytes);
+  for (const TReadFile& file : read.Files) count += CountVCards(file.Bytes);
   // Kept for Folder, which reads the cards only of a folder that is used.
   counted_[path] = std::move(read);
   return count;
@@ -385,7 +406,7 @@ void TContactStore::Save(TContactItem& item) {
     TContactFolder* kept = Unchanged(item.Folder, stamp);
     item.File = dir + '/' + uuid + ".vcf";
     item.Index = 0;
-    WriteFile(item.File, {item.Card}, true);
+    WriteFile(item.File, {item.Card}, true, &item.FileStamp);
     const QString entryID = CardEntryID(item.Card, item.File, 0);
     if (kept && !kept->ByEntryID.contains(entryID)) {
       // The new file takes its place by name, as a fresh read would list it.
@@ -411,6 +432,7 @@ void TContactStore::Save(TContactItem& item) {
                                    .toStdString());
     cards[place] = item.Card;
     item.Index = place;
+    item.FileStamp = {};
     WriteFile(item.File, cards, false);
   }
   folders_.erase(item.Folder);
@@ -424,35 +446,48 @@ void TContactStore::Delete(const TContactItem& item) {
   if (dir.isEmpty() || QFileInfo(item.File).absolutePath() != dir)
     throw EContactStoreError(
         QStringLiteral("Der Kontaktordner \"%1\" existiert nicht.").arg(item.Folder).toStdString());
-  std::vector<TVCard> cards = ReadFile(item.File);
-  const int place = item.Index >= 0 && item.Index < int(cards.size()) &&
-                            CardEntryID(cards[item.Index], item.File, item.Index) == item.EntryID
-                        ? item.Index
-                        : PlaceOf(cards, item.File, item.EntryID);
-  if (place < 0) return;
-  cards.erase(cards.begin() + place);
-  if (cards.empty()) {
-    TContactFolder* kept = Unchanged(item.Folder, stamp);
-    if (::unlink(QFile::encodeName(item.File).constData()) != 0)
-      throw EContactStoreError(
-          QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
-              .arg(item.File)
-              .toStdString());
-    // The file held this card alone: its item leaves the kept folder.
-    const size_t gone = kept ? kept->Items.LowerBound({item.File, 0}) : 0;
-    if (kept && gone < kept->Items.size() && kept->Items[gone].File == item.File &&
-        (gone + 1 == kept->Items.size() || kept->Items[gone + 1].File != item.File)) {
-      const TContactItem& goneItem = kept->Items[gone];
-      const TItemPlace at = PlaceOfItem(goneItem);
-      kept->ByEntryID.remove(goneItem.EntryID);
-      RemoveFromIndex(kept->ByCustomerID, goneItem.Card.Value(u"X-WERKORA-CUSTOMERID"), at);
-      RemoveFromIndex(kept->ByFullName, goneItem.Card.Value(u"FN"), at);
-      kept->Items.Erase(gone);
-      kept->Stamp = Stamp(dir);
+  TContactFolder* kept = Unchanged(item.Folder, stamp);
+  const size_t gone = kept ? kept->Items.LowerBound({item.File, 0}) : 0;
+  // The kept folder's item when its file holds it alone.
+  const TContactItem* alone =
+      kept && gone < kept->Items.size() && kept->Items[gone].File == item.File &&
+              (gone + 1 == kept->Items.size() || kept->Items[gone + 1].File != item.File)
+          ? &kept->Items[gone]
+          : nullptr;
+  // A file still as it was read or written holds that card alone: it need not be read again.
+  struct stat st {};
+  const bool known = alone && item.FileStamp.Valid && alone->EntryID == item.EntryID &&
+                     alone->Index == item.Index && alone->FileStamp == item.FileStamp &&
+                     ::stat(QFile::encodeName(item.File).constData(), &st) == 0 &&
+                     FileStampOf(st) == item.FileStamp;
+  if (!known) {
+    std::vector<TVCard> cards = ReadFile(item.File);
+    const int place = item.Index >= 0 && item.Index < int(cards.size()) &&
+                              CardEntryID(cards[item.Index], item.File, item.Index) == item.EntryID
+                          ? item.Index
+                          : PlaceOf(cards, item.File, item.EntryID);
+    if (place < 0) return;
+    cards.erase(cards.begin() + place);
+    if (!cards.empty()) {
+      WriteFile(item.File, cards, false);
+      folders_.erase(item.Folder);
+      counted_.erase(item.Folder);
       return;
     }
-  } else {
-    WriteFile(item.File, cards, false);
+  }
+  if (::unlink(QFile::encodeName(item.File).constData()) != 0)
+    throw EContactStoreError(QStringLiteral("Die Kontaktdatei \"%1\" konnte nicht gelöscht werden.")
+                                 .arg(item.File)
+                                 .toStdString());
+  if (alone) {
+    // The file held this card alone: its item leaves the kept folder.
+    const TItemPlace at = PlaceOfItem(*alone);
+    kept->ByEntryID.remove(alone->EntryID);
+    RemoveFromIndex(kept->ByCustomerID, alone->Card.Value(u"X-WERKORA-CUSTOMERID"), at);
+    RemoveFromIndex(kept->ByFullName, alone->Card.Value(u"FN"), at);
+    kept->Items.Erase(gone);
+    kept->Stamp = Stamp(dir);
+    return;
   }
   folders_.erase(item.Folder);
   counted_.erase(item.Folder);

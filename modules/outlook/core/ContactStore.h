@@ -30,12 +30,21 @@ class EContactStoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file as it was when read or written: any write to it since changes its change time.
+struct TFileStamp {
+  bool Valid = false;
+  uint64_t Device = 0, Inode = 0;
+  int64_t Size = 0, Seconds = 0, Nanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 struct TContactItem {
   QString Folder;   // the folder's path below the root
   QString File;     // the card's file; empty until a new item is saved
   int Index = -1;   // the card's place in its file
   QString EntryID;  // the UID; without one the file name, "#" and the place
   TVCard Card;
+  TFileStamp FileStamp;  // the file as the card was read from it or written to it
 };
 using TContactItemPtr = std::shared_ptr<TContactItem>;
 
@@ -161,7 +170,8 @@ class TContactStore {
  private:
   std::vector<TVCard> ReadFile(const QString& file) const;
   // isNew: a file of a name nobody has yet.
-  void WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew);
+  void WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew,
+                 TFileStamp* stamp = nullptr);
   // The place of entryID in the cards of the file, or -1.
   static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
   // The kept folder of path when the folder on disk (now: its stamp) is still as it was read,
@@ -171,9 +181,14 @@ class TContactStore {
   QString DirOf(const QString& path, TFolderStamp* stamp) const;
 
   // A folder's card files by name with their bytes, as read at the folder's stamp.
+  struct TReadFile {
+    QString Name;
+    QByteArray Bytes;
+    TFileStamp Stamp;
+  };
   struct TFolderFiles {
     TFolderStamp Stamp;
-    std::vector<std::pair<QString, QByteArray>> Files;
+    std::vector<TReadFile> Files;
   };
   static TFolderFiles ReadFiles(const QString& dir, const TFolderStamp& stamp);
 

@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "UserRegistry.h"
 #include "outlook/core/ContactFields.h"
+#include "outlook/core/VCard.h"
 #include "outlook/core/uOutlook.h"
 
 namespace {
@@ -335,6 +336,20 @@ TEST_F(ContactStoreTest, AFolderCountedWhenConnectingIsReadAsItIsWhenUsed) {
   Write("Kontakte/Kunden/neu.vcf", Card("uid-n", "Nina Neu", "10010"));
   EXPECT_EQ(outlook_.Store()->Folder("Kontakte/Kunden").Items.size(), 6u);
   ASSERT_NE(outlook_.GetContactItem("Kontakte\\Kunden", {}, {}, "10010"), nullptr);
+}
+
+TEST_F(ContactStoreTest, ACardFileChangedSinceItWasReadLosesOnlyTheDeletedCard) {
+  Write("Kontakte/Kunden/eins.vcf", Card("uid-e", "Emil Eins", "10011"));
+  Open();
+  const auto item = outlook_.GetContactItem("Kontakte\\Kunden", {}, "uid-e", {});
+  ASSERT_NE(item, nullptr);
+  // Another program adds a card to the file in place.
+  Write("Kontakte/Kunden/eins.vcf",
+        Card("uid-e", "Emil Eins", "10011") + Card("uid-z", "Zora Zwei", "10012"));
+  outlook_.DeleteItem(*item);
+  const auto left = ReadVCards(Read("Kontakte/Kunden/eins.vcf"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Value("UID"), "uid-z");
 }
 
 TEST_F(ContactStoreTest, PropertyNamesFollowTheFieldList) {
