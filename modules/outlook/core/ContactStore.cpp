@@ -296,16 +296,16 @@ const TContactFolder& TContactStore::Folder(const QString& path) {
     read = std::move(counted->second);
   if (counted != counted_.end()) counted_.erase(counted);
   if (!read.Stamp.Valid) read = ReadFiles(dir, stamp);
-  for (TReadFile& read : read.Files) {
-    const QString& file = read.Name;
-    std::vector<TVCard> cards = ReadVCards(read.Bytes);
-    read.Bytes.clear();
+  for (TReadFile& one : read.Files) {
+    const QString& file = one.Name;
+    std::vector<TVCard> cards = ReadVCards(one.Bytes);
+    one.Bytes.clear();
     for (int i = 0; i < int(cards.size()); ++i) {
       TContactItem item;
       item.Folder = path;
       item.File = file;
       item.Index = i;
-      item.FileStamp = read.Stamp;
+      item.FileStamp = one.Stamp;
       item.EntryID = CardEntryID(cards[i], file, i);
       item.Card = std::move(cards[i]);
       const TItemPlace at = PlaceOfItem(item);
