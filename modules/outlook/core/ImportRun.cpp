@@ -1,6 +1,7 @@
 #include "outlook/core/ImportRun.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "BTRVClientTransaction.h"
 #include "BTRVDatabase.h"
@@ -163,6 +164,8 @@ TRunEnd TImportRun::Run(const QStringList& workList) {
   const QStringList lines = ExpandWorkList(workList);
   if (lines.isEmpty()) return TRunEnd::NoData;
   ResolveMapping();
+  running_ = true;
+  const auto ran = qScopeGuard([this] { running_ = false; });
   current_ = Numbering.StartNumber - Numbering.StepNumber;
   const int count = static_cast<int>(lines.size());
   QElapsedTimer events;
@@ -249,9 +252,8 @@ QString TImportRun::ContactValue(const TContactItem& item,
 }
 
 void TImportRun::ImportToAddresses(const TContactItem& item) {
-  if (resolved_.size() != mapping_.Items.size() ||
-      (!resolved_.empty() && resolved_.front().Entry != &mapping_.Items.front()))
-    ResolveMapping();
+  // A run resolves the mapping once; a contact imported on its own resolves it now.
+  if (!running_) ResolveMapping();
   const QString fullName = outlook_.GetContactProperty(item, QStringLiteral("FullName"), 0);
   const QString kind = Numbering.AccountKind;
   try {

@@ -121,6 +121,7 @@ class TImportRun {
   TImportServices services_;
   qint64 current_ = 0;
   std::vector<TResolvedItem> resolved_;
+  bool running_ = false;  // within Run, whose mapping is resolved
   QString accountProperty_;
   std::unique_ptr<TBTRVClientTransaction> batch_;
   QElapsedTimer batchAge_;
