@@ -181,29 +181,41 @@ const QStringList& TelKinds() {
   return kinds;
 }
 
-QStringList KindSet(const TVCardProperty& p, const QStringList& kinds) {
-  QStringList set;
-  for (const QString& t : p.Types())
-    if (kinds.contains(t) && !set.contains(t)) set << t;
-  set.sort();
-  return set;
+// The kinds among the property's TYPE values as bits of their places in kinds (case aside).
+uint32_t KindBits(const TVCardProperty& p, const QStringList& kinds) {
+  uint32_t bits = 0;
+  for (const auto& [key, value] : p.Params) {
+    if (key != u"TYPE") continue;
+    for (QStringView type : QStringView(value).split(u',', Qt::SkipEmptyParts)) {
+      type = type.trimmed();
+      for (qsizetype k = 0; k < kinds.size(); ++k)
+        if (type.compare(kinds[k], Qt::CaseInsensitive) == 0) bits |= 1u << k;
+    }
+  }
+  return bits;
 }
 
-QStringList Wanted(const char* kind) {
-  QStringList set = QString::fromLatin1(kind).split(',', Qt::SkipEmptyParts);
-  set.sort();
-  return set;
+// The bits of the kinds named ("work,fax"); a kind outside kinds gives a bit no property has.
+uint32_t WantedBits(const char* kind, const QStringList& kinds) {
+  uint32_t bits = 0;
+  for (const QString& part : QString::fromLatin1(kind).split(u',', Qt::SkipEmptyParts)) {
+    const qsizetype k = kinds.indexOf(part);
+    bits |= k >= 0 ? 1u << k : 1u << 31;
+  }
+  return bits;
 }
 
 // The index of the occurrence-th TEL of the kind; "x-other" also takes a TEL of no kind.
 int FindTel(const TVCard& card, const Def& d, int occurrence) {
-  const QStringList wanted = Wanted(d.Prop);
+  const QStringList& kinds = TelKinds();
+  const uint32_t wanted = WantedBits(d.Prop, kinds);
+  const uint32_t other = 1u << kinds.indexOf(QStringLiteral("x-other"));
   int seen = 0;
   for (int i = 0; i < int(card.Properties.size()); ++i) {
     const TVCardProperty& p = card.Properties[i];
-    if (p.Name != "TEL") continue;
-    const QStringList set = KindSet(p, TelKinds());
-    if (set == wanted || (set.isEmpty() && wanted == QStringList{"x-other"}))
+    if (p.Name != u"TEL") continue;
+    const uint32_t set = KindBits(p, kinds);
+    if (set == wanted || (set == 0 && wanted == other))
       if (++seen == occurrence) return i;
   }
   return -1;
@@ -216,21 +228,25 @@ const QStringList& AdrKinds() {
 
 // An ADR of the kind; "x-other" is one that is none of the others.
 int FindAdr(const TVCard& card, const QString& kind) {
+  const QStringList& kinds = AdrKinds();
+  const qsizetype wanted = kinds.indexOf(kind);
   for (int i = 0; i < int(card.Properties.size()); ++i) {
     const TVCardProperty& p = card.Properties[i];
-    if (p.Name != "ADR") continue;
-    const QStringList set = KindSet(p, AdrKinds());
-    if (kind == "x-other" ? set.isEmpty() : set.contains(kind)) return i;
+    if (p.Name != u"ADR") continue;
+    const uint32_t set = KindBits(p, kinds);
+    if (kind == u"x-other" ? set == 0 : wanted >= 0 && (set & (1u << wanted))) return i;
   }
   return -1;
 }
 
 int FindUrl(const TVCard& card, const QString& kind) {
+  static const QStringList kinds = {"work", "home"};
+  const qsizetype wanted = kinds.indexOf(kind);
   for (int i = 0; i < int(card.Properties.size()); ++i) {
     const TVCardProperty& p = card.Properties[i];
-    if (p.Name != "URL") continue;
-    const QStringList set = KindSet(p, {"work", "home"});
-    if (kind.isEmpty() ? set.isEmpty() : set.contains(kind)) return i;
+    if (p.Name != u"URL") continue;
+    const uint32_t set = KindBits(p, kinds);
+    if (kind.isEmpty() ? set == 0 : wanted >= 0 && (set & (1u << wanted))) return i;
   }
   return -1;
 }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -29,12 +30,21 @@ class EContactStoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file as it was when read or written: any write to it since changes its change time.
+struct TFileStamp {
+  bool Valid = false;
+  uint64_t Device = 0, Inode = 0;
+  int64_t Size = 0, Seconds = 0, Nanoseconds = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 struct TContactItem {
   QString Folder;   // the folder's path below the root
   QString File;     // the card's file; empty until a new item is saved
   int Index = -1;   // the card's place in its file
   QString EntryID;  // the UID; without one the file name, "#" and the place
   TVCard Card;
+  TFileStamp FileStamp;  // the file as the card was read from it or written to it
 };
 using TContactItemPtr = std::shared_ptr<TContactItem>;
 
@@ -57,8 +67,60 @@ struct TItemPlace {
   }
 };
 
+// A folder's items in the order of their places. Each is held on its own, so that a card added
+// or removed among thousands moves pointers only.
+class TContactItems {
+ public:
+  using Holder = std::vector<std::unique_ptr<TContactItem>>;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TContactItem;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const TContactItem*;
+    using reference = const TContactItem&;
+    const_iterator() = default;
+    explicit const_iterator(Holder::const_iterator at) : at_(at) {}
+    reference operator*() const { return **at_; }
+    pointer operator->() const { return at_->get(); }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(at_++); }
+    bool operator==(const const_iterator&) const = default;
+
+   private:
+    Holder::const_iterator at_;
+  };
+
+  TContactItems() = default;
+  TContactItems(const TContactItems& other);
+  TContactItems& operator=(const TContactItems& other);
+  TContactItems(TContactItems&&) = default;
+  TContactItems& operator=(TContactItems&&) = default;
+
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const TContactItem& operator[](size_t i) const { return *items_[i]; }
+  const TContactItem& at(size_t i) const { return *items_.at(i); }
+  const_iterator begin() const { return const_iterator(items_.begin()); }
+  const_iterator end() const { return const_iterator(items_.end()); }
+
+  // The index of the first item whose place is not before place.
+  size_t LowerBound(const TItemPlace& place) const;
+  void push_back(TContactItem item) {
+    items_.push_back(std::make_unique<TContactItem>(std::move(item)));
+  }
+  void Insert(size_t at, TContactItem item);
+  void Erase(size_t at) { items_.erase(items_.begin() + std::ptrdiff_t(at)); }
+
+ private:
+  Holder items_;
+};
+
 struct TContactFolder {
-  std::vector<TContactItem> Items;  // files by name, cards in file order
+  TContactItems Items;  // files by name, cards in file order
   QHash<QString, TItemPlace> ByEntryID;
   QHash<QString, QList<TItemPlace>> ByCustomerID;
   QHash<QString, QList<TItemPlace>> ByFullName;
@@ -91,6 +153,10 @@ class TContactStore {
   // over. Raises EContactStoreError for a path that names no folder.
   const TContactFolder& Folder(const QString& path);
 
+  // The number of the folder's cards: the kept folder's when it is still as read, else counted
+  // in its files without reading the cards, whose bytes Folder takes while the folder stays as
+  // it is. Raises as Folder does.
+  int CardCount(const QString& path);
   // A copy of the folder's item of that EntryID, or nullptr.
   TContactItemPtr Item(const QString& path, const QString& entryID);
   // A new item of the folder with a fresh UID, not yet saved.
@@ -103,14 +169,33 @@ class TContactStore {
 
  private:
   std::vector<TVCard> ReadFile(const QString& file) const;
-  void WriteFile(const QString& file, const std::vector<TVCard>& cards);
+  // isNew: a file of a name nobody has yet.
+  void WriteFile(const QString& file, const std::vector<TVCard>& cards, bool isNew,
+                 TFileStamp* stamp = nullptr);
   // The place of entryID in the cards of the file, or -1.
   static int PlaceOf(const std::vector<TVCard>& cards, const QString& file, const QString& entryID);
-  // The kept folder of path when the folder on disk is still as it was read, else nullptr.
-  TContactFolder* Unchanged(const QString& path);
+  // The kept folder of path when the folder on disk (now: its stamp) is still as it was read,
+  // else nullptr.
+  TContactFolder* Unchanged(const QString& path, const TFolderStamp& now);
+  // DirOf, and the folder's stamp as it is now.
+  QString DirOf(const QString& path, TFolderStamp* stamp) const;
+
+  // A folder's card files by name with their bytes, as read at the folder's stamp.
+  struct TReadFile {
+    QString Name;
+    QByteArray Bytes;
+    TFileStamp Stamp;
+  };
+  struct TFolderFiles {
+    TFolderStamp Stamp;
+    std::vector<TReadFile> Files;
+  };
+  static TFolderFiles ReadFiles(const QString& dir, const TFolderStamp& stamp);
 
   QString root_;
   std::map<QString, TContactFolder> folders_;
+  // Folders counted and not read yet.
+  std::map<QString, TFolderFiles> counted_;
 };
 
 QString CardEntryID(const TVCard& card, const QString& file, int index);

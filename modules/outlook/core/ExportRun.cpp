@@ -45,6 +45,11 @@ bool TableFitsKind(const QString& code, const QString& kind) {
   return true;
 }
 
+// The field's text ("" for an empty field) read once: FieldText reads it twice.
+QString TextOf(TBTRVTable* view, const QString& field) {
+  return QString::fromStdString(view->FieldByName(field.toStdString())->AsString());
+}
+
 }  // namespace
 
 bool LocateExtended(TBTRVTable& view, const QString& account, const QString& kind) {
@@ -80,16 +85,16 @@ QString TViewAddressReader::ReadAddressValue(const QString& code, const QString&
   const bool email = field.compare(QLatin1String("EMail"), Qt::CaseInsensitive) == 0;
   const bool url = field.compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0;
   if (email || url) {
-    const QString account = libframe::FieldText(view, QStringLiteral("Konto")).trimmed();
+    const QString account = TextOf(view, QStringLiteral("Konto")).trimmed();
     if (account.isEmpty()) return {};
     TBTRVTable* extended = dm_.View("ADRL");
     if (extended && extended->Active() && LocateExtended(*extended, account, QStringLiteral("e"))) {
-      const QString text = libframe::FieldText(
-          extended, email ? QStringLiteral("Email") : QStringLiteral("Homepage"));
+      const QString text =
+          TextOf(extended, email ? QStringLiteral("Email") : QStringLiteral("Homepage"));
       if (!text.isEmpty()) return text;
     }
   }
-  return libframe::FieldText(view, field);
+  return field.isEmpty() ? QString() : TextOf(view, field);
 }
 
 std::vector<std::pair<QString, QString>> ReadExchangeFile(const QString& fileName) {
@@ -140,6 +145,9 @@ TRunEnd TExportRun::Run(const std::vector<std::pair<QString, QString>>& lines) {
   Cancelled = false;
   wrongMappingShown_ = false;
   if (lines.empty()) return TRunEnd::NoData;
+  properties_.clear();
+  for (const TXMLRecord& entry : mapping_.Items)
+    properties_.push_back(outlook_.GetPropertyName(entry.Ofld));
   const int count = static_cast<int>(lines.size());
   try {
     for (int i = 0; i < count && !Cancelled; ++i) {
@@ -227,8 +235,10 @@ void TExportRun::Export(const QString& kind, const QString& account) {
   }
 
   const bool merge = decision == edMerge;
-  for (const TXMLRecord& entry : mapping_.Items) {
-    const QString property = outlook_.GetPropertyName(entry.Ofld);
+  const bool resolved = properties_.size() == mapping_.Items.size();
+  for (size_t i = 0; i < mapping_.Items.size(); ++i) {
+    const TXMLRecord& entry = mapping_.Items[i];
+    const QString property = resolved ? properties_[i] : outlook_.GetPropertyName(entry.Ofld);
     if (property.isEmpty()) continue;
     QString value = addresses_.ReadAddressValue(entry.Ftbl, entry.Fflg);
     if (DataModel == '6' && entry.Fflg == QLatin1String("Ort"))

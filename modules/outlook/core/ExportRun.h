@@ -125,6 +125,8 @@ class TExportRun {
   const TMappingList& mapping_;
   TExportServices services_;
   bool wrongMappingShown_ = false;
+  // The contact property of each mapping item, resolved when the run starts.
+  std::vector<QString> properties_;
 };
 
 }  // namespace outlook

@@ -1,7 +1,10 @@
 #include "outlook/core/ImportRun.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
+#include "BTRVClientTransaction.h"
+#include "BTRVDatabase.h"
 #include "BTRVTables.h"
 #include "FieldConvert.h"
 #include "common/core/DMGlobal.h"
@@ -13,6 +16,15 @@
 namespace outlook {
 
 namespace {
+
+constexpr int kContactsPerCommit = 1000;
+constexpr int kMsPerCommit = 1000;
+
+// The engine refused to commit the batch: what it held is not written, so the run ends.
+class EBatchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 const QString kRanges =
     QStringLiteral("Personal 1..9999, Kunde 10000..69999, Lieferant 70000..99999");
@@ -91,6 +103,44 @@ TImportRun::TImportRun(TOutlookClass& outlook, libframe::TDM_Global& dm,
                        const TMappingList& mapping, TImportServices services)
     : outlook_(outlook), dm_(dm), mapping_(mapping), services_(std::move(services)) {}
 
+TImportRun::~TImportRun() = default;
+
+void TImportRun::BeginBatch() {
+  const char* name = AddressViewOfKind(Numbering.AccountKind);
+  TBTRVTable* view = name ? dm_.View(name) : nullptr;
+  if (batch_ || !view || !view->Active()) return;
+  batch_ = std::make_unique<TBTRVClientTransaction>(view->GetDatabase(),
+                                                    TBTRVClientTransaction::OnLeave::Commit);
+  // A caller's own transaction runs on: the writes join it as they would without the batch.
+  if (!batch_->Begin()) {
+    batch_.reset();
+    return;
+  }
+  batchAge_.start();
+  batchCount_ = 0;
+}
+
+void TImportRun::CommitBatch() {
+  if (!batch_) return;
+  const int16_t status = batch_->Commit();
+  batch_.reset();
+  if (status != 0)
+    throw EBatchError(QStringLiteral("Die Adressen konnten nicht gespeichert werden (Status %1).")
+                          .arg(status)
+                          .toStdString());
+}
+
+void TImportRun::StepBatch() {
+  if (batch_ && ++batchCount_ < kContactsPerCommit && batchAge_.elapsed() < kMsPerCommit) return;
+  CommitBatch();
+  BeginBatch();
+}
+
+void TImportRun::MessageBox(const QString& text) {
+  CommitBatch();
+  if (services_.MessageBox) services_.MessageBox(text);
+}
+
 void TImportRun::Log(const QString& text) {
   if (services_.Log) services_.Log(text);
 }
@@ -113,9 +163,15 @@ TRunEnd TImportRun::Run(const QStringList& workList) {
   Cancelled = false;
   const QStringList lines = ExpandWorkList(workList);
   if (lines.isEmpty()) return TRunEnd::NoData;
+  ResolveMapping();
+  running_ = true;
+  const auto ran = qScopeGuard([this] { running_ = false; });
   current_ = Numbering.StartNumber - Numbering.StepNumber;
   const int count = static_cast<int>(lines.size());
+  QElapsedTimer events;
+  events.start();
   try {
+    BeginBatch();
     for (int i = 0; i < count && !Cancelled; ++i) {
       const int tab = lines[i].indexOf(QLatin1Char('\t'));
       if (tab < 0) continue;
@@ -133,10 +189,25 @@ TRunEnd TImportRun::Run(const QStringList& workList) {
         ImportToAddresses(*item);
       else
         Log(QStringLiteral("- Kontakt wird nicht importiert"));
-      if (services_.ProcessMessages) services_.ProcessMessages();
+      StepBatch();
+      if (services_.ProcessMessages && events.elapsed() >= MsBetweenEvents) {
+        // Events may ask the user (whether to cancel): no transaction stays open meanwhile.
+        CommitBatch();
+        services_.ProcessMessages();
+        events.restart();
+        BeginBatch();
+      }
     }
+    CommitBatch();
   } catch (const std::exception& e) {
-    if (services_.MessageBox) services_.MessageBox(QString::fromUtf8(e.what()));
+    QString text = QString::fromUtf8(e.what());
+    // What was written before the error is kept, as each record was posted.
+    try {
+      CommitBatch();
+    } catch (const std::exception& failed) {
+      text += QLatin1Char('\n') + QString::fromUtf8(failed.what());
+    }
+    if (services_.MessageBox) services_.MessageBox(text);
     return TRunEnd::Failed;
   }
   return Cancelled ? TRunEnd::Cancelled : TRunEnd::Done;
@@ -155,24 +226,34 @@ bool TImportRun::Passes(const TContactItem& item) {
   return true;
 }
 
-QString TImportRun::ContactValue(const TContactItem& item, const QString& outlookSide) const {
-  const QStringList parts = SplitOutlookFields(outlookSide);
-  QString value;
-  for (const QString& part : parts) {
-    const int colon = part.lastIndexOf(QLatin1Char(':'));
-    int line = 0;
-    QString label = part;
-    if (colon >= 0) {
-      line = part.mid(colon + 1).toInt();
-      label = part.left(colon);
+void TImportRun::ResolveMapping() {
+  resolved_.clear();
+  for (const TXMLRecord& entry : mapping_.Items) {
+    TResolvedItem item{&entry, {}};
+    for (const QString& part : SplitOutlookFields(entry.Ofld)) {
+      const int colon = part.lastIndexOf(QLatin1Char(':'));
+      const QString label = colon >= 0 ? part.left(colon) : part;
+      item.Parts.push_back(
+          {outlook_.GetPropertyName(label), colon >= 0 ? part.mid(colon + 1).toInt() : 0});
     }
-    const QString text = outlook_.GetContactProperty(item, outlook_.GetPropertyName(label), line);
+    resolved_.push_back(std::move(item));
+  }
+  accountProperty_ = outlook_.GetPropertyName(Numbering.AccountField);
+}
+
+QString TImportRun::ContactValue(const TContactItem& item,
+                                 const std::vector<TContactPart>& parts) const {
+  QString value;
+  for (const TContactPart& part : parts) {
+    const QString text = outlook_.GetContactProperty(item, part.Property, part.Line);
     value += parts.size() == 1 ? text : text + QLatin1Char(' ');
   }
   return value.trimmed();
 }
 
 void TImportRun::ImportToAddresses(const TContactItem& item) {
+  // A run resolves the mapping once; a contact imported on its own resolves it now.
+  if (!running_) ResolveMapping();
   const QString fullName = outlook_.GetContactProperty(item, QStringLiteral("FullName"), 0);
   const QString kind = Numbering.AccountKind;
   try {
@@ -191,14 +272,12 @@ void TImportRun::ImportToAddresses(const TContactItem& item) {
           return;
         }
       } else {
-        account =
-            outlook_.GetContactProperty(item, outlook_.GetPropertyName(Numbering.AccountField), 0);
+        account = outlook_.GetContactProperty(item, accountProperty_, 0);
       }
       Log(QStringLiteral("- Konto: ") + account);
       if (account.trimmed().isEmpty()) {
         Log(QStringLiteral("- Fehler: Ungültiger Wert für das Feld \"Konto\"."));
-        if (services_.MessageBox)
-          services_.MessageBox(QStringLiteral("Ungültiger Wert für das Feld \"Konto\"!"));
+        MessageBox(QStringLiteral("Ungültiger Wert für das Feld \"Konto\"!"));
         return;
       }
       const char* viewName = AddressViewOfKind(kind);
@@ -215,7 +294,10 @@ void TImportRun::ImportToAddresses(const TContactItem& item) {
                            fullName + QLatin1Char(')');
       std::function<TExistingAnswer()> ask;
       if (services_.AskExisting)
-        ask = [&] { return services_.AskExisting(line, Numbering.SelfNumbering); };
+        ask = [&] {
+          CommitBatch();
+          return services_.AskExisting(line, Numbering.SelfNumbering);
+        };
       decision = ExistingDecision(ExistingEntry, ask, edNextNumber);
       switch (decision) {
         case edIgnore:
@@ -245,22 +327,24 @@ void TImportRun::ImportToAddresses(const TContactItem& item) {
       Log(QStringLiteral("- Bitte überprüfen Sie die Feldzuweisung!"));
       Log(QStringLiteral("- zugelassene Nummerkreise \"") + kRanges + QLatin1Char('"'));
       Cancelled = true;
-      if (services_.MessageBox)
-        services_.MessageBox(QStringLiteral(
-            "DIE ÜBERNAHME WIR ABGEBROCHEN!\r\rKontozuweisung entspricht nicht dem Nummernkreis in "
-            "Werkora!\rBitte überprüfen Sie die Feldzuweisung oder die Kontonummern in "
-            "Outlook\rzugelassene Nummerkreise \"Personal 1..9999, Kunden 10000..69999, "
-            "Lieferanten 70000..99999\""));
+      MessageBox(QStringLiteral(
+          "DIE ÜBERNAHME WIR ABGEBROCHEN!\r\rKontozuweisung entspricht nicht dem Nummernkreis in "
+          "Werkora!\rBitte überprüfen Sie die Feldzuweisung oder die Kontonummern in "
+          "Outlook\rzugelassene Nummerkreise \"Personal 1..9999, Kunden 10000..69999, "
+          "Lieferanten 70000..99999\""));
       return;
     }
     if (mapping_.Items.empty()) return;
     Write(item, account, decision, isNew);
   } catch (const EProtocolError&) {
     throw;
+  } catch (const EBatchError&) {
+    throw;
   } catch (const std::exception& e) {
     const QString error = QString::fromUtf8(e.what());
     Log(QStringLiteral("Fehler bei Kontakt \"") + fullName + QStringLiteral("\", Status: ") +
         error);
+    if (services_.ErrorBox) CommitBatch();
     if (services_.ErrorBox &&
         services_.ErrorBox(QStringLiteral("Fehler bei Kontakt \"") + fullName +
                            QStringLiteral("\"\nStatus: ") + error +
@@ -296,7 +380,8 @@ void TImportRun::Write(const TContactItem& item, const QString& account, int dec
       extended->Append();
 
     const bool merge = decision == edMerge;
-    for (const TXMLRecord& entry : mapping_.Items) {
+    for (const TResolvedItem& resolved : resolved_) {
+      const TXMLRecord& entry = *resolved.Entry;
       if (entry.Fflg == QLatin1String("Konto") || entry.Fflg == QLatin1String("Kennzeichen"))
         continue;
       if (entry.Ftbl != code) {
@@ -304,7 +389,7 @@ void TImportRun::Write(const TContactItem& item, const QString& account, int dec
             QStringLiteral(" gehört nicht zur Kontaktart und wird übergangen"));
         continue;
       }
-      const QString value = ContactValue(item, entry.Ofld);
+      const QString value = ContactValue(item, resolved.Parts);
       TField* field = view.FieldByName(entry.Fflg.toStdString());
       if (IsDateKind(field->DataType())) {
         double moment = 0;

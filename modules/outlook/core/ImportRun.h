@@ -6,17 +6,24 @@
 // An address is written through the view of the chosen contact type only; an overwrite replaces
 // the old record in one update, so a failed write leaves it whole; of the extended addresses only
 // the account's "e" record is written (in place) and none is deleted. Mapped date and time fields
-// take the contact's date.
+// take the contact's date. The writes run in engine transactions of up to a thousand contacts or
+// a second, each committed before a question to the user, before pending events run (every
+// 50 ms between two contacts) and at the end, so that a run does not pay a commit per record; a
+// commit the engine refuses ends the run with its status.
 #pragma once
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "outlook/core/ExportRun.h"
 #include "outlook/core/MappingFile.h"
 
+class TBTRVClientTransaction;
 class TBTRVTable;
 
 namespace outlook {
@@ -66,6 +73,7 @@ class TImportRun {
  public:
   TImportRun(TOutlookClass& outlook, libframe::TDM_Global& dm, const TMappingList& mapping,
              TImportServices services);
+  ~TImportRun();
 
   TAccountNumbering Numbering;
   TPrivateFilter PrivateFilter = pfAll;
@@ -74,6 +82,8 @@ class TImportRun {
   // remembered answer of the dialog is stored here.
   int ExistingEntry = 0;
   bool Cancelled = false;
+  // Pending events run between two contacts once this many ms have passed since they last ran.
+  int MsBetweenEvents = 50;
   // Today for "Anlage" (tests set their own).
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
@@ -83,16 +93,39 @@ class TImportRun {
   void ImportToAddresses(const TContactItem& item);
 
  private:
+  // A mapping part: the contact property and the line of it (0 the whole value).
+  struct TContactPart {
+    QString Property;
+    int Line = 0;
+  };
+  struct TResolvedItem {
+    const TXMLRecord* Entry;
+    std::vector<TContactPart> Parts;
+  };
+
   void Log(const QString& text);
   bool Passes(const TContactItem& item);
-  QString ContactValue(const TContactItem& item, const QString& outlookSide) const;
+  void ResolveMapping();
+  QString ContactValue(const TContactItem& item, const std::vector<TContactPart>& parts) const;
   void Write(const TContactItem& item, const QString& account, int decision, bool isNew);
+  // The batch's transaction: begun when none runs, committed when full, old or asked for.
+  void BeginBatch();
+  void CommitBatch();
+  void StepBatch();
+  // Commits the batch, then shows the question.
+  void MessageBox(const QString& text);
 
   TOutlookClass& outlook_;
   libframe::TDM_Global& dm_;
   const TMappingList& mapping_;
   TImportServices services_;
   qint64 current_ = 0;
+  std::vector<TResolvedItem> resolved_;
+  bool running_ = false;  // within Run, whose mapping is resolved
+  QString accountProperty_;
+  std::unique_ptr<TBTRVClientTransaction> batch_;
+  QElapsedTimer batchAge_;
+  int batchCount_ = 0;
 };
 
 }  // namespace outlook

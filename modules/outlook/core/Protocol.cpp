@@ -43,15 +43,38 @@ bool TProtocol::Start(const QString& fileName, TRunDirection direction, const QS
   return true;
 }
 
+const QString& TProtocol::Stamp() {
+  // The system clock's local time is looked up once a second only.
+  const auto* clock = Now.target<QDateTime (*)()>();
+  if (clock && *clock == &SystemNow) {
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (!systemStamp_ || second != stampSecond_) {
+      stamp_ = ProtocolStamp(QDateTime::fromSecsSinceEpoch(second));
+      stampSecond_ = second;
+      systemStamp_ = true;
+    }
+    return stamp_;
+  }
+  const QDateTime now = Now();
+  const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+  if (systemStamp_ || second != stampSecond_) {
+    stamp_ = ProtocolStamp(now);
+    stampSecond_ = second;
+    systemStamp_ = false;
+  }
+  return stamp_;
+}
+
 void TProtocol::Log(const QString& text) {
   if (!file_.isOpen()) return;
-  Write(text.isEmpty() ? QString() : ProtocolStamp(Now()) + QChar('\t') + text);
+  Write(text.isEmpty() ? QString() : Stamp() + QChar('\t') + text);
 }
 
 void TProtocol::End() {
   if (!file_.isOpen()) return;
   try {
     Log(QStringLiteral("==== Ende des Protokolls ===="));
+    if (!file_.flush()) Fail();
   } catch (const EProtocolError&) {
     file_.close();
     throw;
@@ -59,12 +82,15 @@ void TProtocol::End() {
   file_.close();
 }
 
+void TProtocol::Fail() {
+  throw EProtocolError(QStringLiteral("Protokolldatei kann nicht geschrieben werden: %1")
+                           .arg(file_.errorString())
+                           .toStdString());
+}
+
 void TProtocol::Write(const QString& line) {
   const QByteArray bytes = line.toUtf8() + "\r\n";
-  if (file_.write(bytes) != bytes.size() || !file_.flush())
-    throw EProtocolError(QStringLiteral("Protokolldatei kann nicht geschrieben werden: %1")
-                             .arg(file_.errorString())
-                             .toStdString());
+  if (file_.write(bytes) != bytes.size()) Fail();
 }
 
 }  // namespace outlook

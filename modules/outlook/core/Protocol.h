@@ -1,6 +1,7 @@
 // The run's protocol file: lines "yymmdd_hhnnss", tab, text (an empty text an empty line), UTF-8
 // with CR LF. A run appends to an existing file after one empty line; its head names the direction
-// (and for an import the contact kinds), its end line closes it.
+// (and for an import the contact kinds), its end line closes it. Lines are written through the
+// file's buffer, which goes to disk when full and at the end.
 #pragma once
 
 #include <QDateTime>
@@ -27,7 +28,8 @@ enum class TRunDirection { Export, Import };
 class TProtocol {
  public:
   // The clock the stamps are taken from (tests set their own).
-  std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+  std::function<QDateTime()> Now = &SystemNow;
+  static QDateTime SystemNow() { return QDateTime::currentDateTime(); }
 
   // Opens the file (appending after an empty line when it exists) and writes the head; false
   // with the reason in *error when it cannot be opened (the run does not start). An empty name
@@ -42,7 +44,13 @@ class TProtocol {
 
  private:
   void Write(const QString& line);
+  [[noreturn]] void Fail();
   QFile file_;
+  // The stamp of the second last written, which most lines share.
+  const QString& Stamp();
+  qint64 stampSecond_ = -1;
+  bool systemStamp_ = false;  // stampSecond_ counts seconds of the system clock
+  QString stamp_;
 };
 
 }  // namespace outlook

@@ -1,6 +1,8 @@
 #include "outlook/core/VCard.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace outlook {
 
@@ -109,7 +111,7 @@ QString DecodeText(const QByteArray& bytes, const QString& charset) {
   return QString::fromLatin1(bytes);
 }
 
-bool UsableName(const QByteArray& name) {
+bool UsableName(QByteArrayView name) {
   if (name.isEmpty()) return false;
   for (char c : name)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'))
@@ -138,14 +140,17 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
   // Most lines carry no parameters.
   const QList<QByteArray> head =
       headText.contains(';') ? SplitOutsideQuotes(headText, ';') : QList<QByteArray>{headText};
-  QByteArray name = head[0].trimmed();
-  const int dot = name.lastIndexOf('.');
+  QByteArrayView name = QByteArrayView(head[0]).trimmed();
+  const qsizetype dot = name.lastIndexOf('.');
   if (dot >= 0) {
-    p.Group = QString::fromLatin1(name.left(dot));
-    name = name.mid(dot + 1);
+    p.Group = QString::fromLatin1(name.first(dot));
+    name = name.sliced(dot + 1);
   }
   if (!UsableName(name)) return false;
-  p.Name = QString::fromLatin1(name.toUpper());
+  p.Name = QString::fromLatin1(name);
+  // Names are ASCII letters, digits and "-" (checked above).
+  for (QChar& c : p.Name)
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
   QString encoding, charset;
   for (int i = 1; i < head.size(); ++i) {
     const QByteArray& param = head[i];
@@ -167,7 +172,7 @@ bool ParseLine(const QByteArray& line, TVCardProperty& p) {
     value.remove(QChar('"'));
     p.Params.emplace_back(key, value);
   }
-  QByteArray raw = line.mid(colon + 1);
+  QByteArray raw = QByteArray::fromRawData(line.constData() + colon + 1, line.size() - colon - 1);
   if (!encoding.isEmpty()) raw = DecodeQuotedPrintable(raw);
   QString text = DecodeText(raw, charset);
   // A decoded line break belongs in the value as its escape.
@@ -221,6 +226,12 @@ QList<QStringView> RawComponents(const QString& raw) {
 }
 
 QByteArray ParamValue(const QString& key, const QString& value) {
+  bool plain = !value.isEmpty() && !value.front().isSpace() && !value.back().isSpace();
+  for (qsizetype k = 0; plain && k < value.size(); ++k) {
+    const QChar c = value[k];
+    plain = c != u'"' && c != u'\r' && c != u'\n' && c != u':' && c != u';' && c != u',';
+  }
+  if (plain) return value.toUtf8();
   QString v = value;
   v.remove(QChar('"'));
   v.remove(QChar('\r'));
@@ -232,8 +243,9 @@ QByteArray ParamValue(const QString& key, const QString& value) {
 
 void AppendFolded(QByteArray& out, const QByteArray& line) {
   int col = 0;
-  for (int i = 0; i < line.size();) {
-    int len = 1;
+  qsizetype from = 0;  // the start of the part not appended yet
+  for (qsizetype i = 0; i < line.size();) {
+    qsizetype len = 1;
     const auto c = static_cast<unsigned char>(line[i]);
     if (c >= 0xF0)
       len = 4;
@@ -243,14 +255,22 @@ void AppendFolded(QByteArray& out, const QByteArray& line) {
       len = 2;
     if (i + len > line.size()) len = line.size() - i;
     if (col + len > 75) {
+      out.append(line.constData() + from, i - from);
       out += "\r\n ";
+      from = i;
       col = 1;
     }
-    out += line.mid(i, len);
-    col += len;
+    col += int(len);
     i += len;
   }
+  out.append(line.constData() + from, line.size() - from);
   out += "\r\n";
+}
+
+// Whether the logical line is the text, blanks around it and case aside.
+bool IsLine(QByteArrayView line, QByteArrayView text) {
+  line = line.trimmed();
+  return line.size() == text.size() && qstrnicmp(line.data(), text.data(), text.size()) == 0;
 }
 
 }  // namespace
@@ -284,7 +304,8 @@ bool TVCardProperty::HasType(const QString& type) const {
 }
 
 QString TVCardProperty::Text() const {
-  return Unescape(Raw);
+  // Without a backslash there is nothing to unescape: the value is shared, not copied.
+  return Raw.contains(u'\\') ? Unescape(Raw) : Raw;
 }
 
 void TVCardProperty::SetText(const QString& text) {
@@ -297,14 +318,33 @@ QString TVCardProperty::Component(int i) const {
 }
 
 void TVCardProperty::SetComponent(int i, const QString& text, int count) {
-  QStringList parts;
-  for (QStringView part : RawComponents(Raw)) parts << part.toString();
-  while (parts.size() < count || parts.size() <= i) parts << QString();
-  parts[i] = EscapeValue(text, true);
-  Raw = parts.join(';');
+  // The places of the unescaped ";" between the components; the value goes in between two.
+  QVarLengthArray<qsizetype, 16> between;
+  for (qsizetype k = 0; k < Raw.size(); ++k) {
+    if (Raw[k] == u'\\') {
+      ++k;
+      continue;
+    }
+    if (Raw[k] == u';') between.push_back(k);
+  }
+  const int wanted = std::max(count, i + 1);
+  for (int parts = int(between.size()) + 1; parts < wanted; ++parts) {
+    between.push_back(Raw.size());
+    Raw += u';';
+  }
+  const qsizetype start = i == 0 ? 0 : between[i - 1] + 1;
+  const qsizetype end = i < between.size() ? between[i] : Raw.size();
+  Raw.replace(start, end - start, EscapeValue(text, true));
 }
 
 QString EscapeValue(const QString& text, bool) {
+  // Most values have nothing to escape and are kept as they are.
+  bool plain = true;
+  for (qsizetype k = 0; plain && k < text.size(); ++k) {
+    const QChar c = text[k];
+    plain = c != u'\\' && c != u'\n' && c != u'\r' && c != u',' && c != u';';
+  }
+  if (plain) return text;
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QChar('\r'), QChar('\n'));
@@ -359,18 +399,24 @@ void TVCard::Remove(const QString& name) {
   Properties.removeIf([&](const TVCardProperty& p) { return p.Name == name; });
 }
 
+int CountVCards(const QByteArray& bytes) {
+  int count = 0;
+  for (const QByteArray& line : LogicalLines(bytes))
+    if (IsLine(line, "BEGIN:VCARD")) ++count;
+  return count;
+}
+
 std::vector<TVCard> ReadVCards(const QByteArray& bytes) {
   std::vector<TVCard> cards;
   bool inCard = false;
   for (const QByteArray& line : LogicalLines(bytes)) {
-    const QByteArray upper = line.trimmed().toUpper();
-    if (upper == "BEGIN:VCARD") {
+    if (IsLine(line, "BEGIN:VCARD")) {
       cards.push_back({});
       inCard = true;
       continue;
     }
     if (!inCard) continue;
-    if (upper == "END:VCARD") {
+    if (IsLine(line, "END:VCARD")) {
       inCard = false;
       continue;
     }
@@ -387,15 +433,19 @@ std::vector<TVCard> ReadVCards(const QByteArray& bytes) {
 }
 
 QByteArray WriteVCards(const std::vector<TVCard>& cards) {
-  QByteArray out;
+  QByteArray out, line;
   for (const TVCard& card : cards) {
     out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
     for (const TVCardProperty& p : card.Properties) {
-      QByteArray line;
+      line.clear();
       if (!p.Group.isEmpty() && UsableName(p.Group.toLatin1())) line += p.Group.toLatin1() + '.';
       line += p.Name.toLatin1();
-      for (const auto& [key, value] : p.Params)
-        line += ';' + key.toLatin1() + '=' + ParamValue(key, value);
+      for (const auto& [key, value] : p.Params) {
+        line += ';';
+        line += key.toLatin1();
+        line += '=';
+        line += ParamValue(key, value);
+      }
       line += ':';
       line += p.Raw.toUtf8();
       AppendFolded(out, line);

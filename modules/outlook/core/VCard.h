@@ -54,6 +54,8 @@ QString EscapeValue(const QString& text, bool structured);
 // The cards of a file's bytes; text outside BEGIN:VCARD .. END:VCARD is passed over, a card
 // whose END is missing ends with the file.
 std::vector<TVCard> ReadVCards(const QByteArray& bytes);
+// The number of cards ReadVCards finds in the bytes, without reading them.
+int CountVCards(const QByteArray& bytes);
 // The cards as vCard 4.0 in UTF-8, lines folded at 75 bytes, CR LF.
 QByteArray WriteVCards(const std::vector<TVCard>& cards);
 

@@ -159,7 +159,7 @@ bool TOutlookClass::ReadFolder(const QString& entryID, const QString& storeID,
     entry.EntryID = entryID;
     entry.StoreID = storeID;
     entry.DefaultItemType = uint8_t(info.ItemType);
-    entry.ItemCount = info.ItemType == 2 ? int(store_->Folder(entryID).Items.size()) : 0;
+    entry.ItemCount = info.ItemType == 2 ? store_->CardCount(entryID) : 0;
     return true;
   } catch (const std::exception&) {
     return false;
@@ -385,16 +385,24 @@ void TOutlookClass::GetFieldLabels(QStringList& labels) const {
   for (const QString& pair : FieldList) labels << pair.section('=', 1);
 }
 
+const QHash<QString, QString>& TOutlookClass::PropertiesByLabel() const {
+  if (labelsOf_.constData() == FieldList.constData() && labelsOf_.size() == FieldList.size())
+    return byLabel_;
+  labelsOf_ = FieldList;
+  byLabel_.clear();
+  for (const QString& pair : FieldList) {
+    const QString label = pair.section('=', 1);
+    if (!byLabel_.contains(label)) byLabel_.insert(label, pair.section('=', 0, 0));
+  }
+  return byLabel_;
+}
+
 bool TOutlookClass::IsFieldLabel(const QString& text) const {
-  for (const QString& pair : FieldList)
-    if (pair.section('=', 1) == text) return true;
-  return false;
+  return PropertiesByLabel().contains(text);
 }
 
 QString TOutlookClass::GetPropertyName(const QString& label) const {
-  for (const QString& pair : FieldList)
-    if (pair.section('=', 1) == label) return pair.section('=', 0, 0);
-  return {};
+  return PropertiesByLabel().value(label);
 }
 
 }  // namespace outlook

@@ -109,7 +109,13 @@ class TOutlookClass {
   int ReadSubFolders(const QString& entryID, const QString& parentPath, const QString& storeID,
                      std::vector<TFolderTreeNode>& nodes, bool& failed);
 
+  // FieldList's labels to their properties, the first of a label; built again once FieldList
+  // no longer shares its data with the copy it was built from.
+  const QHash<QString, QString>& PropertiesByLabel() const;
+
   MessageService& messages_;
+  mutable QStringList labelsOf_;
+  mutable QHash<QString, QString> byLabel_;
   QString ownRoot_;
   std::unique_ptr<TContactStore> store_;
   QString profile_;

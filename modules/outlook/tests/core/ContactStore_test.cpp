@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "UserRegistry.h"
 #include "outlook/core/ContactFields.h"
+#include "outlook/core/VCard.h"
 #include "outlook/core/uOutlook.h"
 
 namespace {
@@ -302,6 +303,64 @@ TEST_F(ContactStoreTest, HostileNamesStayInTheRoot) {
   EXPECT_EQ(QFileInfo(copy->File).absolutePath(), root_ + "/Kontakte/Kunden");
   EXPECT_TRUE(QDir(outside.path()).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(dir_.path() + "/ausserhalb"));
+}
+
+TEST_F(ContactStoreTest, AFolderHoldsTheCardFilesItsListingShows) {
+  Write("Kontakte/Kunden/gross.VCF", Card("uid-g", "Gerd Gross", "10007"));
+  Write("Kontakte/Kunden/.versteckt.vcf", Card("uid-v", "Vera Versteckt", "10008"));
+  Write("Kontakte/Kunden/notiz.txt", Card("uid-n", "Nora Notiz", "10009"));
+  ASSERT_TRUE(QDir().mkpath(root_ + "/Kontakte/Kunden/ordner.vcf"));
+  ASSERT_TRUE(QFile::link(root_ + "/Kontakte/Kunden/gross.VCF", root_ + "/Kontakte/Kunden/l.vcf"));
+  ASSERT_TRUE(QFile::link(root_ + "/fehlt.vcf", root_ + "/Kontakte/Kunden/tot.vcf"));
+  // A link below the root that leads to a folder below it names that folder.
+  ASSERT_TRUE(QFile::link(root_ + "/Kontakte/Kunden", root_ + "/Archiv/Kunden"));
+  const QString dir = root_ + "/Kontakte/Kunden";
+  QStringList listed = QDir(dir).entryList({"*.vcf"}, QDir::Files, QDir::Name);
+  for (QString& name : listed) name = dir + '/' + name;
+  TContactStore store(root_);
+  for (const char* path : {"Kontakte/Kunden", "Archiv/Kunden"}) {
+    SCOPED_TRACE(path);
+    QStringList files;
+    for (const TContactItem& item : store.Folder(path).Items)
+      if (!files.contains(item.File)) files << item.File;
+    if (QString(path) == "Archiv/Kunden")
+      files.replaceInStrings(root_ + "/Archiv/", root_ + "/Kontakte/");
+    EXPECT_EQ(files, listed);
+  }
+  EXPECT_EQ(listed.size(), 4);  // drei, gross, l, ohne
+}
+
+TEST_F(ContactStoreTest, AFolderCountedWhenConnectingIsReadAsItIsWhenUsed) {
+  Open();
+  EXPECT_EQ(outlook_.FindFolder("Kontakte\\Kunden")->ItemCount, 5);
+  Write("Kontakte/Kunden/neu.vcf", Card("uid-n", "Nina Neu", "10010"));
+  EXPECT_EQ(outlook_.Store()->Folder("Kontakte/Kunden").Items.size(), 6u);
+  ASSERT_NE(outlook_.GetContactItem("Kontakte\\Kunden", {}, {}, "10010"), nullptr);
+}
+
+TEST_F(ContactStoreTest, ACardFileChangedSinceItWasReadLosesOnlyTheDeletedCard) {
+  Write("Kontakte/Kunden/eins.vcf", Card("uid-e", "Emil Eins", "10011"));
+  Open();
+  const auto item = outlook_.GetContactItem("Kontakte\\Kunden", {}, "uid-e", {});
+  ASSERT_NE(item, nullptr);
+  // Another program adds a card to the file in place.
+  Write("Kontakte/Kunden/eins.vcf",
+        Card("uid-e", "Emil Eins", "10011") + Card("uid-z", "Zora Zwei", "10012"));
+  outlook_.DeleteItem(*item);
+  const auto left = ReadVCards(Read("Kontakte/Kunden/eins.vcf"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].Value("UID"), "uid-z");
+}
+
+TEST_F(ContactStoreTest, PropertyNamesFollowTheFieldList) {
+  EXPECT_EQ(outlook_.GetPropertyName(QString::fromUtf8("Ortgeschäftlich")), "BusinessAddressCity");
+  outlook_.FieldList.replaceInStrings("BusinessAddressCity=", "HomeAddressCity=");
+  EXPECT_EQ(outlook_.GetPropertyName(QString::fromUtf8("Ortgeschäftlich")), "HomeAddressCity");
+  EXPECT_FALSE(outlook_.IsFieldLabel("Spitzname"));
+  outlook_.FieldList << "NickName=Spitzname";
+  EXPECT_TRUE(outlook_.IsFieldLabel("Spitzname"));
+  outlook_.FieldList = {};
+  EXPECT_EQ(outlook_.GetPropertyName("KundenNr."), "");
 }
 
 TEST_F(ContactStoreTest, ItemsAndFoldersOpenWithTheDesktop) {

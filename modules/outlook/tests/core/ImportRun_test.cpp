@@ -311,4 +311,40 @@ TEST_F(ImportRunTest, AnOverwriteWhoseUpdateIsRefusedLeavesTheOldAddressWhole) {
   EXPECT_EQ(Count("DEB"), 1);
 }
 
+TEST_F(ImportRunTest, QuestionsAndEventsComeOnceWhatWasImportedBeforeIsCommitted) {
+  Address("DEB", "D", "10002", {{"Bezeichn", "Bau alt"}});
+  constexpr uint16_t kBegin = 19, kEnd = 20;
+  bool open = false;  // a transaction runs
+  controll_test::EngineTap tap([&](uint16_t operation, const char*) -> std::optional<int16_t> {
+    if (operation % 1000 == kBegin) open = true;
+    if (operation == kEnd) open = false;
+    return std::nullopt;
+  });
+  QList<bool> openWhenAsked, openForEvents;
+  TImportServices services;
+  services.AskExisting = [&](const QString&, bool) {
+    openWhenAsked << open;
+    return TExistingAnswer{edIgnore, false};
+  };
+  services.ProcessMessages = [&] { openForEvents << open; };
+  run_ = std::make_unique<TImportRun>(*outlook_, *dm_, mapping_, services);
+  run_->Numbering.AccountField = "KundenNr.";
+  run_->MsBetweenEvents = 0;
+  EXPECT_EQ(Import(), TRunEnd::Done);
+  EXPECT_EQ(openWhenAsked, QList<bool>{false});
+  EXPECT_EQ(openForEvents, QList<bool>({false, false}));
+  EXPECT_FALSE(open);
+  EXPECT_EQ(Text("DEB", "D", "10001", "Bezeichn"), "Anna Alt");
+}
+
+TEST_F(ImportRunTest, ACommitTheEngineRefusesEndsTheRunWithItsStatus) {
+  constexpr uint16_t kEnd = 20;
+  controll_test::EngineTap tap([](uint16_t operation, const char*) -> std::optional<int16_t> {
+    if (operation == kEnd) return int16_t(2);
+    return std::nullopt;
+  });
+  EXPECT_EQ(Import(), TRunEnd::Failed);
+  EXPECT_EQ(boxes_, QStringList{"Die Adressen konnten nicht gespeichert werden (Status 2)."});
+}
+
 }  // namespace

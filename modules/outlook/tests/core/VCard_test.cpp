@@ -64,6 +64,7 @@ TEST(VCardReader, ReadsTheVersionsAddressBooksWrite) {
     SCOPED_TRACE(c.what);
     const std::vector<TVCard> cards = ReadVCards(c.bytes);
     ASSERT_EQ(int(cards.size()), c.cards);
+    EXPECT_EQ(CountVCards(c.bytes), c.cards);
     EXPECT_EQ(ReadContactField(cards[0], c.property, {}), c.expected);
   }
 }
@@ -92,6 +93,31 @@ TVCard SampleCard() {
   WriteContactField(card, "CustomerID", "10001");
   WriteContactField(card, "Body", QString(200, QChar(u'ä')) + "\nzweite Zeile");
   return card;
+}
+
+TEST(VCardProperty, AComponentIsSetAmongTheOthersAndMissingOnesAreAddedEmpty) {
+  struct Case {
+    const char* raw;
+    int index;
+    const char* text;
+    int count;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"", 2, "Hof 3", 7, ";;Hof 3;;;;"},
+      {";;Hof 3;;;;", 5, "80331", 7, ";;Hof 3;;;80331;"},
+      {";;Hof 3;;;80331;", 2, "Markt; 1", 7, ";;Markt\\; 1;;;80331;"},
+      {"a\\;b;c", 0, "x", 2, "x;c"},
+      {"a;b", 1, "", 2, "a;"},
+      {"a", 3, "d", 2, "a;;;d"},
+      {"a;b;c;d", 1, "x", 2, "a;x;c;d"},
+  };
+  for (const Case& c : cases) {
+    TVCardProperty p;
+    p.Raw = QString::fromUtf8(c.raw);
+    p.SetComponent(c.index, QString::fromUtf8(c.text), c.count);
+    EXPECT_EQ(p.Raw, QString::fromUtf8(c.expected)) << c.raw << " " << c.index;
+  }
 }
 
 TEST(VCardWriter, WrittenCardsReadBackTheSame) {
