@@ -390,7 +390,9 @@ void TForm_EFB::BuildPages() {
   printButton->setEnabled(bool(services_.ShowPages));
   connect(printButton, &QPushButton::clicked, this, [this] {
     print::TReportPages pages;
-    if (services_.ShowPages && PrintActive(pages)) services_.ShowPages(this, pages);
+    TDesignLayout design;
+    if (services_.ShowPages && PrintActive(pages, &design))
+      services_.ShowPages(this, pages, design);
     if (QWidget* page = pages_->currentWidget()) page->setFocus();
   });
   connect(button("btnKopfdaten", "Kopfdaten"), &QPushButton::clicked, this,
@@ -588,7 +590,7 @@ std::vector<TPrintPage> TForm_EFB::PrintPages(std::initializer_list<int> indexes
   return result;
 }
 
-bool TForm_EFB::PrintActive(print::TReportPages& pages) {
+bool TForm_EFB::PrintActive(print::TReportPages& pages, TDesignLayout* design) {
   const int index = pages_->currentIndex();
   const bool fremdl = pages_->currentWidget() == fremdlPage_;
   TSheetReport report = TSheetReport::EFB221;
@@ -611,7 +613,12 @@ bool TForm_EFB::PrintActive(print::TReportPages& pages) {
                                 MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
       return false;
   }
-  auto layout = SheetLayout(report, services_.TemplateDir, printed);
+  auto layout = SheetLayout(report, services_.Designer.TemplateDir, printed);
+  if (design && OffersDesigner(report) && !services_.Designer.TemplateDir.isEmpty())
+    // A fresh layout: the printed one carries this print's texts.
+    *design = [report, printed, places = services_.Designer](QWidget* parent) {
+      OpenSheetDesigner(parent, places, report, *SheetLayout(report, places.TemplateDir, printed));
+    };
   if (index <= 3) {
     pages = PrintSheet(*layout, Fields(), nullptr, hours_, false);
   } else {

@@ -140,6 +140,10 @@ QString TemplateFileName(TSheetReport report) {
   return {};
 }
 
+bool OffersDesigner(TSheetReport report) {
+  return Fremdl(report) || Landscape(report);
+}
+
 std::unique_ptr<TWKLayoutForm> SheetLayout(TSheetReport report, const QString& templateDir,
                                            const std::vector<TPrintPage>& pages) {
   auto form = std::make_unique<TWKLayoutForm>();

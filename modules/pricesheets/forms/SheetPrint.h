@@ -27,6 +27,10 @@ enum class TSheetReport { EFB221, EFB222, EFB223, EFB223f, EFB223q, EFB223fq };
 // "EFB_221.fr3" ... "EFB_223fq.fr3".
 QString TemplateFileName(TSheetReport report);
 
+// The 223 layouts with subcontractor services and the landscape ones open the layout designer
+// from their preview.
+bool OffersDesigner(TSheetReport report);
+
 // The caption and fields of one printed row.
 struct TPrintRow {
   QString Caption;
