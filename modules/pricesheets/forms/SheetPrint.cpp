@@ -108,12 +108,21 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
     int h = c;
     if (!Fremdl(report) && c >= 8) h = c + 1;
     const bool number = c >= 2 && c != 3;
-    TWKLabel& head_ = b.Label(head, S(heads[h]), x, 0, w, kPt7, fsBold,
+    // The unit keeps a gap from the quantity, which ends at its column's right edge.
+    const double gap = c == 3 ? 1.5 : 0;
+    TWKLabel& head_ = b.Label(head, S(heads[h]), x + gap, 0, w - gap, kPt7, fsBold,
                               number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-    if (c == 4) head_.SetName(QStringLiteral("Label_Zeit"));
-    named(b.Label(detail, QString(), x, 0, w, kPt8, 0,
-                  number ? TAlignment::taRightJustify : TAlignment::taLeftJustify),
-          vars[c]);
+    if (c == 4) {
+      // The print sets the unit shown; the designer shows the hours.
+      head_.SetName(QStringLiteral("Label_Zeit"));
+      head_.Caption = QStringLiteral("Zeitansatz in h");
+    }
+    TWKLabel* cell =
+        named(b.Label(detail, QString(), x + gap, 0, w - gap - (c == 1 ? 1 : 0), kPt8, 0,
+                      number ? TAlignment::taRightJustify : TAlignment::taLeftJustify),
+              vars[c]);
+    // A long short text ends at its column: what fits of its first line prints.
+    cell->look.WordWrap = c == 1;
     x += w;
   }
   // Each row of the sheet ends with its rule, so a blank sheet shows its empty rows.

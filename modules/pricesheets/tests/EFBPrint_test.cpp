@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -107,14 +108,19 @@ class EFBPrintTest : public ::testing::Test {
     form_->Pages()->setCurrentIndex(page);
     print::TReportPages pages;
     if (!form_->PrintActive(pages)) return "(declined)";
+    pageCount_ = int(pages.pages.size());
+    landscape_ = !pages.pages.empty() && pages.pages[0].width > pages.pages[0].height;
+    return PdfText(pages);
+  }
+
+  // The words of the pages, laid out as printed.
+  QString PdfText(const print::TReportPages& pages) {
     const QString pdf = dir_.filePath("out.pdf");
     QString error;
     EXPECT_TRUE(print::WriteReportPdf(pages, pdf, &error)) << error.toStdString();
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(20000);
-    pageCount_ = int(pages.pages.size());
-    landscape_ = !pages.pages.empty() && pages.pages[0].width > pages.pages[0].height;
     return QString::fromUtf8(p.readAllStandardOutput());
   }
 
@@ -198,6 +204,27 @@ TEST_F(EFBPrintTest, Blank223AfterYesAndNotAfterNo) {
   for (const auto& page : pages.pages)
     for (const auto& item : page.items) rules += item.kind == print::TPageItemKind::Line;
   EXPECT_EQ(rules, 20);
+}
+
+// A short text longer than its column ends there, and the unit stands apart from the quantity,
+// in every 223 layout.
+TEST_F(EFBPrintTest, A223RowKeepsItsColumnsApart) {
+  const std::vector<TPositionRow> rows{
+      {"20",
+       {"Kabel NYM-J 5x2,5 unter Putz im Altbau mit Stemmarbeiten und Beiputz", "120,00", "m",
+        "0,067", "2,83", "2,24", "0,00", "0,10", "0,00", "5,46"}}};
+  for (TSheetReport report : {TSheetReport::EFB223, TSheetReport::EFB223f, TSheetReport::EFB223q,
+                              TSheetReport::EFB223fq}) {
+    const bool fremdl = report == TSheetReport::EFB223f || report == TSheetReport::EFB223fq;
+    auto layout = SheetLayout(report, {}, {});
+    const QStringList lines = PdfText(PrintSheet(*layout, {}, &rows, true, fremdl)).split(u'\n');
+    const auto row = std::find_if(lines.begin(), lines.end(),
+                                  [](const QString& l) { return l.trimmed().startsWith("20 "); });
+    ASSERT_NE(row, lines.end()) << int(report);
+    EXPECT_TRUE(row->contains("Kabel NYM-J")) << row->toStdString();
+    EXPECT_FALSE(row->contains("Beiputz")) << row->toStdString();
+    EXPECT_TRUE(row->contains(QRegularExpression("120,00 +m "))) << row->toStdString();
+  }
 }
 
 TEST_F(EFBPrintTest, TemplateFileReplacesTheBuiltInLayout) {
