@@ -121,8 +121,12 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
         named(b.Label(detail, QString(), x + gap, 0, w - gap - (c == 1 ? 1 : 0), kPt8, 0,
                       number ? TAlignment::taRightJustify : TAlignment::taLeftJustify),
               vars[c]);
-    // A long short text ends at its column: what fits of its first line prints.
-    cell->look.WordWrap = c == 1;
+    // A long short text ends at its column: only its first wrapped line starts within a box
+    // lower than two lines.
+    if (c == 1) {
+      cell->look.WordWrap = true;
+      cell->size.height = 3;
+    }
     x += w;
   }
   // Each row of the sheet ends with its rule, so a blank sheet shows its empty rows.

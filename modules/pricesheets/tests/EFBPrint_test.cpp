@@ -217,12 +217,13 @@ TEST_F(EFBPrintTest, A223RowKeepsItsColumnsApart) {
                               TSheetReport::EFB223fq}) {
     const bool fremdl = report == TSheetReport::EFB223f || report == TSheetReport::EFB223fq;
     auto layout = SheetLayout(report, {}, {});
-    const QStringList lines = PdfText(PrintSheet(*layout, {}, &rows, true, fremdl)).split(u'\n');
+    const QString text = PdfText(PrintSheet(*layout, {}, &rows, true, fremdl));
+    EXPECT_FALSE(text.contains("Beiputz")) << text.toStdString();
+    const QStringList lines = text.split(u'\n');
     const auto row = std::find_if(lines.begin(), lines.end(),
                                   [](const QString& l) { return l.trimmed().startsWith("20 "); });
     ASSERT_NE(row, lines.end()) << int(report);
     EXPECT_TRUE(row->contains("Kabel NYM-J")) << row->toStdString();
-    EXPECT_FALSE(row->contains("Beiputz")) << row->toStdString();
     EXPECT_TRUE(row->contains(QRegularExpression("120,00 +m "))) << row->toStdString();
   }
 }
