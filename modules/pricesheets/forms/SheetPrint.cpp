@@ -69,7 +69,12 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
                            ? 120
                            : std::min(24.0, room / std::max<qsizetype>(1, row.Fields.size()) - 2);
       double x = 72;
-      for (const QString& f : row.Fields) {
+      for (qsizetype i = 0; i < row.Fields.size(); ++i) {
+        const QString& f = row.Fields[i];
+        if (const QString head = row.Heads.value(i); !head.isEmpty()) {
+          TWKLabel& l = b.Label(band, head, x, y, w, kPt7);
+          l.size.height = 3.5 * row.Lines;
+        }
         if (!f.isEmpty()) {
           TWKLabel* l = named(b.Label(band, QString(), x, y, w, kPt8, 0,
                                       f.startsWith(u'T') || f.startsWith(u't') || f.startsWith(u'm')

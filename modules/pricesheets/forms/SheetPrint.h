@@ -35,7 +35,9 @@ bool OffersDesigner(TSheetReport report);
 struct TPrintRow {
   QString Caption;
   QStringList Fields;
-  int Lines = 1;  // the most lines of a memo in the row
+  // Column heads in the places of the fields (a row of heads has no fields).
+  QStringList Heads;
+  int Lines = 1;  // the most lines of a memo or head in the row
 };
 // A printed page: its title and rows (the built-in layouts place them).
 struct TPrintPage {

@@ -168,6 +168,10 @@ TEST_F(EFBPrintTest, TheSurchargeTotalsPrintInTheirRow) {
   ASSERT_NE(row, lines.end());
   EXPECT_TRUE(row->trimmed().endsWith(total)) << row->toStdString();
   EXPECT_EQ(row->simplified().split(u' ').size(), 7) << "the caption and six values";
+  // The column heads above them, each once.
+  for (const char* head : {"Geschäftskosten", "betriebsbez.", "zuschläge"})
+    EXPECT_EQ(text.count(head), 1) << head;
+  EXPECT_EQ(text.count("Zuschläge in % auf"), 1);
 }
 
 TEST_F(EFBPrintTest, Sheet223InBothVariantsAndOrientations) {
