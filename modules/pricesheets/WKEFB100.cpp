@@ -22,10 +22,10 @@ extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWi
   try {
     pricesheets::TEFBServices services;
     services.Messages = &CurrentMessageService();
-    services.Designer.RootDir = QCoreApplication::applicationDirPath();
-    services.Designer.TemplateDir = services.Designer.RootDir + QStringLiteral("/SYSTEM/EFB/");
+    services.Places.RootDir = QCoreApplication::applicationDirPath();
+    services.Places.TemplateDir = services.Places.RootDir + QStringLiteral("/SYSTEM/EFB/");
     // The main program's default: the library is not told a folder of the user's own.
-    services.Designer.SettingsDir = DefaultUserSettingsDir();
+    services.Places.SettingsDir = DefaultUserSettingsDir();
     // The library has no service object: the preview keeps no placement and saves into the
     // user's home folder.
     services.ShowPages = [](QWidget* owner, const print::TReportPages& pages,

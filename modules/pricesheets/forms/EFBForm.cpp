@@ -626,10 +626,10 @@ bool TForm_EFB::PrintActive(print::TReportPages& pages, TDesignLayout* design) {
                                 MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
       return false;
   }
-  auto layout = SheetLayout(report, services_.Designer.TemplateDir, printed);
-  if (design && OffersDesigner(report) && !services_.Designer.TemplateDir.isEmpty())
+  auto layout = SheetLayout(report, services_.Places.TemplateDir, printed);
+  if (design && OffersDesigner(report) && !services_.Places.TemplateDir.isEmpty())
     // A fresh layout: the printed one carries this print's texts.
-    *design = [report, printed, places = services_.Designer](QWidget* parent) {
+    *design = [report, printed, places = services_.Places](QWidget* parent) {
       OpenSheetDesigner(parent, places, report, *SheetLayout(report, places.TemplateDir, printed));
     };
   if (index <= 3) {

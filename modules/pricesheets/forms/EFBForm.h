@@ -40,9 +40,9 @@ struct TEFBServices {
   // layout where the sheet offers one (else empty); empty: "Drucken" is disabled.
   std::function<void(QWidget* owner, const print::TReportPages& pages, const TDesignLayout& design)>
       ShowPages;
-  // The folder of the layout files that replace the built-in ones ("SYSTEM/EFB/") in
-  // Designer.TemplateDir; the layout designer's folders.
-  TSheetDesignerPlaces Designer;
+  // The folder of the layout files that replace the built-in ones ("SYSTEM/EFB/"), and the
+  // folders the layout designer starts in.
+  TSheetDesignerPlaces Places;
 };
 
 class TForm_EFB : public QDialog {

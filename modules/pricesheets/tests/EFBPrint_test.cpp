@@ -78,9 +78,9 @@ class EFBPrintTest : public ::testing::Test {
           "3;7;10;Kabel verlegt;30;10;m;12,5;5;7;0;0;0;0;1;1;1;1;1;0;0;\r\n"
           "4;7;11;Dose setzen;6;2;St;3;1;1;4;0;0;0;1;1;1;1;1;0;\r\n");
     services_.Messages = &messages_;
-    services_.Designer.TemplateDir = dir_.filePath("EFB");
-    services_.Designer.RootDir = dir_.path();
-    services_.Designer.SettingsDir = dir_.path();
+    services_.Places.TemplateDir = dir_.filePath("EFB");
+    services_.Places.RootDir = dir_.path();
+    services_.Places.SettingsDir = dir_.path();
     services_.RunDialog = [](QDialog& d) {
       if (auto* p = qobject_cast<TfrmPosSearch*>(&d)) p->ToggleMark(p->Tree()->topLevelItem(0));
       return 1;
@@ -233,14 +233,14 @@ TEST_F(EFBPrintTest, A223RowKeepsItsColumnsApart) {
 }
 
 TEST_F(EFBPrintTest, TemplateFileReplacesTheBuiltInLayout) {
-  QDir().mkpath(services_.Designer.TemplateDir);
+  QDir().mkpath(services_.Places.TemplateDir);
   print::TWKLayoutForm custom;
   print::layoutkit::TLayoutBuilder b(custom);
   b.Report(QString(), false);
   print::TQRBand& band = b.Band(print::TQRBandType::rbTitle, "Seite", 20);
   b.Label(band, "Eigenes Blatt 222", 0, 0, 100);
   b.Label(band, QString(), 0, 8, 40).SetName("eEdit_b2_Angebotssumme");
-  ASSERT_TRUE(print::WriteLayoutFile(services_.Designer.TemplateDir + "/EFB_222.fr3", custom));
+  ASSERT_TRUE(print::WriteLayoutFile(services_.Places.TemplateDir + "/EFB_222.fr3", custom));
   const QString text = Printed(2);
   EXPECT_TRUE(text.contains("Eigenes Blatt 222"));
   EXPECT_TRUE(text.contains(form_->Fields().value("eEdit_b2_Angebotssumme")));
@@ -276,7 +276,7 @@ TEST_F(EFBPrintTest, ThePreviewOffersTheDesignerForItsLayouts) {
     ShowSheetPreview(form_.get(), pages, design, {});
     EXPECT_EQ(entry, c.offered) << c.page << " " << c.landscape;
   }
-  EXPECT_FALSE(QDir(services_.Designer.TemplateDir).exists()) << "looking writes nothing";
+  EXPECT_FALSE(QDir(services_.Places.TemplateDir).exists()) << "looking writes nothing";
 }
 
 // The designer opens the active layout from the template folder; saved, it is the layout the
@@ -287,7 +287,7 @@ TEST_F(EFBPrintTest, TheDesignerSavesTheLayoutThatReplacesTheBuiltInOne) {
   SetMessageService(std::move(recorder));
   form_->PositionAuswaehlen();
   form_->ToggleFremdl();
-  const QString file = services_.Designer.TemplateDir + "/EFB_223f.fr3";
+  const QString file = services_.Places.TemplateDir + "/EFB_223f.fr3";
   form_->Pages()->setCurrentIndex(5);
   print::TReportPages pages;
   TDesignLayout design;
@@ -337,10 +337,10 @@ TEST_F(EFBPrintTest, TheDesignerSavesTheLayoutThatReplacesTheBuiltInOne) {
   design(nullptr);
   print::TListDesigner* unsaved = OpenDesigner();
   ASSERT_TRUE(unsaved);
-  EXPECT_TRUE(QFile::exists(services_.Designer.TemplateDir + "/EFB_223q.fr3"));
+  EXPECT_TRUE(QFile::exists(services_.Places.TemplateDir + "/EFB_223q.fr3"));
   unsaved->TButtonBeendenClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(QFile::exists(services_.Designer.TemplateDir + "/EFB_223q.fr3"));
+  EXPECT_FALSE(QFile::exists(services_.Places.TemplateDir + "/EFB_223q.fr3"));
   EXPECT_FALSE(Printed(4).contains("Eigene Vorlage"));
   EXPECT_TRUE(designerMessages.Messages().empty());
 }
