@@ -345,4 +345,20 @@ TEST_F(EFBPrintTest, TheDesignerSavesTheLayoutThatReplacesTheBuiltInOne) {
   EXPECT_TRUE(designerMessages.Messages().empty());
 }
 
+// A template folder that cannot be made opens no designer and says why.
+TEST_F(EFBPrintTest, AnUnwritableTemplateFolderOpensNoDesigner) {
+  auto recorder = std::make_unique<RecordingMessageService>();
+  RecordingMessageService& designerMessages = *recorder;
+  SetMessageService(std::move(recorder));
+  Write(dir_.filePath("plain"), "not a folder");
+  TSheetDesignerPlaces places = services_.Places;
+  places.TemplateDir = dir_.filePath("plain/EFB");
+  auto layout = SheetLayout(TSheetReport::EFB223q, {}, {});
+  EXPECT_EQ(OpenSheetDesigner(nullptr, places, TSheetReport::EFB223q, *layout), nullptr);
+  EXPECT_EQ(OpenDesigner(), nullptr);
+  ASSERT_EQ(designerMessages.Messages().size(), 1u);
+  EXPECT_TRUE(designerMessages.Messages()[0].text.startsWith(
+      "Das Layout kann nicht im Vorlagenordner angelegt werden."));
+}
+
 }  // namespace
