@@ -5,10 +5,12 @@
 #include <QFile>
 #include <type_traits>
 
+#include "FormPosi.h"
 #include "LibraryEntryPoints.h"
 #include "MessageService.h"
 #include "pricesheets/forms/EFBForm.h"
-#include "report/forms/ReportOutputWindows.h"
+#include "pricesheets/forms/SheetDesigner.h"
+#include "report/forms/QRStandardPreview.h"
 
 extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWidget* appHandle,
                                                                       int32_t projektId,
@@ -20,13 +22,16 @@ extern "C" __attribute__((visibility("default"))) void DisplayEFBForm(void*, QWi
   try {
     pricesheets::TEFBServices services;
     services.Messages = &CurrentMessageService();
-    services.TemplateDir = QCoreApplication::applicationDirPath() + QStringLiteral("/SYSTEM/EFB/");
+    services.Places.RootDir = QCoreApplication::applicationDirPath();
+    services.Places.TemplateDir = services.Places.RootDir + QStringLiteral("/SYSTEM/EFB/");
+    // The main program's default: the library is not told a folder of the user's own.
+    services.Places.SettingsDir = DefaultUserSettingsDir();
     // The library has no service object: the preview keeps no placement and saves into the
     // user's home folder.
-    services.ShowPages = [](QWidget* owner, const print::TReportPages& pages) {
-      print::TPreviewOptions options;
-      options.showSave = true;
-      print::PreviewPages(owner, pages, options, print::TPreviewPlaces{{}, QDir::homePath(), {}});
+    services.ShowPages = [](QWidget* owner, const print::TReportPages& pages,
+                            const pricesheets::TDesignLayout& design) {
+      pricesheets::ShowSheetPreview(owner, pages, design,
+                                    print::TPreviewPlaces{{}, QDir::homePath(), {}});
     };
     QString error;
     auto form = pricesheets::TForm_EFB::Create(appHandle, files, services, error);

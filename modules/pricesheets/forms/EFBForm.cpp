@@ -390,7 +390,9 @@ void TForm_EFB::BuildPages() {
   printButton->setEnabled(bool(services_.ShowPages));
   connect(printButton, &QPushButton::clicked, this, [this] {
     print::TReportPages pages;
-    if (services_.ShowPages && PrintActive(pages)) services_.ShowPages(this, pages);
+    TDesignLayout design;
+    if (services_.ShowPages && PrintActive(pages, &design))
+      services_.ShowPages(this, pages, design);
     if (QWidget* page = pages_->currentWidget()) page->setFocus();
   });
   connect(button("btnKopfdaten", "Kopfdaten"), &QPushButton::clicked, this,
@@ -565,22 +567,35 @@ std::vector<TPrintPage> TForm_EFB::PrintPages(std::initializer_list<int> indexes
     TPrintPage page{pages_->tabText(index), {}};
     for (int r = 0; r < grid->rowCount(); ++r) {
       TPrintRow row;
+      QWidget* caption = nullptr;
       for (int c = 0; c < grid->columnCount(); ++c) {
         QLayoutItem* item = grid->itemAtPosition(r, c);
         QWidget* w = item ? item->widget() : nullptr;
         if (c == 0) {
           if (auto* label = qobject_cast<QLabel*>(w)) row.Caption = label->text();
+          caption = w;
           continue;
         }
+        // A heading across the row is its caption only.
+        if (w && w == caption) continue;
         // A field spanning several columns is met in each of them; it prints once.
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
           if (!row.Fields.contains(w->objectName())) row.Fields << w->objectName();
           if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
             row.Lines = std::max(row.Lines, memo->document()->blockCount());
-        } else if (!qobject_cast<QLabel*>(w))
+        } else if (auto* head = qobject_cast<QLabel*>(w)) {
+          // A column head prints over the fields below it.
+          row.Heads.resize(row.Fields.size());
+          row.Heads << head->text();
           row.Fields << QString();
+          row.Lines = std::max<int>(row.Lines, head->text().count(u'\n') + 1);
+        } else {
+          row.Fields << QString();
+        }
       }
-      while (!row.Fields.isEmpty() && row.Fields.last().isEmpty()) row.Fields.removeLast();
+      while (!row.Fields.isEmpty() && row.Fields.last().isEmpty() &&
+             row.Heads.value(row.Fields.size() - 1).isEmpty())
+        row.Fields.removeLast();
       if (!row.Caption.isEmpty() || !row.Fields.isEmpty()) page.Rows.push_back(row);
     }
     result.push_back(std::move(page));
@@ -588,7 +603,7 @@ std::vector<TPrintPage> TForm_EFB::PrintPages(std::initializer_list<int> indexes
   return result;
 }
 
-bool TForm_EFB::PrintActive(print::TReportPages& pages) {
+bool TForm_EFB::PrintActive(print::TReportPages& pages, TDesignLayout* design) {
   const int index = pages_->currentIndex();
   const bool fremdl = pages_->currentWidget() == fremdlPage_;
   TSheetReport report = TSheetReport::EFB221;
@@ -611,7 +626,12 @@ bool TForm_EFB::PrintActive(print::TReportPages& pages) {
                                 MessageButtons::YesNo, MessageAnswer::No) != MessageAnswer::Yes)
       return false;
   }
-  auto layout = SheetLayout(report, services_.TemplateDir, printed);
+  auto layout = SheetLayout(report, services_.Places.TemplateDir, printed);
+  if (design && OffersDesigner(report) && !services_.Places.TemplateDir.isEmpty())
+    // A fresh layout: the printed one carries this print's texts.
+    *design = [report, printed, places = services_.Places](QWidget* parent) {
+      OpenSheetDesigner(parent, places, report, *SheetLayout(report, places.TemplateDir, printed));
+    };
   if (index <= 3) {
     pages = PrintSheet(*layout, Fields(), nullptr, hours_, false);
   } else {

@@ -18,6 +18,7 @@
 #include "pricesheets/core/IntList.h"
 #include "pricesheets/core/SheetData.h"
 #include "pricesheets/core/SheetValues.h"
+#include "pricesheets/forms/SheetDesigner.h"
 #include "pricesheets/forms/SheetPrint.h"
 #include "report/core/ReportPages.h"
 
@@ -35,11 +36,13 @@ struct TEFBServices {
   MessageService* Messages = nullptr;
   // Runs a modal dialog of the window; the result of exec.
   std::function<int(QDialog&)> RunDialog;
-  // Shows the printed pages of the active sheet (the report preview); empty: "Drucken" is
-  // disabled.
-  std::function<void(QWidget* owner, const print::TReportPages& pages)> ShowPages;
-  // The folder of the layout files that replace the built-in ones ("SYSTEM/EFB/").
-  QString TemplateDir;
+  // Shows the printed pages of the active sheet (the report preview), with the designer of its
+  // layout where the sheet offers one (else empty); empty: "Drucken" is disabled.
+  std::function<void(QWidget* owner, const print::TReportPages& pages, const TDesignLayout& design)>
+      ShowPages;
+  // The folder of the layout files that replace the built-in ones ("SYSTEM/EFB/"), and the
+  // folders the layout designer starts in.
+  TSheetDesignerPlaces Places;
 };
 
 class TForm_EFB : public QDialog {
@@ -59,8 +62,9 @@ class TForm_EFB : public QDialog {
   void PositionAuswaehlen();
   void ToggleTimeUnit();
   void ToggleFremdl();
-  // "Drucken": the pages of the active sheet; false when the user declined a blank 223.
-  bool PrintActive(print::TReportPages& pages);
+  // "Drucken": the pages of the active sheet; false when the user declined a blank 223. design,
+  // when given, gets the designer of the sheet's layout for the sheets that offer it.
+  bool PrintActive(print::TReportPages& pages, TDesignLayout* design = nullptr);
   QCheckBox* Querformat() const { return querformat_; }
 
   const TData& Data() const { return data_; }

@@ -69,7 +69,12 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
                            ? 120
                            : std::min(24.0, room / std::max<qsizetype>(1, row.Fields.size()) - 2);
       double x = 72;
-      for (const QString& f : row.Fields) {
+      for (qsizetype i = 0; i < row.Fields.size(); ++i) {
+        const QString& f = row.Fields[i];
+        if (const QString head = row.Heads.value(i); !head.isEmpty()) {
+          TWKLabel& l = b.Label(band, head, x, y, w, kPt7);
+          l.size.height = 3.5 * row.Lines;
+        }
         if (!f.isEmpty()) {
           TWKLabel* l = named(b.Label(band, QString(), x, y, w, kPt8, 0,
                                       f.startsWith(u'T') || f.startsWith(u't') || f.startsWith(u'm')
@@ -108,12 +113,25 @@ void BuildForms(TWKLayoutForm& form, TSheetReport report, const std::vector<TPri
     int h = c;
     if (!Fremdl(report) && c >= 8) h = c + 1;
     const bool number = c >= 2 && c != 3;
-    TWKLabel& head_ = b.Label(head, S(heads[h]), x, 0, w, kPt7, fsBold,
+    // The unit keeps a gap from the quantity, which ends at its column's right edge.
+    const double gap = c == 3 ? 1.5 : 0;
+    TWKLabel& head_ = b.Label(head, S(heads[h]), x + gap, 0, w - gap, kPt7, fsBold,
                               number ? TAlignment::taRightJustify : TAlignment::taLeftJustify);
-    if (c == 4) head_.SetName(QStringLiteral("Label_Zeit"));
-    named(b.Label(detail, QString(), x, 0, w, kPt8, 0,
-                  number ? TAlignment::taRightJustify : TAlignment::taLeftJustify),
-          vars[c]);
+    if (c == 4) {
+      // The print sets the unit shown; the designer shows the hours.
+      head_.SetName(QStringLiteral("Label_Zeit"));
+      head_.Caption = QStringLiteral("Zeitansatz in h");
+    }
+    TWKLabel* cell =
+        named(b.Label(detail, QString(), x + gap, 0, w - gap - (c == 1 ? 1 : 0), kPt8, 0,
+                      number ? TAlignment::taRightJustify : TAlignment::taLeftJustify),
+              vars[c]);
+    // A long short text ends at its column: only its first wrapped line starts within a box
+    // lower than two lines.
+    if (c == 1) {
+      cell->look.WordWrap = true;
+      cell->size.height = 3;
+    }
     x += w;
   }
   // Each row of the sheet ends with its rule, so a blank sheet shows its empty rows.
@@ -138,6 +156,10 @@ QString TemplateFileName(TSheetReport report) {
       return QStringLiteral("EFB_223fq.fr3");
   }
   return {};
+}
+
+bool OffersDesigner(TSheetReport report) {
+  return Fremdl(report) || Landscape(report);
 }
 
 std::unique_ptr<TWKLayoutForm> SheetLayout(TSheetReport report, const QString& templateDir,

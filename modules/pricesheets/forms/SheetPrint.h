@@ -27,11 +27,17 @@ enum class TSheetReport { EFB221, EFB222, EFB223, EFB223f, EFB223q, EFB223fq };
 // "EFB_221.fr3" ... "EFB_223fq.fr3".
 QString TemplateFileName(TSheetReport report);
 
+// The 223 layouts with subcontractor services and the landscape ones open the layout designer
+// from their preview.
+bool OffersDesigner(TSheetReport report);
+
 // The caption and fields of one printed row.
 struct TPrintRow {
   QString Caption;
   QStringList Fields;
-  int Lines = 1;  // the most lines of a memo in the row
+  // Column heads in the places of the fields (a row of heads has no fields).
+  QStringList Heads;
+  int Lines = 1;  // the most lines of a memo or head in the row
 };
 // A printed page: its title and rows (the built-in layouts place them).
 struct TPrintPage {

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   };
   // The preview as the library shows it, pictured instead of run.
   bool previewShown = false;
-  services.ShowPages = [&](QWidget* owner, const print::TReportPages& pages) {
+  services.ShowPages = [&](QWidget* owner, const print::TReportPages& pages, const TDesignLayout&) {
     QPrinter printer(QPrinter::HighResolution);
     print::TPreviewOptions options;
     options.showSave = true;
