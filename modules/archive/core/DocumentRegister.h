@@ -88,11 +88,27 @@ bool FillFromProject(libframe::TDM_Global& dm, TBTRVTable& doc, const QString& n
 // be deleted (after the message).
 bool DeleteEntry(TBTRVTable& doc, const libframe::TLibraryValues& values, MessageService& messages);
 
-// The name a dropped or chosen file is filed under: the first existing file (no folder) of the
-// list, without the document directory; nullopt when none fits, after the message when the name
-// is longer than the field holds.
+// The name a file is filed under: without the document directory; nullopt after the message when
+// it is longer than the field holds.
+std::optional<QString> RegisterName(const QString& file, const libframe::TLibraryValues& values,
+                                    MessageService& messages);
+// The name of the first existing file (no folder) of a drop; nullopt when none fits.
 std::optional<QString> FileNameOf(const QStringList& files, const libframe::TLibraryValues& values,
                                   MessageService& messages);
+
+// Filters of a file dialog as Qt writes them ("Worddokument (*.doc *.dot)") and the one chosen at
+// the start.
+struct TFileFilters {
+  QStringList filters;
+  int selected = 0;
+};
+// The name dialog of a new entry: all files first, then one entry per description of the
+// file-type table (desktop::BuildFileTypeList) over the extensions of include, sorted by text;
+// entries of .docx or .xlsx are left out, the one of .doc is chosen.
+TFileFilters NameDialogFilters(const QStringList& fileTypes, const QString& include);
+// The choosers of the letter's forms: Word documents for header and footer, documents and
+// templates for the standard text; then the documents the letter layer reads without help.
+TFileFilters FormDialogFilters(bool standardText);
 
 // Discarding a new entry: the record is cancelled, and its file deleted only when "Programm
 // starten" made it.

@@ -193,6 +193,25 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   EXPECT_EQ(doc_->RecordCount(), 0);
 }
 
+// The name dialog's file types: one entry per description, sorted, without the types of
+// .docx and .xlsx, with the entry of .doc chosen.
+TEST(NameDialogFiltersTest, OneEntryPerDescriptionSorted) {
+  const QString include = "|.doc|.dot|.htm|.html|.pdf|.docx|.xlsx|.txt|";
+  const QStringList table{
+      ".pdf?p.desktop?PDF-Dokument?p %f",   ".htm?b.desktop?HTML-Dokument?b %u",
+      ".html?b.desktop?HTML-Dokument?b %u", ".DOC?w.desktop?Word-Dokument?w %f",
+      ".dot?w.desktop?Word-Dokument?w %f",  ".docx?w.desktop?Word 2007?w %f",
+      ".xlsx?c.desktop?Tabelle?c %f",       ".txt?t.desktop??t %f",  // no description
+      ".exe?e.desktop?Programm?e %f"};                               // not offered
+  const archive::TFileFilters f = archive::NameDialogFilters(table, include);
+  EXPECT_EQ(f.filters, (QStringList{"Alle Dateien (*)", "HTML-Dokument (*.htm *.html)",
+                                    "PDF-Dokument (*.pdf)", "Word-Dokument (*.doc *.dot)"}));
+  EXPECT_EQ(f.selected, 3);
+  const archive::TFileFilters none = archive::NameDialogFilters({}, include);
+  EXPECT_EQ(none.filters, QStringList{"Alle Dateien (*)"});
+  EXPECT_EQ(none.selected, 0);
+}
+
 TEST_F(DocumentRegisterTest, ProjectChooserInformationPane) {
   struct Case {
     int trechnr;
