@@ -158,14 +158,13 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
                         &TDokumentenverwaltung::ffnenmitStandardanwendung1Click},
                        {"dxbbOeffnenMit", "Öffnen mit...", bool(services_.OpenWith),
                         &TDokumentenverwaltung::ffnenmit1Click}};
-  std::vector<QToolButton*> fileButtons;
   for (const auto& [name, text, usable, handler] : fileEntries) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(text));
     b->setEnabled(usable);
     connect(b, &QToolButton::clicked, this, handler);
-    fileButtons.push_back(b);
+    fileButtons_.push_back({b, usable});
   }
   nurKonto_ = new QToolButton(this);
   nurKonto_->setObjectName(QStringLiteral("dxbbNurKonto"));
@@ -186,7 +185,7 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
                                                     vertical_, horizontal_, nurKonto_})
     modes->addWidget(w);
-  for (QToolButton* b : fileButtons) modes->addWidget(b);
+  for (const auto& [b, usable] : fileButtons_) modes->addWidget(b);
   modes->addStretch();
   layout->addLayout(bar);
   layout->addLayout(modes);
@@ -288,9 +287,11 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   // Files dropped anywhere on the window; the editors would take their addresses as text.
   setAcceptDrops(true);
   for (auto& [field, editor] : editors_) editor->installEventFilter(this);
+  connect(editors_["Textname"], &QLineEdit::textChanged, this, [this] { ShowFileInfo(); });
   Arrange(true);
   SetEditable(false);
   SetButtonState(0);
+  resize(1024, 640);  // room for the button bar's texts until a position is kept
 }
 
 TDokumentenverwaltung::~TDokumentenverwaltung() {
@@ -441,6 +442,14 @@ void TDokumentenverwaltung::SetButtonState(int mode) {
   buttons_["B_Speichern"]->setEnabled(!browse);
   buttons_["B_N_Speichern"]->setEnabled(!browse);
   buttons_["B_Word"]->setEnabled(mode == 2);
+  for (const auto& [b, usable] : fileButtons_) b->setVisible(browse);
+  ShowFileInfo();
+}
+
+void TDokumentenverwaltung::ShowFileInfo() {
+  const bool named = !editors_.at("Textname")->text().trimmed().isEmpty();
+  const bool usable = !editing_ && named && QFileInfo(Path()).isFile();
+  for (const auto& [b, service] : fileButtons_) b->setEnabled(usable && service);
 }
 
 void TDokumentenverwaltung::B_NeuClick() {

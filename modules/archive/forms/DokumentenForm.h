@@ -129,6 +129,8 @@ class TDokumentenverwaltung : public QDialog {
   void ReadEditors();
   void ShowRecord();
   void ChooseForm(const char* field, bool standardText);
+  // The file entries usable only on an existing file of the entry shown, outside editing.
+  void ShowFileInfo();
   // Drag events of the window and its children: true when handled.
   bool DragEvent(QEvent* event);
   QString Path() const;
@@ -159,6 +161,7 @@ class TDokumentenverwaltung : public QDialog {
   QToolButton* horizontal_ = nullptr;
   std::map<std::string, QPushButton*> buttons_;
   std::vector<QToolButton*> formChoosers_;
+  std::vector<std::pair<QToolButton*, bool>> fileButtons_;  // with whether its service is there
   std::map<std::string, QLineEdit*> editors_;
 };
 

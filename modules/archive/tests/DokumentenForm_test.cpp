@@ -150,18 +150,33 @@ TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
   EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
 }
 
-// The file entries on the named document's path; nothing without a name.
+// The file entries on the named document's path: only on an existing file, outside editing.
 TEST_F(DokumentenFormTest, TheFileEntriesActOnTheNamedDocument) {
+  const char* const entries[] = {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"};
   auto w = Open();
-  w->Editor("Textname")->setText(" ");
-  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
-    w->findChild<QToolButton*>(b)->click();
+  const auto usable = [&] {
+    QStringList out;
+    for (const char* b : entries) {
+      auto* button = w->findChild<QToolButton*>(b);
+      if (button->isEnabled() && !button->isHidden()) out << b;
+    }
+    return out;
+  };
+  for (const QString& name : {" ", "fehlt.pdf"}) {  // no name; a file not there
+    w->Editor("Textname")->setText(name);
+    EXPECT_TRUE(usable().isEmpty()) << name.toStdString();
+    for (const char* b : entries) w->findChild<QToolButton*>(b)->click();
+  }
   EXPECT_TRUE(fileCalls_.isEmpty());
+  Write(docs_ + "plan.pdf", "%PDF");
   w->Editor("Textname")->setText("plan.pdf");
-  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
-    w->findChild<QToolButton*>(b)->click();
+  EXPECT_EQ(usable().size(), 3);
+  for (const char* b : entries) w->findChild<QToolButton*>(b)->click();
   EXPECT_EQ(fileCalls_, (QStringList{"Eigenschaften " + docs_ + "plan.pdf",
                                      "Std " + docs_ + "plan.pdf", "Mit " + docs_ + "plan.pdf"}));
+  w->B_NeuClick();
+  w->Editor("Textname")->setText("plan.pdf");
+  EXPECT_TRUE(usable().isEmpty());  // while editing
 }
 
 // The collector's entries on the chosen document; a send needs the library and one existing file.
