@@ -176,6 +176,13 @@ QString DocumentFolder(const libframe::TLibraryValues& values) {
   return root + QString(entry).replace('\\', '/');
 }
 
+QString NameFolder(const libframe::TLibraryValues& values) {
+  const QString folder = DocumentFolder(values);
+  if (!folder.isEmpty()) return folder.endsWith(u'/') ? folder : folder + u'/';
+  const QString root = values.RootDir.endsWith('/') ? values.RootDir : values.RootDir + '/';
+  return root + QStringLiteral("DATA/DOC/");
+}
+
 QString DocumentPath(const libframe::TLibraryValues& values, const QString& textname) {
   return desktop::ExpandDocFileName(desktop::AddDefaultExt(textname.trimmed()), values.RootDir,
                                     DocumentFolder(values));
@@ -283,7 +290,8 @@ bool DeleteEntry(TBTRVTable& doc, const libframe::TLibraryValues& values,
 
 std::optional<QString> RegisterName(const QString& file, const libframe::TLibraryValues& values,
                                     MessageService& messages) {
-  const QString name = desktop::StripDocFileName(file, DocumentFolder(values));
+  // Without a document directory bare names lie in DATA/DOC/: a file there is kept as one.
+  const QString name = desktop::StripDocFileName(file, NameFolder(values));
   if (name.size() > kNameWidth) {
     messages.Show(MessageKind::Error, QStringLiteral("Fehler"),
                   QStringLiteral("Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"));

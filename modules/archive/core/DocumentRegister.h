@@ -70,6 +70,8 @@ TDocTree LoadTree(TBTRVTable& doc, TDocView view, bool found, const TAccountFilt
 QString DocumentPath(const libframe::TLibraryValues& values, const QString& textname);
 // The document directory (Pfad5) as a host path; empty when none is set.
 QString DocumentFolder(const libframe::TLibraryValues& values);
+// The folder a bare name lies in: the document directory, else "DATA/DOC/" below the root.
+QString NameFolder(const libframe::TLibraryValues& values);
 
 // The reason a save is refused, with the message already shown; none when the record may be
 // posted.
@@ -88,8 +90,8 @@ bool FillFromProject(libframe::TDM_Global& dm, TBTRVTable& doc, const QString& n
 // be deleted (after the message).
 bool DeleteEntry(TBTRVTable& doc, const libframe::TLibraryValues& values, MessageService& messages);
 
-// The name a file is filed under: without the document directory; nullopt after the message when
-// it is longer than the field holds.
+// The name a file is filed under: without the folder of bare names (NameFolder); nullopt after
+// the message when it is longer than the field holds.
 std::optional<QString> RegisterName(const QString& file, const libframe::TLibraryValues& values,
                                     MessageService& messages);
 // The name of the first existing file (no folder) of a drop; nullopt when none fits.

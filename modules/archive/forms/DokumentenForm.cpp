@@ -185,7 +185,6 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
                                                     vertical_, horizontal_, nurKonto_})
     modes->addWidget(w);
-  for (const auto& [b, usable] : fileButtons_) modes->addWidget(b);
   modes->addStretch();
   layout->addLayout(bar);
   layout->addLayout(modes);
@@ -251,6 +250,11 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   sentLabel_ = new QLabel(this);
   sentLabel_->setObjectName(QStringLiteral("SendeLabel"));
   info->addRow(sentLabel_);
+  // The file entries of the information page.
+  auto* fileRow = new QHBoxLayout;
+  for (const auto& [b, usable] : fileButtons_) fileRow->addWidget(b);
+  fileRow->addStretch();
+  info->addRow(fileRow);
   page(QStringLiteral("Parameter für Word-Dokument"), kWordEditors);
   for (const char* f : {"Textname", "key", "kopfzeile", "fusszeile", "anrede", "standardtext"})
     editors_[f]->setMaxLength(f == std::string("key") ? 30 : 64);
@@ -280,6 +284,8 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));
   status_[2]->setText(QStringLiteral("Werkora® Divuzuvu 8.5"));
   layout->addWidget(status);
+  // Never so small that the bars cut their texts.
+  setMinimumSize(layout->minimumSize().expandedTo(QSize(793, 487)));
 
   connect(formChoosers_[0], &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(formChoosers_[1], &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -675,9 +681,12 @@ void TDokumentenverwaltung::TNameDblClick() {
                                      : desktop::BuildFileTypeList(desktop::kDocumentExtensions,
                                                                   desktop::kExcludedExtensions);
   const TFileFilters filters = NameDialogFilters(fileTypes_, desktop::kDocumentExtensions);
-  const QString chosen = services_.ChooseFile(
-      this, {QStringLiteral("Dateiname für neues Dokument bestimmen"),
-             DocumentFolder(data_.Values()), filters.filters, filters.selected, false});
+  // Where a bare name lies, so that a name chosen there is kept as one.
+  const QString folder = NameFolder(data_.Values());
+  QDir().mkpath(folder);
+  const QString chosen =
+      services_.ChooseFile(this, {QStringLiteral("Dateiname für neues Dokument bestimmen"), folder,
+                                  filters.filters, filters.selected, false});
   if (!chosen.isEmpty()) {
     if (const auto n = RegisterName(chosen, data_.Values(), Messages())) name->setText(*n);
   }

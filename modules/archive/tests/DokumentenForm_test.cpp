@@ -147,7 +147,10 @@ TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
     ini.WriteInteger("TDokumentenverwaltung", "Width", 100);
     ini.Save();
   }
-  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
+  // The minimum holds the bars' texts, at least 793 wide.
+  auto w = Open();
+  EXPECT_GE(w->minimumWidth(), 793);
+  EXPECT_EQ(w->geometry(), QRect(40, 50, w->minimumWidth(), 600));
 }
 
 // The file entries on the named document's path: only on an existing file, outside editing.

@@ -183,6 +183,14 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   EXPECT_EQ(archive::FileNameOf({longName}, values_, *messages_), std::nullopt);
   EXPECT_EQ(Texts(), QStringList{"Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"});
   EXPECT_EQ(archive::DocumentPath(values_, "brief"), docs_ + "brief.doc");
+  // Without a document directory a file where bare names lie is kept as a bare name.
+  libframe::TLibraryValues noFolder = values_;
+  noFolder.FirmPaths[size_t(libframe::FirmPathSlot(5))].clear();
+  QDir().mkpath(Root() + "DATA/DOC");
+  Write(Root() + "DATA/DOC/dritte.odt", "x");
+  EXPECT_EQ(archive::FileNameOf({Root() + "DATA/DOC/dritte.odt"}, noFolder, *messages_),
+            "dritte.odt");
+  EXPECT_EQ(archive::DocumentPath(noFolder, "dritte.odt"), Root() + "DATA/DOC/dritte.odt");
 
   doc_->Append();
   archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/false);
