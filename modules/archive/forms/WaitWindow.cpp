@@ -1,10 +1,32 @@
 #include "archive/forms/WaitWindow.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace archive {
+namespace {
+
+// Ends the loop once the window is on the screen.
+class ExposeWatch : public QObject {
+ public:
+  ExposeWatch(QWindow* window, QEventLoop& loop) : window_(window), loop_(loop) {
+    window_->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Expose && window_->isExposed()) loop_.quit();
+    return false;
+  }
+
+ private:
+  QWindow* window_;
+  QEventLoop& loop_;
+};
+
+}  // namespace
 
 TWaitWindow::TWaitWindow(QWidget* window, const Texts& texts, bool disable, bool withCancel)
     : window_(window), disabled_(disable && window != nullptr) {
@@ -14,12 +36,27 @@ TWaitWindow::TWaitWindow(QWidget* window, const Texts& texts, bool disable, bool
   form_.PlayCommonAvi(TWaitForm::FindFile);
   if (withCancel) form_.ShowCancelButton();
   if (window_ != nullptr) {
+    // Stacked above the window it waits for, but no child of it: a disabled window would
+    // disable its cancel button too.
+    form_.winId();
+    if (QWidget* top = window_->window(); top->windowHandle() != nullptr)
+      form_.windowHandle()->setTransientParent(top->windowHandle());
     hint_ = window_->toolTip();
     window_->setToolTip(texts.hint);
     if (disabled_) window_->setEnabled(false);
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   form_.show();
+  // On the screen and painted before the caller blocks (the mail program's hand-over does),
+  // but never longer than a second when the display does not answer.
+  QWindow* handle = form_.windowHandle();
+  if (!handle->isExposed()) {
+    QEventLoop loop;
+    ExposeWatch watch(handle, loop);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  form_.repaint();
   QCoreApplication::processEvents();
 }
 

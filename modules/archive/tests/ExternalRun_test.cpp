@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "EventWait.h"
@@ -75,7 +76,7 @@ class ExternalRunTest : public ::testing::Test {
 
 // The wait window while the program runs; then act (let the program end, or click "&Abbruch").
 struct WaitWatch {
-  bool seen = false, windowDisabled = false, cancelShown = false, onTop = false;
+  bool seen = false, windowDisabled = false, cancelShown = false, onTop = false, above = false;
   QString caption, label, hint;
   QTimer poll;
   WaitWatch(QWidget& window, std::function<void(TWaitForm*)> act) {
@@ -90,6 +91,7 @@ struct WaitWatch {
         cancelShown = wait->CancelButton()->isVisible();
         windowDisabled = !window.isEnabled();
         onTop = wait->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        above = wait->windowHandle()->transientParent() == window.windowHandle();
         hint = window.toolTip();
         act(wait);
       }
@@ -112,6 +114,7 @@ TEST_F(ExternalRunTest, WaitsForTheProgramBehindTheWaitWindow) {
   EXPECT_TRUE(watch.cancelShown);
   EXPECT_TRUE(watch.windowDisabled);
   EXPECT_FALSE(watch.onTop);
+  EXPECT_TRUE(watch.above);  // stacked above the window, not on top of everything
   EXPECT_EQ(watch.hint, watch.caption);
   EXPECT_TRUE(window_.isEnabled());
   EXPECT_TRUE(window_.toolTip().isEmpty());
@@ -135,7 +138,7 @@ TEST_F(ExternalRunTest, TheMailSendWaitsBehindItsWindow) {
   struct Seen {
     int waits = 0;
     QString caption, label, hint;
-    bool cancelShown = true, onTop = true, windowEnabled = false;
+    bool cancelShown = true, onTop = true, windowEnabled = false, above = false;
     QStringList attachments;
   } seen;
   const archive::TSendMail send = archive::SendBehindWaitWindow(
@@ -148,6 +151,7 @@ TEST_F(ExternalRunTest, TheMailSendWaitsBehindItsWindow) {
           seen.label = wait->getLabelText();
           seen.cancelShown = wait->CancelButton()->isVisible();
           seen.onTop = wait->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+          seen.above = wait->windowHandle()->transientParent() == window_.windowHandle();
         }
         seen.hint = window_.toolTip();
         seen.windowEnabled = window_.isEnabled();
@@ -161,6 +165,7 @@ TEST_F(ExternalRunTest, TheMailSendWaitsBehindItsWindow) {
   EXPECT_EQ(seen.hint, "Bitte beenden Sie den Email-Vorgang...");
   EXPECT_FALSE(seen.cancelShown);
   EXPECT_FALSE(seen.onTop);
+  EXPECT_TRUE(seen.above);
   EXPECT_TRUE(seen.windowEnabled);
   EXPECT_EQ(seen.attachments, QStringList{"/x/a.odt"});
   EXPECT_EQ(window_.toolTip(), "vorher");
