@@ -495,6 +495,7 @@ void TDokumentenverwaltung::B_SpeichernClick() {
   SetEditable(false);
   SetButtonState(0);
   LoadTree();
+  status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));  // the reload selects none
 }
 
 void TDokumentenverwaltung::B_N_SpeichernClick() {
