@@ -202,6 +202,10 @@ bool THauptform::FormLogin() {
   }
   ShowWindowSizeHint();
   startTitle_ = ApplicationTitle();
+  // The document entries wait for their library from the start: the rights alone decide whether
+  // it is loaded, and the loading enables them again.
+  SetEntryEnabled(TMainEntry::DocumentsButton, true);
+  SetEntryEnabled(TMainEntry::DocumentsMenu, true);
   libraries_->LoadLibrariesAfterLogin();
   return true;
 }

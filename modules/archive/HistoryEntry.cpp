@@ -74,6 +74,7 @@ void Show(QWidget* appHandle, const QString& firm, const QString& mandant, const
   services.OpenWith = [](QWidget* parent, const QString& file) {
     return desktop::OpenWithDialog(file, parent, CurrentMessageService());
   };
+  services.ChooseFile = archive::ChooseFileByDialog;
   services.mailFolder = programFolder;
   const QString settings = libframe::ShellFolder(5) + QStringLiteral("Werkora/");
   if (libframe::ForceFolder(settings)) services.positionFile = settings + "WKHistory.ini";

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 #include "BTRVTables.h"
@@ -175,6 +176,13 @@ QString DocumentFolder(const libframe::TLibraryValues& values) {
   return root + QString(entry).replace('\\', '/');
 }
 
+QString NameFolder(const libframe::TLibraryValues& values) {
+  const QString folder = DocumentFolder(values);
+  if (!folder.isEmpty()) return folder.endsWith(u'/') ? folder : folder + u'/';
+  const QString root = values.RootDir.endsWith('/') ? values.RootDir : values.RootDir + '/';
+  return root + QStringLiteral("DATA/DOC/");
+}
+
 QString DocumentPath(const libframe::TLibraryValues& values, const QString& textname) {
   return desktop::ExpandDocFileName(desktop::AddDefaultExt(textname.trimmed()), values.RootDir,
                                     DocumentFolder(values));
@@ -280,19 +288,66 @@ bool DeleteEntry(TBTRVTable& doc, const libframe::TLibraryValues& values,
   return true;
 }
 
+std::optional<QString> RegisterName(const QString& file, const libframe::TLibraryValues& values,
+                                    MessageService& messages) {
+  // Without a document directory bare names lie in DATA/DOC/: a file there is kept as one.
+  const QString name = desktop::StripDocFileName(file, NameFolder(values));
+  if (name.size() > kNameWidth) {
+    messages.Show(MessageKind::Error, QStringLiteral("Fehler"),
+                  QStringLiteral("Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"));
+    return std::nullopt;
+  }
+  return name;
+}
+
 std::optional<QString> FileNameOf(const QStringList& files, const libframe::TLibraryValues& values,
                                   MessageService& messages) {
   for (const QString& file : files) {
     if (!QFileInfo(file).isFile()) continue;  // folders and missing files are passed over
-    const QString name = desktop::StripDocFileName(file, DocumentFolder(values));
-    if (name.size() > kNameWidth) {
-      messages.Show(MessageKind::Error, QStringLiteral("Fehler"),
-                    QStringLiteral("Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"));
-      return std::nullopt;
-    }
-    return name;
+    return RegisterName(file, values, messages);
   }
   return std::nullopt;
+}
+
+TFileFilters NameDialogFilters(const QStringList& fileTypes, const QString& include) {
+  // Extensions that share a description share one entry, in the order met.
+  QStringList descriptions;
+  std::vector<QStringList> patterns;
+  for (const QString& line : fileTypes) {
+    const QString ext = desktop::ExtractField(line, u'?', 1).toLower();
+    const QString description = desktop::ExtractField(line, u'?', 3);
+    if (description.isEmpty() || !include.contains(u'|' + ext + u'|', Qt::CaseInsensitive))
+      continue;
+    qsizetype i = descriptions.indexOf(description);
+    if (i < 0) {
+      descriptions << description;
+      patterns.emplace_back();
+      i = descriptions.size() - 1;
+    }
+    if (!patterns[size_t(i)].contains(u'*' + ext)) patterns[size_t(i)] << u'*' + ext;
+  }
+  std::vector<std::pair<QString, bool>> entries;  // text, whether it is the entry of .doc
+  for (qsizetype i = 0; i < descriptions.size(); ++i) {
+    const QStringList& p = patterns[size_t(i)];
+    if (p.contains(u"*.docx") || p.contains(u"*.xlsx")) continue;
+    entries.emplace_back(descriptions[i] + " (" + p.join(u' ') + u')', p.contains(u"*.doc"));
+  }
+  std::sort(entries.begin(), entries.end());
+  TFileFilters out;
+  out.filters << QStringLiteral("Alle Dateien (*)");
+  for (const auto& [text, doc] : entries) {
+    if (doc && out.selected == 0) out.selected = int(out.filters.size());
+    out.filters << text;
+  }
+  return out;
+}
+
+TFileFilters FormDialogFilters(bool standardText) {
+  TFileFilters out;
+  out.filters << (standardText ? QStringLiteral("Dateien/Vorlagen (*.doc *.dot *.txt *.tx*)")
+                               : QStringLiteral("Worddokument (*.doc *.dot)"))
+              << QStringLiteral("Textdokumente (*.odt *.docx *.rtf *.txt)");
+  return out;
 }
 
 void DiscardNewEntry(TBTRVTable& doc, const QString& path, bool fileMadeByStart) {

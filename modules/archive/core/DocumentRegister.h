@@ -70,6 +70,8 @@ TDocTree LoadTree(TBTRVTable& doc, TDocView view, bool found, const TAccountFilt
 QString DocumentPath(const libframe::TLibraryValues& values, const QString& textname);
 // The document directory (Pfad5) as a host path; empty when none is set.
 QString DocumentFolder(const libframe::TLibraryValues& values);
+// The folder a bare name lies in: the document directory, else "DATA/DOC/" below the root.
+QString NameFolder(const libframe::TLibraryValues& values);
 
 // The reason a save is refused, with the message already shown; none when the record may be
 // posted.
@@ -88,11 +90,27 @@ bool FillFromProject(libframe::TDM_Global& dm, TBTRVTable& doc, const QString& n
 // be deleted (after the message).
 bool DeleteEntry(TBTRVTable& doc, const libframe::TLibraryValues& values, MessageService& messages);
 
-// The name a dropped or chosen file is filed under: the first existing file (no folder) of the
-// list, without the document directory; nullopt when none fits, after the message when the name
-// is longer than the field holds.
+// The name a file is filed under: without the folder of bare names (NameFolder); nullopt after
+// the message when it is longer than the field holds.
+std::optional<QString> RegisterName(const QString& file, const libframe::TLibraryValues& values,
+                                    MessageService& messages);
+// The name of the first existing file (no folder) of a drop; nullopt when none fits.
 std::optional<QString> FileNameOf(const QStringList& files, const libframe::TLibraryValues& values,
                                   MessageService& messages);
+
+// Filters of a file dialog as Qt writes them ("Worddokument (*.doc *.dot)") and the one chosen at
+// the start.
+struct TFileFilters {
+  QStringList filters;
+  int selected = 0;
+};
+// The name dialog of a new entry: all files first, then one entry per description of the
+// file-type table (desktop::BuildFileTypeList) over the extensions of include, sorted by text;
+// entries of .docx or .xlsx are left out, the one of .doc is chosen.
+TFileFilters NameDialogFilters(const QStringList& fileTypes, const QString& include);
+// The choosers of the letter's forms: Word documents for header and footer, documents and
+// templates for the standard text; then the documents the letter layer reads without help.
+TFileFilters FormDialogFilters(bool standardText);
 
 // Discarding a new entry: the record is cancelled, and its file deleted only when "Programm
 // starten" made it.

@@ -9,6 +9,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,6 +35,7 @@
 #include "UserRegistry.h"
 #include "archive/core/DocumentData.h"
 #include "archive/core/DocumentLetter.h"
+#include "archive/forms/WaitWindow.h"
 
 namespace archive {
 namespace {
@@ -49,7 +54,33 @@ const std::pair<const char*, const char*> kWordEditors[] = {
 
 const QString kPositionSection = QStringLiteral("TDokumentenverwaltung");
 
+// The letter's forms and their choosers.
+const std::pair<const char*, const char*> kFormChoosers[] = {
+    {"kopfzeile", "SpeedButton2"}, {"fusszeile", "SpeedButton3"}, {"standardtext", "SpeedButton4"}};
+
+// The local files of a drag; empty when it carries none.
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList files;
+  if (mime == nullptr) return files;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
 }  // namespace
+
+QString ChooseFileByDialog(QWidget* parent, const TFileChoice& choice) {
+  QFileDialog dialog(parent, choice.title, choice.folder);
+  // Qt's own dialog: its filters match without regard to case, as the forms' names are written.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(choice.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilters(choice.filters);
+  if (choice.selected >= 0 && choice.selected < choice.filters.size())
+    dialog.selectNameFilter(choice.filters[choice.selected]);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
 
 TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& data,
                                              TDokumentenServices services)
@@ -127,14 +158,13 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
                         &TDokumentenverwaltung::ffnenmitStandardanwendung1Click},
                        {"dxbbOeffnenMit", "Öffnen mit...", bool(services_.OpenWith),
                         &TDokumentenverwaltung::ffnenmit1Click}};
-  std::vector<QToolButton*> fileButtons;
   for (const auto& [name, text, usable, handler] : fileEntries) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromUtf8(name));
     b->setText(QString::fromUtf8(text));
     b->setEnabled(usable);
     connect(b, &QToolButton::clicked, this, handler);
-    fileButtons.push_back(b);
+    fileButtons_.push_back({b, usable});
   }
   nurKonto_ = new QToolButton(this);
   nurKonto_->setObjectName(QStringLiteral("dxbbNurKonto"));
@@ -155,7 +185,6 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (QWidget* w : std::initializer_list<QWidget*>{views_, windowsMode, hideDocs, sizeMode,
                                                     vertical_, horizontal_, nurKonto_})
     modes->addWidget(w);
-  for (QToolButton* b : fileButtons) modes->addWidget(b);
   modes->addStretch();
   layout->addLayout(bar);
   layout->addLayout(modes);
@@ -198,8 +227,21 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
     for (const auto& [field, label] : editors) {
       auto* e = new QLineEdit(w);
       e->setObjectName(QString::fromUtf8(field));
-      form->addRow(QString::fromUtf8(label), e);
       editors_[field] = e;
+      const auto chooser = std::find_if(std::begin(kFormChoosers), std::end(kFormChoosers),
+                                        [&](const auto& c) { return c.first == field; });
+      if (chooser == std::end(kFormChoosers)) {
+        form->addRow(QString::fromUtf8(label), e);
+        continue;
+      }
+      auto* row = new QHBoxLayout;
+      row->addWidget(e, 1);
+      auto* b = new QToolButton(w);
+      b->setObjectName(QString::fromUtf8(chooser->second));
+      b->setText(QStringLiteral("..."));
+      row->addWidget(b);
+      formChoosers_.push_back(b);
+      form->addRow(QString::fromUtf8(label), row);
     }
     pages_->addTab(w, title);
     return form;
@@ -208,6 +250,11 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   sentLabel_ = new QLabel(this);
   sentLabel_->setObjectName(QStringLiteral("SendeLabel"));
   info->addRow(sentLabel_);
+  // The file entries of the information page.
+  auto* fileRow = new QHBoxLayout;
+  for (const auto& [b, usable] : fileButtons_) fileRow->addWidget(b);
+  fileRow->addStretch();
+  info->addRow(fileRow);
   page(QStringLiteral("Parameter für Word-Dokument"), kWordEditors);
   for (const char* f : {"Textname", "key", "kopfzeile", "fusszeile", "anrede", "standardtext"})
     editors_[f]->setMaxLength(f == std::string("key") ? 30 : 64);
@@ -237,11 +284,20 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));
   status_[2]->setText(QStringLiteral("Werkora® Divuzuvu 8.5"));
   layout->addWidget(status);
+  // Never so small that the bars cut their texts.
+  setMinimumSize(layout->minimumSize().expandedTo(QSize(793, 487)));
 
-  editors_["Kommnr"]->installEventFilter(this);
+  connect(formChoosers_[0], &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  connect(formChoosers_[1], &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+  connect(formChoosers_[2], &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  // Files dropped anywhere on the window; the editors would take their addresses as text.
+  setAcceptDrops(true);
+  for (auto& [field, editor] : editors_) editor->installEventFilter(this);
+  connect(editors_["Textname"], &QLineEdit::textChanged, this, [this] { ShowFileInfo(); });
   Arrange(true);
   SetEditable(false);
   SetButtonState(0);
+  resize(1024, 640);  // room for the button bar's texts until a position is kept
 }
 
 TDokumentenverwaltung::~TDokumentenverwaltung() {
@@ -382,6 +438,7 @@ void TDokumentenverwaltung::Arrange(bool vertical) {
 
 void TDokumentenverwaltung::SetEditable(bool on) {
   for (auto& [field, editor] : editors_) editor->setReadOnly(!on);
+  for (QToolButton* b : formChoosers_) b->setEnabled(on);
 }
 
 void TDokumentenverwaltung::SetButtonState(int mode) {
@@ -391,6 +448,14 @@ void TDokumentenverwaltung::SetButtonState(int mode) {
   buttons_["B_Speichern"]->setEnabled(!browse);
   buttons_["B_N_Speichern"]->setEnabled(!browse);
   buttons_["B_Word"]->setEnabled(mode == 2);
+  for (const auto& [b, usable] : fileButtons_) b->setVisible(browse);
+  ShowFileInfo();
+}
+
+void TDokumentenverwaltung::ShowFileInfo() {
+  const bool named = !editors_.at("Textname")->text().trimmed().isEmpty();
+  const bool usable = !editing_ && named && QFileInfo(Path()).isFile();
+  for (const auto& [b, service] : fileButtons_) b->setEnabled(usable && service);
 }
 
 void TDokumentenverwaltung::B_NeuClick() {
@@ -409,9 +474,15 @@ void TDokumentenverwaltung::B_NeuClick() {
   newDocument_ = true;
   editing_ = true;
   fileMadeByStart_ = false;
+  acceptFiles_ = true;
   SetEditable(true);
   SetButtonState(2);
   tree_->setEnabled(false);
+  if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
+                     QStringLiteral("Wollen Sie für die Wahl der\nDatei einen Dialog aufrufen?"),
+                     MessageButtons::YesNo, MessageAnswer::No) == MessageAnswer::Yes)
+    TNameDblClick();
+  editors_["Textname"]->setFocus();
 }
 
 void TDokumentenverwaltung::B_SpeichernClick() {
@@ -419,17 +490,18 @@ void TDokumentenverwaltung::B_SpeichernClick() {
   ReadEditors();
   if (CheckSave(doc, Messages()) != TSaveRefusal::None) return;
   doc.Post();
-  newDocument_ = editing_ = false;
+  newDocument_ = editing_ = acceptFiles_ = false;
   tree_->setEnabled(true);
   SetEditable(false);
   SetButtonState(0);
   LoadTree();
+  status_[0]->setText(QStringLiteral("Wählen Sie ein Dokument"));  // the reload selects none
 }
 
 void TDokumentenverwaltung::B_N_SpeichernClick() {
   TBTRVTable& doc = *data_.DM().View("DOC");
   DiscardNewEntry(doc, Path(), newDocument_ && fileMadeByStart_);
-  newDocument_ = editing_ = fileMadeByStart_ = false;
+  newDocument_ = editing_ = fileMadeByStart_ = acceptFiles_ = false;
   SetEditable(false);
   SetButtonState(0);
   tree_->setEnabled(true);
@@ -499,6 +571,7 @@ void TDokumentenverwaltung::B_WordClick() {
     }
     fileMadeByStart_ = newDocument_;
   }
+  acceptFiles_ = false;
   editors_["Textname"]->setReadOnly(true);
   SetButtonState(3);
   if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
@@ -539,8 +612,8 @@ void TDokumentenverwaltung::tbutEmailClick() {
     return;
   }
   TBTRVTable& doc = *data_.DM().View("DOC");
-  if (SendByMail({path}, false, address, library.Send(), doc, QDateTime::currentDateTime(),
-                 Messages()) == 0)
+  if (SendByMail({path}, false, address, SendBehindWaitWindow(this, library.Send()), doc,
+                 QDateTime::currentDateTime(), Messages()) == 0)
     ShowRecord();
 }
 
@@ -577,8 +650,8 @@ void TDokumentenverwaltung::dxbbSammlerSendeClick() {
     return;
   }
   // The collector stays as it is, and no record is stamped.
-  SendByMail(paths, true, address, library.Send(), *data_.DM().View("DOC"),
-             QDateTime::currentDateTime(), Messages());
+  SendByMail(paths, true, address, SendBehindWaitWindow(this, library.Send()),
+             *data_.DM().View("DOC"), QDateTime::currentDateTime(), Messages());
 }
 
 void TDokumentenverwaltung::dxbbSammlerLoeschenClick() {
@@ -601,7 +674,102 @@ void TDokumentenverwaltung::ffnenmit1Click() {
     services_.OpenWith(this, Path());
 }
 
+void TDokumentenverwaltung::TNameDblClick() {
+  QLineEdit* name = editors_["Textname"];
+  if (!newDocument_ || name->isReadOnly() || !services_.ChooseFile) return;
+  if (fileTypes_.isEmpty())
+    fileTypes_ = services_.FileTypes ? services_.FileTypes()
+                                     : desktop::BuildFileTypeList(desktop::kDocumentExtensions,
+                                                                  desktop::kExcludedExtensions);
+  const TFileFilters filters = NameDialogFilters(fileTypes_, desktop::kDocumentExtensions);
+  // Where a bare name lies, so that a name chosen there is kept as one.
+  const QString folder = NameFolder(data_.Values());
+  QDir().mkpath(folder);
+  const QString chosen =
+      services_.ChooseFile(this, {QStringLiteral("Dateiname für neues Dokument bestimmen"), folder,
+                                  filters.filters, filters.selected, false});
+  if (!chosen.isEmpty()) {
+    if (const auto n = RegisterName(chosen, data_.Values(), Messages())) name->setText(*n);
+  }
+  name->setFocus();
+}
+
+void TDokumentenverwaltung::ChooseForm(const char* field, bool standardText) {
+  QLineEdit* editor = editors_[field];
+  if (editor->isReadOnly() || !services_.ChooseFile) return;
+  const TFileFilters filters = FormDialogFilters(standardText);
+  const QString chosen = services_.ChooseFile(
+      this, {{}, DocumentFolder(data_.Values()), filters.filters, filters.selected, true});
+  if (chosen.isEmpty()) return;
+  // A cut path would name no file, and the letter would show the text itself.
+  if (chosen.size() > editor->maxLength()) {
+    Messages().Show(MessageKind::Error, QStringLiteral("Fehler"),
+                    QStringLiteral("Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"));
+    return;
+  }
+  editor->setText(chosen);
+}
+
+void TDokumentenverwaltung::SpeedButton2Click() {
+  ChooseForm("kopfzeile", false);
+}
+
+void TDokumentenverwaltung::SpeedButton3Click() {
+  ChooseForm("fusszeile", false);
+}
+
+void TDokumentenverwaltung::SpeedButton4Click() {
+  ChooseForm("standardtext", true);
+}
+
+bool TDokumentenverwaltung::DropFiles(const QStringList& files) {
+  if (!acceptFiles_) return false;
+  const auto name = FileNameOf(files, data_.Values(), Messages());
+  if (name) editors_["Textname"]->setText(*name);
+  return name.has_value();
+}
+
+bool TDokumentenverwaltung::DragEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!acceptFiles_ || LocalFiles(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList files = LocalFiles(drop->mimeData());
+      if (!acceptFiles_ || files.isEmpty()) return false;
+      DropFiles(files);
+      drop->acceptProposedAction();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TDokumentenverwaltung::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DragEvent(event)) event->ignore();
+}
+
+void TDokumentenverwaltung::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DragEvent(event)) event->ignore();
+}
+
+void TDokumentenverwaltung::dropEvent(QDropEvent* event) {
+  if (!DragEvent(event)) event->ignore();
+}
+
 bool TDokumentenverwaltung::eventFilter(QObject* watched, QEvent* event) {
+  if (DragEvent(event)) return true;
+  if (watched == editors_["Textname"] && event->type() == QEvent::MouseButtonDblClick &&
+      newDocument_ && !editors_["Textname"]->isReadOnly()) {
+    TNameDblClick();
+    return true;
+  }
   if (watched == editors_["Kommnr"] && (event->type() == QEvent::MouseButtonDblClick ||
                                         (event->type() == QEvent::KeyPress &&
                                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2))) {

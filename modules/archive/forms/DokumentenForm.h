@@ -8,12 +8,16 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "OfficeDocument.h"
 #include "archive/core/DocumentMail.h"
 #include "archive/core/DocumentRegister.h"
 
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +33,17 @@ namespace archive {
 
 class TDocumentData;
 
+// A file dialog's question: the chosen file, empty when cancelled.
+struct TFileChoice {
+  QString title;
+  QString folder;  // empty: the dialog's own start
+  QStringList filters;
+  int selected = 0;
+  bool mustExist = true;  // a new document's name may name a file not yet there
+};
+// The question as Qt's own file dialog asks it.
+QString ChooseFileByDialog(QWidget* parent, const TFileChoice& choice);
+
 struct TDokumentenServices {
   MessageService* messages = nullptr;
   // Opens a file with the desktop's program and returns when it ends; false when it could not.
@@ -42,6 +57,11 @@ struct TDokumentenServices {
   std::function<bool(const QString& file)> ShowProperties;
   std::function<bool(const QString& file)> OpenFile;
   std::function<bool(QWidget* parent, const QString& file)> OpenWith;
+  // The file dialogs of the document's name and of the letter's forms; absent: their entries do
+  // nothing.
+  std::function<QString(QWidget* parent, const TFileChoice& choice)> ChooseFile;
+  // The file-type table (desktop::BuildFileTypeList) the name dialog offers; absent: the desktop's.
+  std::function<QStringList()> FileTypes;
   // The mail library's folder (the program's root).
   QString mailFolder;
   // The window's position between openings (WKHistory.ini in the user folder); empty: not kept.
@@ -73,6 +93,14 @@ class TDokumentenverwaltung : public QDialog {
   void dxbbSammlerSendeClick();
   void dxbbSammlerLoeschenClick();
   void ProjektNrDblClick();
+  void TNameDblClick();
+  // The choosers of the header form, the footer form and the standard text.
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  // Files dropped on the window (local paths); taken only while a new entry waits for its file.
+  bool DropFiles(const QStringList& files);
+  bool AcceptsFiles() const { return acceptFiles_; }
   void Dateieigenschaften1Click();
   void ffnenmitStandardanwendung1Click();
   void ffnenmit1Click();
@@ -88,6 +116,9 @@ class TDokumentenverwaltung : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void LoadTree();
@@ -97,6 +128,11 @@ class TDokumentenverwaltung : public QDialog {
   void SetEditable(bool on);
   void ReadEditors();
   void ShowRecord();
+  void ChooseForm(const char* field, bool standardText);
+  // The file entries usable only on an existing file of the entry shown, outside editing.
+  void ShowFileInfo();
+  // Drag events of the window and its children: true when handled.
+  bool DragEvent(QEvent* event);
   QString Path() const;
   MessageService& Messages() const;
 
@@ -107,6 +143,8 @@ class TDokumentenverwaltung : public QDialog {
   bool newDocument_ = false;
   bool editing_ = false;
   bool fileMadeByStart_ = false;
+  bool acceptFiles_ = false;
+  QStringList fileTypes_;
   TDocView view_ = TDocView::Kategorie;
   TMailCollector collector_;
 
@@ -122,6 +160,8 @@ class TDokumentenverwaltung : public QDialog {
   QToolButton* vertical_ = nullptr;
   QToolButton* horizontal_ = nullptr;
   std::map<std::string, QPushButton*> buttons_;
+  std::vector<QToolButton*> formChoosers_;
+  std::vector<std::pair<QToolButton*, bool>> fileButtons_;  // with whether its service is there
   std::map<std::string, QLineEdit*> editors_;
 };
 

@@ -1,7 +1,6 @@
 #include "archive/forms/ExternalRun.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
@@ -10,7 +9,7 @@
 #include "DesktopEntries.h"
 #include "DocumentCheck.h"
 #include "MessageService.h"
-#include "WaitForm.h"
+#include "archive/forms/WaitWindow.h"
 
 namespace archive {
 
@@ -47,32 +46,23 @@ bool RunExternal(QWidget* window, const QString& file, MessageService& messages)
     return false;
   }
 
-  TWaitForm wait;  // the application's: it stays usable while the window is disabled
-  wait.setWindowTitle(kWaitCaption);
-  wait.setLabelText(QStringLiteral("Beenden Sie das externe Programm um fortzufahren."));
-  wait.PlayCommonAvi(TWaitForm::FindFile);
-  wait.ShowCancelButton();
-  QString hint;
-  if (window != nullptr) {
-    hint = window->toolTip();
-    window->setToolTip(kWaitCaption);
-    window->setEnabled(false);
-  }
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // A program that hands the file on ends at once, maybe while the wait window comes up.
+  bool ended = false;
   QEventLoop loop;
-  QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
-  QObject::connect(wait.CancelButton(), &QPushButton::clicked, &loop, &QEventLoop::quit);
-  wait.show();
-  loop.exec();
-  QGuiApplication::restoreOverrideCursor();
-  wait.hide();
-  if (window != nullptr) {
-    window->setEnabled(true);
-    window->setToolTip(hint);
-    window->activateWindow();
-    window->raise();
-  }
-  if (wait.Cancelled())
+  QObject::connect(process, &QProcess::finished, &loop, [&] {
+    ended = true;
+    loop.quit();
+  });
+  // The application's: it stays usable while the window is disabled.
+  TWaitWindow wait(
+      window,
+      {kWaitCaption, QStringLiteral("Beenden Sie das externe Programm um fortzufahren."),
+       kWaitCaption},
+      true, true);
+  QObject::connect(wait.Form().CancelButton(), &QPushButton::clicked, &loop, &QEventLoop::quit);
+  if (!ended && !wait.Form().Cancelled()) loop.exec();
+  wait.Close();
+  if (wait.Form().Cancelled())
     messages.Show(MessageKind::Information, QStringLiteral("Information"),
                   QStringLiteral("Die externe Dokumentenverwaltung wurde\ndurch den Benutzer "
                                  "abgebrochen."));

@@ -1,12 +1,18 @@
 // The document management window offscreen on a firm's database: the start by the entry's
-// account, closing while editing, "Programm starten" and its questions.
+// account, closing while editing, "Programm starten" and its questions, dropped files and the
+// file dialogs of the name and the letter's forms.
 #include <QApplication>
+#include <QDir>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include "IniFile.h"
 #include "MessageService.h"
@@ -43,6 +49,13 @@ class DokumentenFormTest : public DocumentRegisterTest {
     s.ShowProperties = [this](const QString& f) { return Record("Eigenschaften", f); };
     s.OpenFile = [this](const QString& f) { return Record("Std", f); };
     s.OpenWith = [this](QWidget*, const QString& f) { return Record("Mit", f); };
+    s.ChooseFile = [this](QWidget*, const archive::TFileChoice& c) {
+      choices_.push_back(c);
+      return chosenFile_;
+    };
+    s.FileTypes = [] {
+      return QStringList{".doc?w.desktop?Word-Dokument?w %f", ".pdf?p.desktop?PDF-Dokument?p %f"};
+    };
     auto w = std::make_unique<archive::TDokumentenverwaltung>(nullptr, *data_, std::move(s));
     w->SetHeaderFooter(QString(80, 'k'), "Fuss");
     if (!kind.isEmpty() && !account.isEmpty()) w->SetAccountFilter(kind, account);
@@ -65,6 +78,8 @@ class DokumentenFormTest : public DocumentRegisterTest {
   QString positionFile_;
   QString mailFolder_;
   QStringList fileCalls_;
+  std::vector<archive::TFileChoice> choices_;
+  QString chosenFile_;
   bool Record(const QString& what, const QString& file) {
     fileCalls_ << what + ' ' + file;
     return true;
@@ -132,21 +147,39 @@ TEST_F(DokumentenFormTest, KeepsItsPositionAndTheWindowsMode) {
     ini.WriteInteger("TDokumentenverwaltung", "Width", 100);
     ini.Save();
   }
-  EXPECT_EQ(Open()->geometry(), QRect(40, 50, 793, 600));
+  // The minimum holds the bars' texts, at least 793 wide.
+  auto w = Open();
+  EXPECT_GE(w->minimumWidth(), 793);
+  EXPECT_EQ(w->geometry(), QRect(40, 50, w->minimumWidth(), 600));
 }
 
-// The file entries on the named document's path; nothing without a name.
+// The file entries on the named document's path: only on an existing file, outside editing.
 TEST_F(DokumentenFormTest, TheFileEntriesActOnTheNamedDocument) {
+  const char* const entries[] = {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"};
   auto w = Open();
-  w->Editor("Textname")->setText(" ");
-  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
-    w->findChild<QToolButton*>(b)->click();
+  const auto usable = [&] {
+    QStringList out;
+    for (const char* b : entries) {
+      auto* button = w->findChild<QToolButton*>(b);
+      if (button->isEnabled() && !button->isHidden()) out << b;
+    }
+    return out;
+  };
+  for (const QString& name : {" ", "fehlt.pdf"}) {  // no name; a file not there
+    w->Editor("Textname")->setText(name);
+    EXPECT_TRUE(usable().isEmpty()) << name.toStdString();
+    for (const char* b : entries) w->findChild<QToolButton*>(b)->click();
+  }
   EXPECT_TRUE(fileCalls_.isEmpty());
+  Write(docs_ + "plan.pdf", "%PDF");
   w->Editor("Textname")->setText("plan.pdf");
-  for (const char* b : {"dxbbEigenschaften", "dxbbOeffnenStd", "dxbbOeffnenMit"})
-    w->findChild<QToolButton*>(b)->click();
+  EXPECT_EQ(usable().size(), 3);
+  for (const char* b : entries) w->findChild<QToolButton*>(b)->click();
   EXPECT_EQ(fileCalls_, (QStringList{"Eigenschaften " + docs_ + "plan.pdf",
                                      "Std " + docs_ + "plan.pdf", "Mit " + docs_ + "plan.pdf"}));
+  w->B_NeuClick();
+  w->Editor("Textname")->setText("plan.pdf");
+  EXPECT_TRUE(usable().isEmpty());  // while editing
 }
 
 // The collector's entries on the chosen document; a send needs the library and one existing file.
@@ -265,6 +298,154 @@ TEST_F(DokumentenFormTest, ProjectNumberFromTheChooserFillsTheAddress) {
   EXPECT_EQ(w->Editor("Name2")->text(), "Baustelle Meier");
   EXPECT_EQ(w->Editor("konto")->text(), "10001");
   EXPECT_EQ(w->Editor("betr1")->text(), "getippt");  // typed text survives the fill
+}
+
+// A drop as the desktop's file manager makes it, onto target; true when it was taken.
+bool Drop(QWidget* target, const QStringList& files) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  mime.setUrls(urls);
+  const QPointF at(target->width() / 2, target->height() / 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+// Files are taken from "Neues Dokument" until "Programm starten" or discarding: the first
+// existing file of the drop, without the document directory; a file of the drop made by nobody
+// stays when the entry is discarded.
+TEST_F(DokumentenFormTest, FilesDroppedWhileANewEntryWaitsForItsFile) {
+  QDir().mkpath(docs_ + "ordner");
+  Write(docs_ + "plan.pdf", "%PDF");
+  Write(docs_ + "b.pdf", "%PDF");
+  const QString longName = docs_ + QString(62, 'x') + ".pdf";
+  Write(longName, "%PDF");
+  auto w = Open();
+  w->show();
+  QLineEdit* name = w->Editor("Textname");
+  EXPECT_FALSE(Drop(w.get(), {docs_ + "plan.pdf"}));  // browsing: no drops
+  EXPECT_EQ(name->text(), "");
+
+  // The tree takes no drops of its own: one on it reaches the window.
+  EXPECT_FALSE(w->Tree()->viewport()->acceptDrops() || w->Tree()->acceptDrops());
+  w->B_NeuClick();
+  struct Case {
+    QWidget* target;
+    QStringList files;
+    QString name;  // the name editor afterwards
+  } cases[] = {
+      {w.get(),
+       {docs_ + "ordner", docs_ + "fehlt.pdf", docs_ + "plan.pdf", docs_ + "b.pdf"},
+       "plan.pdf"},
+      {w.get(), {docs_ + "b.pdf"}, "b.pdf"},
+      {name, {docs_ + "plan.pdf"}, "plan.pdf"},  // not its address as text
+      {w.get(), {longName}, "plan.pdf"},         // 66 characters: refused
+      {w.get(), {docs_ + "ordner"}, "plan.pdf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.join(' ').toStdString());
+    Drop(c.target, c.files);
+    EXPECT_EQ(name->text(), c.name);
+  }
+  EXPECT_EQ(Texts(), (QStringList{"Wollen Sie für die Wahl der\nDatei einen Dialog aufrufen?",
+                                  "Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"}));
+  w->B_N_SpeichernClick();
+  EXPECT_TRUE(QFile::exists(docs_ + "plan.pdf"));  // dropped, not made: it stays
+  EXPECT_FALSE(w->AcceptsFiles());
+
+  w->B_NeuClick();
+  w->Editor("key")->setText("K");
+  EXPECT_TRUE(Drop(w.get(), {docs_ + "b.pdf"}));
+  messages_->QueueAnswer(MessageAnswer::No);  // use the existing file
+  messages_->QueueAnswer(MessageAnswer::No);  // do not start the program
+  w->B_WordClick();
+  EXPECT_FALSE(Drop(w.get(), {docs_ + "plan.pdf"}));  // started: no more drops
+  EXPECT_EQ(name->text(), "b.pdf");
+  w->B_N_SpeichernClick();
+  EXPECT_TRUE(QFile::exists(docs_ + "b.pdf"));
+}
+
+// The name dialog of a new entry: offered by "Neues Dokument", in the document directory, with
+// the desktop's file types; the name is kept without the document directory, a long one refused.
+TEST_F(DokumentenFormTest, TheNameDialogNamesTheNewDocument) {
+  auto w = Open();
+  w->TNameDblClick();  // no new entry: no dialog
+  EXPECT_TRUE(choices_.empty());
+  chosenFile_ = docs_ + "Briefe/Neu.odt";
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  w->B_NeuClick();
+  ASSERT_EQ(choices_.size(), 1u);
+  EXPECT_EQ(choices_[0].title, "Dateiname für neues Dokument bestimmen");
+  EXPECT_EQ(choices_[0].folder, docs_);
+  EXPECT_EQ(choices_[0].filters,
+            (QStringList{"Alle Dateien (*)", "PDF-Dokument (*.pdf)", "Word-Dokument (*.doc)"}));
+  EXPECT_EQ(choices_[0].selected, 2);
+  EXPECT_FALSE(choices_[0].mustExist);  // the file may be written later
+  EXPECT_EQ(w->Editor("Textname")->text(), "Briefe/Neu.odt");
+
+  struct Case {
+    QString chosen, name;
+  } cases[] = {
+      {"", "Briefe/Neu.odt"},                    // cancelled
+      {"/ablage/plan.pdf", "/ablage/plan.pdf"},  // outside the directory: the whole path
+      {docs_ + QString(65, 'y') + ".odt", "/ablage/plan.pdf"},
+  };
+  for (const Case& c : cases) {
+    chosenFile_ = c.chosen;
+    QTest::mouseDClick(w->Editor("Textname"), Qt::LeftButton);
+    EXPECT_EQ(w->Editor("Textname")->text(), c.name) << c.chosen.toStdString();
+  }
+  EXPECT_EQ(choices_.size(), 4u);
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!");
+}
+
+// The choosers of the header form, the footer form and the standard text put the chosen file's
+// path into the entry, and the letter of "Programm starten" takes the files' contents.
+TEST_F(DokumentenFormTest, TheFormChoosersFeedTheLetter) {
+  QDir().mkpath(Root() + "formen");
+  Write(Root() + "formen/kopf.txt", "Kopf aus Datei");
+  Write(Root() + "formen/text.txt", "Standardtext aus Datei");
+  auto w = Open();
+  auto* header = w->findChild<QToolButton*>("SpeedButton2");
+  ASSERT_NE(header, nullptr);
+  EXPECT_FALSE(header->isEnabled());  // browsing
+  w->SpeedButton2Click();
+  EXPECT_TRUE(choices_.empty());
+
+  w->B_NeuClick();
+  w->Editor("key")->setText("K");
+  w->Editor("Textname")->setText("brief.odt");
+  EXPECT_TRUE(header->isEnabled());
+  chosenFile_ = Root() + "formen/kopf.txt";
+  header->click();
+  chosenFile_ = Root() + "formen/text.txt";
+  w->findChild<QToolButton*>("SpeedButton4")->click();
+  chosenFile_ = "";
+  w->findChild<QToolButton*>("SpeedButton3")->click();  // cancelled: the footer stays
+  chosenFile_ = "/" + QString(70, 'z') + ".odt";
+  w->SpeedButton3Click();  // a cut path would name no file: refused
+  ASSERT_EQ(choices_.size(), 4u);
+  EXPECT_EQ(choices_[0].filters[0], "Worddokument (*.doc *.dot)");
+  EXPECT_EQ(choices_[1].filters[0], "Dateien/Vorlagen (*.doc *.dot *.txt *.tx*)");
+  EXPECT_TRUE(choices_[0].mustExist);
+  EXPECT_EQ(choices_[0].folder, docs_);
+  EXPECT_EQ(w->Editor("kopfzeile")->text(), Root() + "formen/kopf.txt");
+  EXPECT_EQ(w->Editor("fusszeile")->text(), "Fuss");
+  EXPECT_EQ(messages_->Messages().back().text,
+            "Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!");
+
+  messages_->QueueAnswer(MessageAnswer::No);  // do not start the program
+  w->B_WordClick();
+  office::OfficeDocument letter;
+  office::ReadOfficeFile({}, docs_ + "brief.odt", letter);
+  EXPECT_EQ(letter.header.toPlainText(), "Kopf aus Datei");
+  EXPECT_EQ(letter.footer.toPlainText(), "Fuss");
+  EXPECT_TRUE(letter.body.toPlainText().endsWith("Standardtext aus Datei"));
 }
 
 }  // namespace

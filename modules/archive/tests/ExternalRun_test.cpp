@@ -1,5 +1,6 @@
 // A document opened with the default program a desktop entry of the test names: the window
-// waits behind the wait window until the program ends, or until the user stops waiting.
+// waits behind the wait window until the program ends, or until the user stops waiting; and the
+// mail program's wait.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,12 +10,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "EventWait.h"
 #include "MessageService.h"
 #include "WaitForm.h"
 #include "archive/forms/ExternalRun.h"
+#include "archive/forms/WaitWindow.h"
 
 namespace {
 
@@ -73,8 +76,8 @@ class ExternalRunTest : public ::testing::Test {
 
 // The wait window while the program runs; then act (let the program end, or click "&Abbruch").
 struct WaitWatch {
-  bool seen = false, windowDisabled = false, cancelShown = false;
-  QString caption, label;
+  bool seen = false, windowDisabled = false, cancelShown = false, onTop = false, above = false;
+  QString caption, label, hint;
   QTimer poll;
   WaitWatch(QWidget& window, std::function<void(TWaitForm*)> act) {
     poll.setInterval(0);
@@ -87,6 +90,9 @@ struct WaitWatch {
         label = wait->getLabelText();
         cancelShown = wait->CancelButton()->isVisible();
         windowDisabled = !window.isEnabled();
+        onTop = wait->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        above = wait->windowHandle()->transientParent() == window.windowHandle();
+        hint = window.toolTip();
         act(wait);
       }
     });
@@ -107,8 +113,66 @@ TEST_F(ExternalRunTest, WaitsForTheProgramBehindTheWaitWindow) {
   EXPECT_EQ(watch.label, "Beenden Sie das externe Programm um fortzufahren.");
   EXPECT_TRUE(watch.cancelShown);
   EXPECT_TRUE(watch.windowDisabled);
+  EXPECT_FALSE(watch.onTop);
+  EXPECT_TRUE(watch.above);  // stacked above the window, not on top of everything
+  EXPECT_EQ(watch.hint, watch.caption);
+  EXPECT_TRUE(window_.isEnabled());
+  EXPECT_TRUE(window_.toolTip().isEmpty());
+  EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// A program that hands the file to a running instance ends at once, and so does the wait.
+TEST_F(ExternalRunTest, AProgramEndingAtOnceEndsTheWait) {
+  Writer("exit 0");
+  window_.show();
+  EXPECT_TRUE(archive::RunExternal(&window_, Path("brief.odt"), messages_));
   EXPECT_TRUE(window_.isEnabled());
   EXPECT_TRUE(messages_.Messages().empty());
+}
+
+// The mail program has the user behind "Email-Anwendung aktiv": no cancel, the window usable,
+// its hint telling why; afterwards all as before and the send's result handed on.
+TEST_F(ExternalRunTest, TheMailSendWaitsBehindItsWindow) {
+  window_.setToolTip("vorher");
+  window_.show();
+  struct Seen {
+    int waits = 0;
+    QString caption, label, hint;
+    bool cancelShown = true, onTop = true, windowEnabled = false, above = false;
+    QStringList attachments;
+  } seen;
+  const archive::TSendMail send = archive::SendBehindWaitWindow(
+      &window_, [&](const QString&, const QString&, const QString&, const QStringList& files) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* wait = qobject_cast<TWaitForm*>(w);
+          if (wait == nullptr || !wait->isVisible()) continue;
+          ++seen.waits;
+          seen.caption = wait->windowTitle();
+          seen.label = wait->getLabelText();
+          seen.cancelShown = wait->CancelButton()->isVisible();
+          seen.onTop = wait->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+          seen.above = wait->windowHandle()->transientParent() == window_.windowHandle();
+        }
+        seen.hint = window_.toolTip();
+        seen.windowEnabled = window_.isEnabled();
+        seen.attachments = files;
+        return 7;
+      });
+  EXPECT_EQ(send("a@b.de", "Betreff", "Text", {"/x/a.odt"}), 7);
+  EXPECT_EQ(seen.waits, 1);
+  EXPECT_EQ(seen.caption, "Email-Anwendung aktiv");
+  EXPECT_EQ(seen.label, "Schließen Sie bitte zuerst die Emailaktion ab.");
+  EXPECT_EQ(seen.hint, "Bitte beenden Sie den Email-Vorgang...");
+  EXPECT_FALSE(seen.cancelShown);
+  EXPECT_FALSE(seen.onTop);
+  EXPECT_TRUE(seen.above);
+  EXPECT_TRUE(seen.windowEnabled);
+  EXPECT_EQ(seen.attachments, QStringList{"/x/a.odt"});
+  EXPECT_EQ(window_.toolTip(), "vorher");
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TWaitForm*>(w) != nullptr && w->isVisible());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(archive::SendBehindWaitWindow(&window_, {}));  // no entry point: none
 }
 
 TEST_F(ExternalRunTest, CancellingStopsTheWaitNotTheProgram) {

@@ -180,7 +180,8 @@ TEST_F(HistoryLibraryTest, ClosingWhileEditingAsksFirst) {
   EXPECT_EQ(header, 64);  // the header form name cut to 64
   EXPECT_TRUE(keptOpen);
   EXPECT_TRUE(closed);
-  ASSERT_EQ(messages_->Messages().size(), before + 2);  // asked twice
+  // The name dialog offered on the new entry, then asked twice on closing.
+  ASSERT_EQ(messages_->Messages().size(), before + 3);
   EXPECT_EQ(messages_->Messages().back().text,
             "Dokumentenbearbeitung aktiv. Trotzdem beenden?\nAchtung: Änderungen gehen "
             "verloren!");

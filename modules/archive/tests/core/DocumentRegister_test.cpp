@@ -183,6 +183,14 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   EXPECT_EQ(archive::FileNameOf({longName}, values_, *messages_), std::nullopt);
   EXPECT_EQ(Texts(), QStringList{"Der Dateiname ist zu lang. Es sind 64 Zeichen zulässig!"});
   EXPECT_EQ(archive::DocumentPath(values_, "brief"), docs_ + "brief.doc");
+  // Without a document directory a file where bare names lie is kept as a bare name.
+  libframe::TLibraryValues noFolder = values_;
+  noFolder.FirmPaths[size_t(libframe::FirmPathSlot(5))].clear();
+  QDir().mkpath(Root() + "DATA/DOC");
+  Write(Root() + "DATA/DOC/dritte.odt", "x");
+  EXPECT_EQ(archive::FileNameOf({Root() + "DATA/DOC/dritte.odt"}, noFolder, *messages_),
+            "dritte.odt");
+  EXPECT_EQ(archive::DocumentPath(noFolder, "dritte.odt"), Root() + "DATA/DOC/dritte.odt");
 
   doc_->Append();
   archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/false);
@@ -191,6 +199,25 @@ TEST_F(DocumentRegisterTest, DroppedFilesAndDiscard) {
   archive::DiscardNewEntry(*doc_, docs_ + "erste.odt", /*fileMadeByStart=*/true);
   EXPECT_FALSE(QFile::exists(docs_ + "erste.odt"));
   EXPECT_EQ(doc_->RecordCount(), 0);
+}
+
+// The name dialog's file types: one entry per description, sorted, without the types of
+// .docx and .xlsx, with the entry of .doc chosen.
+TEST(NameDialogFiltersTest, OneEntryPerDescriptionSorted) {
+  const QString include = "|.doc|.dot|.htm|.html|.pdf|.docx|.xlsx|.txt|";
+  const QStringList table{
+      ".pdf?p.desktop?PDF-Dokument?p %f",   ".htm?b.desktop?HTML-Dokument?b %u",
+      ".html?b.desktop?HTML-Dokument?b %u", ".DOC?w.desktop?Word-Dokument?w %f",
+      ".dot?w.desktop?Word-Dokument?w %f",  ".docx?w.desktop?Word 2007?w %f",
+      ".xlsx?c.desktop?Tabelle?c %f",       ".txt?t.desktop??t %f",  // no description
+      ".exe?e.desktop?Programm?e %f"};                               // not offered
+  const archive::TFileFilters f = archive::NameDialogFilters(table, include);
+  EXPECT_EQ(f.filters, (QStringList{"Alle Dateien (*)", "HTML-Dokument (*.htm *.html)",
+                                    "PDF-Dokument (*.pdf)", "Word-Dokument (*.doc *.dot)"}));
+  EXPECT_EQ(f.selected, 3);
+  const archive::TFileFilters none = archive::NameDialogFilters({}, include);
+  EXPECT_EQ(none.filters, QStringList{"Alle Dateien (*)"});
+  EXPECT_EQ(none.selected, 0);
 }
 
 TEST_F(DocumentRegisterTest, ProjectChooserInformationPane) {
