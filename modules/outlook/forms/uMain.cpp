@@ -285,6 +285,9 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::InitExchange(const QString& firm, const QString& mandant) {
   ExchangeStarted = false;
+  // The caller disables its window for the call, which reaches this window too as its child: a
+  // second call would show a wizard nobody can use.
+  setEnabled(true);
   // What the call set, for whoever looks at the window from outside the library.
   const auto publish = qScopeGuard([&] {
     setProperty("helpFile", HelpFile);

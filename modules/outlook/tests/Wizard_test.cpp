@@ -112,6 +112,21 @@ TEST_F(WizardTest, PagesFollowTheDirection) {
   }
 }
 
+TEST_F(WizardTest, EveryCallOfADisabledCallerGetsAUsableWizard) {
+  QWidget caller;
+  wizard_->setParent(&caller, wizard_->windowFlags());
+  for (int call = 1; call <= 2; ++call) {
+    SCOPED_TRACE(call);
+    caller.setEnabled(false);
+    Start(TExchangeDirection::Import);
+    EXPECT_TRUE(wizard_->butWeiter->isEnabled());
+    EXPECT_TRUE(wizard_->butAbbrechen->isEnabled());
+    wizard_->close();
+    caller.setEnabled(true);
+  }
+  wizard_->setParent(nullptr);
+}
+
 TEST_F(WizardTest, PagesRefuseWhatCannotRun) {
   Start(TExchangeDirection::Import);
   Next();
