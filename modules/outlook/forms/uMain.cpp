@@ -73,6 +73,11 @@ TMain::TMain(QWidget* parent, libframe::TLibraryValues& values, MessageService& 
   ChooseSaveFile = [this](const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getSaveFileName(this, caption, folder, filter);
   };
+  ChooseProtocolFile = [this](const QString& caption, const QString& folder,
+                              const QString& filter) {
+    return QFileDialog::getSaveFileName(this, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
 
   auto* layout = new QVBoxLayout(this);
   auto* middle = new QStackedWidget(this);
@@ -507,6 +512,12 @@ void TMain::ButtonExport6Click() {
   if (TBTRVTable* view = viewName ? dm_->View(viewName) : nullptr) try {
       view->First();
       while (!view->Eof()) {
+        // The views' record filters are off for the runs: the grid keeps to the caller's kind.
+        if (TField* kz = view->FindField("KZ");
+            kz && QString::fromStdString(kz->AsString()).trimmed() != QChar(Kind)) {
+          view->Next();
+          continue;
+        }
         const int row = SuchGrid->rowCount();
         SuchGrid->insertRow(row);
         for (int c = 0; c < int(std::size(kGridFields)); ++c)
@@ -560,6 +571,9 @@ void TMain::ShowWaiting(const QString& text, bool withCancel) {
       waiting_->resize(waiting_->width() - waiting_->butAbbrechen->width() - 4, waiting_->height());
   }
   setEnabled(false);
+  // Disabling the wizard reaches its child windows too: the wait window stays enabled, so its text
+  // and gauge are not greyed.
+  waiting_->setEnabled(true);
   waiting_->SetText(
       text.isEmpty()
           ? QStringLiteral("Bitte haben Sie einen Moment Geduld, Daten werden gelesen...")

@@ -20,6 +20,8 @@
 #include "SchemaTables.h"
 #include "core/ExchangeFixture.h"
 #include "outlook/forms/FolderContent.h"
+#include "outlook/forms/Translate.h"
+#include "outlook/forms/Waiting.h"
 #include "outlook/forms/uMain.h"
 
 namespace {
@@ -127,6 +129,40 @@ TEST_F(WizardTest, EveryCallOfADisabledCallerGetsAUsableWizard) {
   wizard_->setParent(nullptr);
 }
 
+TEST_F(WizardTest, TheWaitWindowStaysUsableOverTheDisabledWizard) {
+  Start(TExchangeDirection::Import);
+  wizard_->ShowWaiting("Kontaktliste einlesen...", false);
+  ASSERT_NE(wizard_->Waiting(), nullptr);
+  EXPECT_FALSE(wizard_->isEnabled());
+  EXPECT_TRUE(wizard_->Waiting()->isEnabled());
+  wizard_->HideWaiting();
+  EXPECT_TRUE(wizard_->isEnabled());
+}
+
+TEST_F(WizardTest, TheEditorTurningTheFileToTheChosenDirectionLetsGoOn) {
+  QFile::remove(Root() + "Data/import6x.xml");
+  QFile::copy(Root() + "Data/export6x.xml", Root() + "Data/import6x.xml");
+  Start(TExchangeDirection::Import);
+  Next();
+  Next();
+  ASSERT_EQ(wizard_->Page(), pgTranslation);
+  ASSERT_FALSE(wizard_->butWeiter->isEnabled());
+  // The editor: import chosen, the question answered yes, which saves and closes it.
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  QTimer answer;
+  answer.setInterval(0);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<TTranslate*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    answer.stop();
+    editor->rbutImport->click();
+  });
+  answer.start();
+  wizard_->Button2->click();
+  EXPECT_EQ(wizard_->labMapDirection->text(), "Import");
+  EXPECT_TRUE(wizard_->butWeiter->isEnabled());
+}
+
 TEST_F(WizardTest, PagesRefuseWhatCannotRun) {
   Start(TExchangeDirection::Import);
   Next();
@@ -211,6 +247,8 @@ TEST_F(WizardTest, NumberingLimitsFollowTheContactType) {
 TEST_F(WizardTest, AnExportRunsToFertig) {
   Address("DEB", "D", "10001", {{"Bezeichn", "Bau & Holz GmbH"}});
   Address("DEB", "D", "10002", {{"Bezeichn", "Dach Meier"}});
+  // A supplier in the same address file is no row of the customers' grid.
+  Address("KRE", "K", "70001", {{"Bezeichn", "Holzhandel Krause"}});
   Start(TExchangeDirection::Export);
   wizard_->ButtonExport6->click();
   ASSERT_EQ(wizard_->SuchGrid->rowCount(), 2);
@@ -241,7 +279,12 @@ TEST_F(WizardTest, AnImportRunsToFertigWithItsProtocol) {
   for (int i = 0; i < 4; ++i) Next();
   ASSERT_EQ(wizard_->Page(), pgProtokoll);
   const QString protocol = Root() + "protokoll.txt";
-  wizard_->ChooseSaveFile = [&](const QString&, const QString&, const QString&) {
+  // The protocol's own dialog: the one of the mapping files asks before an existing file.
+  wizard_->ChooseSaveFile = [](const QString&, const QString&, const QString&) {
+    ADD_FAILURE() << "the mapping files' dialog chose the protocol";
+    return QString();
+  };
+  wizard_->ChooseProtocolFile = [&](const QString&, const QString&, const QString&) {
     return protocol;
   };
   wizard_->cbxMitProtokoll->click();
