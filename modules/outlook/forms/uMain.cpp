@@ -610,9 +610,12 @@ void TMain::ConnectOutlook() {
                      "einen Moment dauern. Bitte warten Sie ..."));
   ShowWaiting(QStringLiteral("Verbindung mit Outlook herstellen..."), false);
   memoLog->appendPlainText(QStringLiteral("Outlook Kommunikation wird initialisiert..."));
-  const bool authentify = gbAuthentifizierung->isVisible();
+  // A store named by hand stays the one connected to, also when the page connects again with
+  // the group hidden; the user clears the fields to go back to the own one.
+  const bool authentify = gbAuthentifizierung->isVisible() || manualLogin_;
   const bool ok = outlook_->Connect(authentify ? edServer->text() : QString(),
                                     authentify ? edLogin->text() : QString(), QString());
+  if (ok) manualLogin_ = authentify;
   if (ok) {
     SetColour(labOutlookState, Qt::darkGreen);
     labOutlookState->setText(

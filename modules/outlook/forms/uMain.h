@@ -257,6 +257,8 @@ class TMain : public QDialog {
   TProtocol protocol_;
   bool cancelled_ = false;
   bool running_ = false;
+  // The last connection was made with the authentication group's texts.
+  bool manualLogin_ = false;
 };
 
 }  // namespace outlook

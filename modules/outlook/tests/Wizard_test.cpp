@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,6 +162,25 @@ TEST_F(WizardTest, TheEditorTurningTheFileToTheChosenDirectionLetsGoOn) {
   wizard_->Button2->click();
   EXPECT_EQ(wizard_->labMapDirection->text(), "Import");
   EXPECT_TRUE(wizard_->butWeiter->isEnabled());
+}
+
+TEST_F(WizardTest, AStoreNamedByHandStaysForTheNextConnections) {
+  const QString other = Root() + "Anderer Speicher";
+  ASSERT_TRUE(QDir().mkpath(other + "/Kontakte"));
+  Start(TExchangeDirection::Import);
+  Next();
+  ASSERT_EQ(wizard_->Outlook().Store()->Root(), root_);
+  wizard_->butOutlookAuthentify->click();
+  wizard_->edServer->setText(other);
+  wizard_->butOutlookInit->click();
+  ASSERT_EQ(wizard_->labStatus->text(), "Verbunden");
+  EXPECT_TRUE(wizard_->gbAuthentifizierung->isHidden());
+  // The next exchange connects page 2 again with the group hidden.
+  wizard_->close();
+  Start(TExchangeDirection::Import);
+  Next();
+  ASSERT_EQ(wizard_->labStatus->text(), "Verbunden");
+  EXPECT_EQ(wizard_->Outlook().Store()->Root(), other);
 }
 
 TEST_F(WizardTest, PagesRefuseWhatCannotRun) {
