@@ -73,6 +73,21 @@ class WizardTest : public outlook_test::ExchangeTest {
     emit wizard_->TreeView1->itemClicked(found[0], 0);
   }
 
+  // Acts on the modal window of that class as soon as it is open.
+  template <class Dialog, class Act>
+  void OnModal(Act act) {
+    QObject::disconnect(&modal_, nullptr, nullptr, nullptr);
+    modal_.setInterval(0);
+    QObject::connect(&modal_, &QTimer::timeout, [this, act] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      modal_.stop();
+      act(*dialog);
+    });
+    modal_.start();
+  }
+
+  QTimer modal_;
   std::unique_ptr<TMain> wizard_;
 };
 
@@ -150,15 +165,7 @@ TEST_F(WizardTest, TheEditorTurningTheFileToTheChosenDirectionLetsGoOn) {
   ASSERT_FALSE(wizard_->butWeiter->isEnabled());
   // The editor: import chosen, the question answered yes, which saves and closes it.
   messages_->QueueAnswer(MessageAnswer::Yes);
-  QTimer answer;
-  answer.setInterval(0);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* editor = qobject_cast<TTranslate*>(QApplication::activeModalWidget());
-    if (!editor) return;
-    answer.stop();
-    editor->rbutImport->click();
-  });
-  answer.start();
+  OnModal<TTranslate>([](TTranslate& editor) { editor.rbutImport->click(); });
   wizard_->Button2->click();
   EXPECT_EQ(wizard_->labMapDirection->text(), "Import");
   EXPECT_TRUE(wizard_->butWeiter->isEnabled());
@@ -315,17 +322,11 @@ TEST_F(WizardTest, AnImportRunsToFertigWithItsProtocol) {
   ASSERT_EQ(wizard_->Page(), pgOutlookFolders);
   ChooseFolder();
   // The element dialog: every contact chosen, taken.
-  QTimer answer;
-  answer.setInterval(0);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TFolderContent*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    answer.stop();
-    EXPECT_EQ(dialog->ListBox1->count(), 2);
-    dialog->butAllRight->click();
-    dialog->butOk->click();
+  OnModal<TFolderContent>([](TFolderContent& dialog) {
+    EXPECT_EQ(dialog.ListBox1->count(), 2);
+    dialog.butAllRight->click();
+    dialog.butOk->click();
   });
-  answer.start();
   wizard_->butElements->click();
   EXPECT_EQ(wizard_->WorkList, QStringList{"Kontakte\\Kunden\t*"});
   Next();
