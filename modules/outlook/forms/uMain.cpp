@@ -737,6 +737,10 @@ void TMain::TreeView1Click() {
     FolderKey = path;
     if (rbutExport->isChecked()) WorkList = QStringList{path};
     butElements->setEnabled(count != QLatin1String("0"));
+  } else if (rbutExport->isChecked()) {
+    // The export goes into the folder shown, not into the contact folder clicked before.
+    FolderKey.clear();
+    WorkList.clear();
   }
 }
 

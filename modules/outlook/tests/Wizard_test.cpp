@@ -282,6 +282,15 @@ TEST_F(WizardTest, AnExportRunsToFertig) {
   emit wizard_->SuchGrid->cellDoubleClicked(0, 0);
   for (int i = 0; i < 4; ++i) Next();
   ASSERT_EQ(wizard_->Page(), pgOutlookFolders);
+  // The folder clicked last is the target: the store's node is none.
+  ChooseFolder();
+  QTreeWidgetItem* store = wizard_->TreeView1->topLevelItem(0);
+  wizard_->TreeView1->setCurrentItem(store);
+  emit wizard_->TreeView1->itemClicked(store, 0);
+  Next();
+  EXPECT_EQ(wizard_->Page(), pgOutlookFolders);
+  EXPECT_EQ(Texts(), QStringList{"Sie haben keine Ordnerdaten ausgewählt!"});
+  messages_->Clear();
   ChooseFolder();
   Next();
   EXPECT_EQ(wizard_->Page(), pgProgress);
