@@ -291,7 +291,8 @@ void TMain::RunExport() {
   Label16->setText(QStringLiteral("Bitte warten Sie, die Kontaktdaten werden empfangen..."));
   labStatus1b->setText(QStringLiteral("Kontaktdaten werden empfangen..."));
   WorkList.clear();
-  ShowWaiting(QStringLiteral("Datenaustausch mit Werkora® ..."), true);
+  // No step reads the wait window's "Abbrechen" here: it is not offered.
+  ShowWaiting(QStringLiteral("Datenaustausch mit Werkora® ..."), false);
   const auto lines = ReadExchangeFile(DataFolder() + QStringLiteral("wkoutlook.tmp"));
   HideWaiting();
   for (const auto& [kind, account] : lines) WorkList << kind + u'\t' + account;

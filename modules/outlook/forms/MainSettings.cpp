@@ -327,6 +327,8 @@ void TMain::ShowMappingInfo() {
   QString text = fileExport ? QStringLiteral("Export") : QStringLiteral("Import");
   if (fileExport == rbutExport->isChecked()) {
     SetColour(labMapDirection, Qt::darkGreen);
+    // Also after the editor turned a refused file into one of the chosen direction.
+    butWeiter->setEnabled(true);
   } else {
     SetColour(labMapDirection, Qt::red);
     text += QStringLiteral(" (Fortsetzen nicht möglich)");
@@ -449,8 +451,8 @@ void TMain::cbxMitProtokollClick() {
 }
 
 void TMain::butProtokollDateiwahlClick() {
-  QString name = ChooseSaveFile(QStringLiteral("Dateiname bestimmen"), DataFolder(),
-                                QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"));
+  QString name = ChooseProtocolFile(QStringLiteral("Dateiname bestimmen"), DataFolder(),
+                                    QStringLiteral("Textdateien (*.txt);;Alle Dateien (*)"));
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".txt");
   edProtokollDatei->setText(name);

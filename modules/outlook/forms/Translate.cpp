@@ -254,6 +254,12 @@ void TTranslate::ChangeDirection(bool toExport) {
     return;
   }
   const bool wasOther = other->isChecked();
+  {
+    // The buttons are not exclusive (a file without direction checks neither): while the
+    // question is open only the clicked one shows checked.
+    const QSignalBlocker b(other);
+    other->setChecked(false);
+  }
   const QString text = QStringLiteral(
                            "Möchsten Sie wirklich die Datenrichtung auf \"%1\" ändern?\n"
                            "Achtung: Alle Zuweisungen gehen verloren.")

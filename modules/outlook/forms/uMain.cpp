@@ -73,6 +73,11 @@ TMain::TMain(QWidget* parent, libframe::TLibraryValues& values, MessageService& 
   ChooseSaveFile = [this](const QString& caption, const QString& folder, const QString& filter) {
     return QFileDialog::getSaveFileName(this, caption, folder, filter);
   };
+  ChooseProtocolFile = [this](const QString& caption, const QString& folder,
+                              const QString& filter) {
+    return QFileDialog::getSaveFileName(this, caption, folder, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+  };
 
   auto* layout = new QVBoxLayout(this);
   auto* middle = new QStackedWidget(this);
@@ -285,6 +290,9 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 void TMain::InitExchange(const QString& firm, const QString& mandant) {
   ExchangeStarted = false;
+  // The caller disables its window for the call, which reaches this window too as its child: a
+  // second call would show a wizard nobody can use.
+  setEnabled(true);
   // What the call set, for whoever looks at the window from outside the library.
   const auto publish = qScopeGuard([&] {
     setProperty("helpFile", HelpFile);
@@ -504,6 +512,12 @@ void TMain::ButtonExport6Click() {
   if (TBTRVTable* view = viewName ? dm_->View(viewName) : nullptr) try {
       view->First();
       while (!view->Eof()) {
+        // The views' record filters are off for the runs: the grid keeps to the caller's kind.
+        if (TField* kz = view->FindField("KZ");
+            kz && QString::fromStdString(kz->AsString()).trimmed() != QChar(Kind)) {
+          view->Next();
+          continue;
+        }
         const int row = SuchGrid->rowCount();
         SuchGrid->insertRow(row);
         for (int c = 0; c < int(std::size(kGridFields)); ++c)
@@ -557,6 +571,9 @@ void TMain::ShowWaiting(const QString& text, bool withCancel) {
       waiting_->resize(waiting_->width() - waiting_->butAbbrechen->width() - 4, waiting_->height());
   }
   setEnabled(false);
+  // Disabling the wizard reaches its child windows too: the wait window stays enabled, so its text
+  // and gauge are not greyed.
+  waiting_->setEnabled(true);
   waiting_->SetText(
       text.isEmpty()
           ? QStringLiteral("Bitte haben Sie einen Moment Geduld, Daten werden gelesen...")
@@ -593,9 +610,12 @@ void TMain::ConnectOutlook() {
                      "einen Moment dauern. Bitte warten Sie ..."));
   ShowWaiting(QStringLiteral("Verbindung mit Outlook herstellen..."), false);
   memoLog->appendPlainText(QStringLiteral("Outlook Kommunikation wird initialisiert..."));
-  const bool authentify = gbAuthentifizierung->isVisible();
+  // A store named by hand stays the one connected to, also when the page connects again with
+  // the group hidden; the user clears the fields to go back to the own one.
+  const bool authentify = gbAuthentifizierung->isVisible() || manualLogin_;
   const bool ok = outlook_->Connect(authentify ? edServer->text() : QString(),
                                     authentify ? edLogin->text() : QString(), QString());
+  if (ok) manualLogin_ = authentify;
   if (ok) {
     SetColour(labOutlookState, Qt::darkGreen);
     labOutlookState->setText(
@@ -717,6 +737,10 @@ void TMain::TreeView1Click() {
     FolderKey = path;
     if (rbutExport->isChecked()) WorkList = QStringList{path};
     butElements->setEnabled(count != QLatin1String("0"));
+  } else if (rbutExport->isChecked()) {
+    // The export goes into the folder shown, not into the contact folder clicked before.
+    FolderKey.clear();
+    WorkList.clear();
   }
 }
 

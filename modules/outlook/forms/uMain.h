@@ -83,9 +83,10 @@ class TMain : public QDialog {
   // Whether the last InitExchange found the database and started an exchange.
   bool ExchangeStarted = false;
 
-  // The file dialogs (a name, or "" when cancelled); tests answer them.
+  // The file dialogs (a name, or "" when cancelled); tests answer them. The protocol's asks
+  // nothing before an existing file, which the next run appends to.
   std::function<QString(const QString&caption, const QString&folder, const QString&filter)>
-      ChooseOpenFile, ChooseSaveFile;
+      ChooseOpenFile, ChooseSaveFile, ChooseProtocolFile;
 
   // The bar.
   QLabel* labOLVersion;
@@ -256,6 +257,8 @@ class TMain : public QDialog {
   TProtocol protocol_;
   bool cancelled_ = false;
   bool running_ = false;
+  // The last connection was made with the authentication group's texts.
+  bool manualLogin_ = false;
 };
 
 }  // namespace outlook

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,8 @@
 #include "SchemaTables.h"
 #include "core/ExchangeFixture.h"
 #include "outlook/forms/FolderContent.h"
+#include "outlook/forms/Translate.h"
+#include "outlook/forms/Waiting.h"
 #include "outlook/forms/uMain.h"
 
 namespace {
@@ -70,6 +73,21 @@ class WizardTest : public outlook_test::ExchangeTest {
     emit wizard_->TreeView1->itemClicked(found[0], 0);
   }
 
+  // Acts on the modal window of that class as soon as it is open.
+  template <class Dialog, class Act>
+  void OnModal(Act act) {
+    QObject::disconnect(&modal_, nullptr, nullptr, nullptr);
+    modal_.setInterval(0);
+    QObject::connect(&modal_, &QTimer::timeout, [this, act] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      modal_.stop();
+      act(*dialog);
+    });
+    modal_.start();
+  }
+
+  QTimer modal_;
   std::unique_ptr<TMain> wizard_;
 };
 
@@ -110,6 +128,66 @@ TEST_F(WizardTest, PagesFollowTheDirection) {
     wizard_->close();
     messages_->Clear();
   }
+}
+
+TEST_F(WizardTest, EveryCallOfADisabledCallerGetsAUsableWizard) {
+  QWidget caller;
+  wizard_->setParent(&caller, wizard_->windowFlags());
+  for (int call = 1; call <= 2; ++call) {
+    SCOPED_TRACE(call);
+    caller.setEnabled(false);
+    Start(TExchangeDirection::Import);
+    EXPECT_TRUE(wizard_->butWeiter->isEnabled());
+    EXPECT_TRUE(wizard_->butAbbrechen->isEnabled());
+    wizard_->close();
+    caller.setEnabled(true);
+  }
+  wizard_->setParent(nullptr);
+}
+
+TEST_F(WizardTest, TheWaitWindowStaysUsableOverTheDisabledWizard) {
+  Start(TExchangeDirection::Import);
+  wizard_->ShowWaiting("Kontaktliste einlesen...", false);
+  ASSERT_NE(wizard_->Waiting(), nullptr);
+  EXPECT_FALSE(wizard_->isEnabled());
+  EXPECT_TRUE(wizard_->Waiting()->isEnabled());
+  wizard_->HideWaiting();
+  EXPECT_TRUE(wizard_->isEnabled());
+}
+
+TEST_F(WizardTest, TheEditorTurningTheFileToTheChosenDirectionLetsGoOn) {
+  QFile::remove(Root() + "Data/import6x.xml");
+  QFile::copy(Root() + "Data/export6x.xml", Root() + "Data/import6x.xml");
+  Start(TExchangeDirection::Import);
+  Next();
+  Next();
+  ASSERT_EQ(wizard_->Page(), pgTranslation);
+  ASSERT_FALSE(wizard_->butWeiter->isEnabled());
+  // The editor: import chosen, the question answered yes, which saves and closes it.
+  messages_->QueueAnswer(MessageAnswer::Yes);
+  OnModal<TTranslate>([](TTranslate& editor) { editor.rbutImport->click(); });
+  wizard_->Button2->click();
+  EXPECT_EQ(wizard_->labMapDirection->text(), "Import");
+  EXPECT_TRUE(wizard_->butWeiter->isEnabled());
+}
+
+TEST_F(WizardTest, AStoreNamedByHandStaysForTheNextConnections) {
+  const QString other = Root() + "Anderer Speicher";
+  ASSERT_TRUE(QDir().mkpath(other + "/Kontakte"));
+  Start(TExchangeDirection::Import);
+  Next();
+  ASSERT_EQ(wizard_->Outlook().Store()->Root(), root_);
+  wizard_->butOutlookAuthentify->click();
+  wizard_->edServer->setText(other);
+  wizard_->butOutlookInit->click();
+  ASSERT_EQ(wizard_->labStatus->text(), "Verbunden");
+  EXPECT_TRUE(wizard_->gbAuthentifizierung->isHidden());
+  // The next exchange connects page 2 again with the group hidden.
+  wizard_->close();
+  Start(TExchangeDirection::Import);
+  Next();
+  ASSERT_EQ(wizard_->labStatus->text(), "Verbunden");
+  EXPECT_EQ(wizard_->Outlook().Store()->Root(), other);
 }
 
 TEST_F(WizardTest, PagesRefuseWhatCannotRun) {
@@ -196,12 +274,23 @@ TEST_F(WizardTest, NumberingLimitsFollowTheContactType) {
 TEST_F(WizardTest, AnExportRunsToFertig) {
   Address("DEB", "D", "10001", {{"Bezeichn", "Bau & Holz GmbH"}});
   Address("DEB", "D", "10002", {{"Bezeichn", "Dach Meier"}});
+  // A supplier in the same address file is no row of the customers' grid.
+  Address("KRE", "K", "70001", {{"Bezeichn", "Holzhandel Krause"}});
   Start(TExchangeDirection::Export);
   wizard_->ButtonExport6->click();
   ASSERT_EQ(wizard_->SuchGrid->rowCount(), 2);
   emit wizard_->SuchGrid->cellDoubleClicked(0, 0);
   for (int i = 0; i < 4; ++i) Next();
   ASSERT_EQ(wizard_->Page(), pgOutlookFolders);
+  // The folder clicked last is the target: the store's node is none.
+  ChooseFolder();
+  QTreeWidgetItem* store = wizard_->TreeView1->topLevelItem(0);
+  wizard_->TreeView1->setCurrentItem(store);
+  emit wizard_->TreeView1->itemClicked(store, 0);
+  Next();
+  EXPECT_EQ(wizard_->Page(), pgOutlookFolders);
+  EXPECT_EQ(Texts(), QStringList{"Sie haben keine Ordnerdaten ausgewählt!"});
+  messages_->Clear();
   ChooseFolder();
   Next();
   EXPECT_EQ(wizard_->Page(), pgProgress);
@@ -226,7 +315,12 @@ TEST_F(WizardTest, AnImportRunsToFertigWithItsProtocol) {
   for (int i = 0; i < 4; ++i) Next();
   ASSERT_EQ(wizard_->Page(), pgProtokoll);
   const QString protocol = Root() + "protokoll.txt";
-  wizard_->ChooseSaveFile = [&](const QString&, const QString&, const QString&) {
+  // The protocol's own dialog: the one of the mapping files asks before an existing file.
+  wizard_->ChooseSaveFile = [](const QString&, const QString&, const QString&) {
+    ADD_FAILURE() << "the mapping files' dialog chose the protocol";
+    return QString();
+  };
+  wizard_->ChooseProtocolFile = [&](const QString&, const QString&, const QString&) {
     return protocol;
   };
   wizard_->cbxMitProtokoll->click();
@@ -237,17 +331,11 @@ TEST_F(WizardTest, AnImportRunsToFertigWithItsProtocol) {
   ASSERT_EQ(wizard_->Page(), pgOutlookFolders);
   ChooseFolder();
   // The element dialog: every contact chosen, taken.
-  QTimer answer;
-  answer.setInterval(0);
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TFolderContent*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    answer.stop();
-    EXPECT_EQ(dialog->ListBox1->count(), 2);
-    dialog->butAllRight->click();
-    dialog->butOk->click();
+  OnModal<TFolderContent>([](TFolderContent& dialog) {
+    EXPECT_EQ(dialog.ListBox1->count(), 2);
+    dialog.butAllRight->click();
+    dialog.butOk->click();
   });
-  answer.start();
   wizard_->butElements->click();
   EXPECT_EQ(wizard_->WorkList, QStringList{"Kontakte\\Kunden\t*"});
   Next();
