@@ -188,7 +188,13 @@ void TMain::EndRun() {
   tiZeit_->stop();
   labAbgelaufen->setText(QStringLiteral("Dauer des Vorgangs: ") +
                          RunDuration(runStart_, QDateTime::currentDateTime()));
-  if (protocol_.Active()) protocol_.End();
+  if (!protocol_.Active()) return;
+  // The buffered protocol is written out here: a failure must be told, not end the program.
+  try {
+    protocol_.End();
+  } catch (const EProtocolError& e) {
+    messages_.Show(MessageKind::Error, windowTitle(), QString::fromUtf8(e.what()));
+  }
 }
 
 void TMain::butIEAbbruchClick() {

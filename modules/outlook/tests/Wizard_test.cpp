@@ -361,4 +361,33 @@ TEST_F(WizardTest, AnImportRunsToFertigWithItsProtocol) {
   EXPECT_TRUE(text.endsWith("\t==== Ende des Protokolls ====\r\n"));
 }
 
+TEST_F(WizardTest, AProtocolThatCannotBeWrittenOutIsToldAtTheEnd) {
+  Card("a.vcf", "Anna Alt", "");
+  Start(TExchangeDirection::Import);
+  for (int i = 0; i < 4; ++i) Next();
+  ASSERT_EQ(wizard_->Page(), pgProtokoll);
+  // The device takes the opening and the buffered lines, and refuses them when written out.
+  const QString full = Root() + "full.txt";
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+  wizard_->ChooseProtocolFile = [&](const QString&, const QString&, const QString&) {
+    return full;
+  };
+  wizard_->cbxMitProtokoll->click();
+  Next();
+  wizard_->rbutKontoSelbst->setChecked(true);
+  Next();
+  ChooseFolder();
+  OnModal<TFolderContent>([](TFolderContent& dialog) {
+    dialog.butAllRight->click();
+    dialog.butOk->click();
+  });
+  wizard_->butElements->click();
+  Next();
+  EXPECT_EQ(wizard_->Page(), pgProgress);
+  EXPECT_EQ(wizard_->butWeiter->text(), "Fertig");
+  ASSERT_EQ(Texts().size(), 1) << Texts().join('|').toStdString();
+  EXPECT_TRUE(Texts()[0].startsWith("Protokolldatei kann nicht geschrieben werden"))
+      << Texts()[0].toStdString();
+}
+
 }  // namespace
