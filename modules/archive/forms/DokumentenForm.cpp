@@ -477,6 +477,8 @@ void TDokumentenverwaltung::B_NeuClick() {
   acceptFiles_ = true;
   SetEditable(true);
   SetButtonState(2);
+  // Nothing to save before "Programm starten" has named and made the file.
+  buttons_["B_Speichern"]->setEnabled(false);
   tree_->setEnabled(false);
   if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
                      QStringLiteral("Wollen Sie für die Wahl der\nDatei einen Dialog aufrufen?"),
@@ -486,6 +488,7 @@ void TDokumentenverwaltung::B_NeuClick() {
 }
 
 void TDokumentenverwaltung::B_SpeichernClick() {
+  if (!buttons_["B_Speichern"]->isEnabled()) return;
   TBTRVTable& doc = *data_.DM().View("DOC");
   ReadEditors();
   if (CheckSave(doc, Messages()) != TSaveRefusal::None) return;

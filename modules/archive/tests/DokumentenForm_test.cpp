@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -449,3 +450,36 @@ TEST_F(DokumentenFormTest, TheFormChoosersFeedTheLetter) {
 }
 
 }  // namespace
+
+// "Speichern" waits for "Programm starten" to make the new entry's file; a refused start leaves it
+// off, and the operation does nothing while the button is off.
+TEST_F(DokumentenFormTest, SavingANewEntryWaitsForItsProgramStart) {
+  auto w = Open();
+  const auto enabled = [&] {
+    QStringList out;
+    for (const char* b : {"B_Neu", "B_Speichern", "B_N_Speichern", "B_Word", "B_Loeschen",
+                          "tbutEmail", "B_beenden"})
+      if (w->findChild<QPushButton*>(b)->isEnabled()) out << b;
+    return out;
+  };
+  const QStringList browse{"B_Neu", "B_Loeschen", "tbutEmail", "B_beenden"};
+  EXPECT_EQ(enabled(), browse);
+  w->B_NeuClick();
+  EXPECT_EQ(enabled(), (QStringList{"B_N_Speichern", "B_Word"}));
+  w->Editor("key")->setText("MEIER");
+  w->Editor("Textname")->setText("notiz.txt");
+  w->B_SpeichernClick();
+  EXPECT_TRUE(w->Editing());
+  EXPECT_EQ(TopLevel(*w), QStringList{"Kategorie"});
+  w->Editor("Textname")->setText(" ");
+  w->B_WordClick();  // refused: the name is blank
+  EXPECT_EQ(enabled(), (QStringList{"B_N_Speichern", "B_Word"}));
+  w->Editor("Textname")->setText("notiz.txt");
+  messages_->QueueAnswer(MessageAnswer::No);  // do not start the program
+  w->B_WordClick();
+  EXPECT_EQ(enabled(), (QStringList{"B_Speichern", "B_N_Speichern"}));
+  w->B_SpeichernClick();
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(enabled(), browse);
+  EXPECT_EQ(TopLevel(*w), (QStringList{"Kategorie", "(ohne Kategorie)"}));
+}
