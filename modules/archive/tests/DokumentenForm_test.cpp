@@ -483,3 +483,58 @@ TEST_F(DokumentenFormTest, SavingANewEntryWaitsForItsProgramStart) {
   EXPECT_EQ(enabled(), browse);
   EXPECT_EQ(TopLevel(*w), (QStringList{"Kategorie", "(ohne Kategorie)"}));
 }
+
+// The information page by the entry's name: the type's description and the file's icon, and the
+// letter's parameters only for the types a letter is written in.
+TEST_F(DokumentenFormTest, TheFileInformationFollowsTheName) {
+  Write(docs_ + "plan.pdf", "%PDF");
+  auto w = Open();
+  const QString unknown = "(Zugehörige Applikation unbekannt)";
+  const struct {
+    const char* name;
+    QString type;
+    bool icon, parameters;
+  } cases[] = {{"plan.pdf", "PDF-Dokument", true, false},
+               {"fehlt.pdf", "PDF-Dokument", false, false},
+               {"brief", "Word-Dokument", false, true},  // the default extension
+               {"Brief.RTF", unknown, false, true},
+               {"brief.docx", unknown, false, true},
+               {"brief.odt", unknown, false, true},
+               {"archiv.zip", unknown, false, false},
+               {" ", "", false, true}};
+  auto* type = w->findChild<QLabel*>("LDateiTyp");
+  auto* icon = w->findChild<QLabel*>("Image1");
+  auto* parameters = w->findChild<QWidget*>("WordParameter");
+  for (const auto& c : cases) {
+    w->Editor("Textname")->setText(c.name);
+    EXPECT_EQ(type->text(), c.type) << c.name;
+    EXPECT_EQ(!icon->pixmap().isNull(), c.icon) << c.name;
+    EXPECT_EQ(!parameters->isHidden(), c.parameters) << c.name;
+  }
+}
+
+// A document's node is marked when it is first drawn: its file there, or missing.
+TEST_F(DokumentenFormTest, TheTreeMarksDocumentsWhoseFileIsMissing) {
+  Add({{"D", "10001", "KUNDE", "", "Angebot", "1", "da.pdf", "Kunde", ""},
+       {"D", "10001", "KUNDE", "", "Angebot", "1", "fehlt.pdf", "Kunde", ""}});
+  Write(docs_ + "da.pdf", "%PDF");
+  auto w = Open();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QTreeWidgetItem* group = w->Tree()->topLevelItem(0)->child(0);
+  const auto states = [&] {
+    QStringList out;
+    for (int i = 0; i < group->childCount(); ++i) {
+      const QString text = group->child(i)->text(0);
+      out << text.mid(text.lastIndexOf(' ') + 1) + '=' +
+                 QString::number(group->child(i)->data(0, w->kStateRole).toInt());
+    }
+    return out;
+  };
+  w->Tree()->viewport()->grab();
+  EXPECT_EQ(states(), (QStringList{"da.pdf=5", "fehlt.pdf=5"}));  // inside a closed group
+  group->setExpanded(true);
+  w->Tree()->viewport()->grab();
+  EXPECT_EQ(states(), (QStringList{"da.pdf=2", "fehlt.pdf=3"}));
+  EXPECT_FALSE(group->child(0)->icon(0).isNull());
+}
