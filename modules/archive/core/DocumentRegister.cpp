@@ -163,7 +163,7 @@ TDocTree LoadTree(TBTRVTable& doc, TDocView view, bool found, const TAccountFilt
       tree.groups.push_back({groupText, {}});
       previous = group;
     }
-    tree.groups.back().documents.push_back({node, doc.GetPositionBookmark()});
+    tree.groups.back().documents.push_back({node, doc.GetPositionBookmark(), name});
   }
   return tree;
 }

@@ -29,6 +29,7 @@ QString ViewName(TDocView view);
 struct TDocNode {
   QString text;
   uint32_t position = 0;  // the record's position in the register
+  QString textname;       // the record's file name, for the mark of an existing file
 };
 
 struct TDocGroup {

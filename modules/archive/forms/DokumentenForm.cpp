@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -30,6 +31,7 @@
 
 #include "BTRVTables.h"
 #include "DesktopFiles.h"
+#include "FileIcon.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "UserRegistry.h"
@@ -41,6 +43,7 @@ namespace archive {
 namespace {
 
 constexpr int kPositionRole = Qt::UserRole + 1;
+constexpr int kFileRole = Qt::UserRole + 3;
 
 // The editors and the record fields they show.
 const std::pair<const char*, const char*> kInfoEditors[] = {
@@ -66,6 +69,22 @@ QStringList LocalFiles(const QMimeData* mime) {
     if (url.isLocalFile()) files << url.toLocalFile();
   return files;
 }
+
+// The register's tree: a node is marked when it is first drawn, so that a large register loads
+// without a look at every file.
+class TDocTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void(QTreeWidgetItem*)> customDraw;
+
+ protected:
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+    if (customDraw)
+      if (QTreeWidgetItem* item = itemFromIndex(index)) customDraw(item);
+    QTreeWidget::drawRow(painter, option, index);
+  }
+};
 
 }  // namespace
 
@@ -189,7 +208,9 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   layout->addLayout(bar);
   layout->addLayout(modes);
 
-  tree_ = new QTreeWidget(this);
+  auto* tree = new TDocTreeWidget(this);
+  tree->customDraw = [this](QTreeWidgetItem* i) { TreeView1CustomDrawItem(i); };
+  tree_ = tree;
   tree_->setObjectName(QStringLiteral("TreeView1"));
   tree_->setHeaderHidden(true);
   connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { SelectNode(i); });
@@ -222,7 +243,12 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
 
   pages_ = new QTabWidget(this);
   const auto page = [this](const QString& title, const auto& editors) {
-    auto* w = new QWidget(pages_);
+    auto* tab = new QWidget(pages_);
+    auto* w = new QWidget(tab);
+    auto* pageLayout = new QVBoxLayout(tab);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(w);
+    pageLayout->addStretch();
     auto* form = new QFormLayout(w);
     for (const auto& [field, label] : editors) {
       auto* e = new QLineEdit(w);
@@ -243,7 +269,7 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
       formChoosers_.push_back(b);
       form->addRow(QString::fromUtf8(label), row);
     }
-    pages_->addTab(w, title);
+    pages_->addTab(tab, title);
     return form;
   };
   QFormLayout* info = page(QStringLiteral("Datei-Information"), kInfoEditors);
@@ -255,7 +281,18 @@ TDokumentenverwaltung::TDokumentenverwaltung(QWidget* parent, TDocumentData& dat
   for (const auto& [b, usable] : fileButtons_) fileRow->addWidget(b);
   fileRow->addStretch();
   info->addRow(fileRow);
-  page(QStringLiteral("Parameter für Word-Dokument"), kWordEditors);
+  fileIcon_ = new QLabel(this);
+  fileIcon_->setObjectName(QStringLiteral("Image1"));
+  fileIcon_->setFixedSize(32, 32);
+  fileType_ = new QLabel(this);
+  fileType_->setObjectName(QStringLiteral("LDateiTyp"));
+  auto* typeRow = new QHBoxLayout;
+  typeRow->addWidget(fileIcon_);
+  typeRow->addWidget(fileType_, 1);
+  info->addRow(QStringLiteral("Dateityp"), typeRow);
+  wordParameters_ =
+      page(QStringLiteral("Parameter für Word-Dokument"), kWordEditors)->parentWidget();
+  wordParameters_->setObjectName(QStringLiteral("WordParameter"));
   for (const char* f : {"Textname", "key", "kopfzeile", "fusszeile", "anrede", "standardtext"})
     editors_[f]->setMaxLength(f == std::string("key") ? 30 : 64);
 
@@ -373,11 +410,16 @@ void TDokumentenverwaltung::LoadTree() {
   const bool found = SetSortOrder(*doc, view_);
   const TDocTree t = archive::LoadTree(*doc, view_, found, filter_);
   auto* root = new QTreeWidgetItem(tree_, {t.root});
+  const QIcon groupIcon = style()->standardIcon(QStyle::SP_DirIcon);
   for (const TDocGroup& g : t.groups) {
     auto* group = new QTreeWidgetItem(root, {g.text});
+    group->setData(0, kStateRole, kGroup);
+    group->setIcon(0, groupIcon);
     for (const TDocNode& d : g.documents) {
       auto* node = new QTreeWidgetItem(group, {d.text});
       node->setData(0, kPositionRole, QVariant::fromValue(d.position));
+      node->setData(0, kFileRole, d.textname);
+      node->setData(0, kStateRole, kNotDrawn);
     }
   }
   root->setExpanded(true);
@@ -454,8 +496,40 @@ void TDokumentenverwaltung::SetButtonState(int mode) {
 
 void TDokumentenverwaltung::ShowFileInfo() {
   const bool named = !editors_.at("Textname")->text().trimmed().isEmpty();
-  const bool usable = !editing_ && named && QFileInfo(Path()).isFile();
+  const QString path = Path();
+  const QFileInfo file(path);
+  const bool usable = !editing_ && named && file.isFile();
   for (const auto& [b, service] : fileButtons_) b->setEnabled(usable && service);
+  // The letter's parameters mean something only to a letter the office layer writes.
+  wordParameters_->setVisible(office::IsWordProcessorExtension(file.suffix()));
+  const QIcon icon = named ? desktop::GetFileIcon(path) : QIcon();
+  if (icon.isNull())
+    fileIcon_->clear();
+  else
+    fileIcon_->setPixmap(icon.pixmap(fileIcon_->size()));
+  fileType_->setText(named ? desktop::LookupFileType(FileTypes(), 1, 3, '.' + file.suffix())
+                           : QString());
+}
+
+const QStringList& TDokumentenverwaltung::FileTypes() {
+  if (fileTypes_.isEmpty())
+    fileTypes_ = services_.FileTypes ? services_.FileTypes()
+                                     : desktop::BuildFileTypeList(desktop::kDocumentExtensions,
+                                                                  desktop::kExcludedExtensions);
+  return fileTypes_;
+}
+
+bool TDokumentenverwaltung::NodeFileExists(const QTreeWidgetItem* item) const {
+  return QFileInfo(DocumentPath(data_.Values(), item->data(0, kFileRole).toString().trimmed()))
+      .isFile();
+}
+
+void TDokumentenverwaltung::TreeView1CustomDrawItem(QTreeWidgetItem* item) {
+  if (item->data(0, kStateRole).toInt() != kNotDrawn) return;
+  const bool present = NodeFileExists(item);
+  item->setData(0, kStateRole, present ? kFilePresent : kFileMissing);
+  item->setIcon(
+      0, style()->standardIcon(present ? QStyle::SP_FileIcon : QStyle::SP_MessageBoxWarning));
 }
 
 void TDokumentenverwaltung::B_NeuClick() {
@@ -477,6 +551,8 @@ void TDokumentenverwaltung::B_NeuClick() {
   acceptFiles_ = true;
   SetEditable(true);
   SetButtonState(2);
+  // Nothing to save before "Programm starten" has named and made the file.
+  buttons_["B_Speichern"]->setEnabled(false);
   tree_->setEnabled(false);
   if (Messages().Ask(MessageKind::Question, QStringLiteral("Frage"),
                      QStringLiteral("Wollen Sie für die Wahl der\nDatei einen Dialog aufrufen?"),
@@ -486,6 +562,7 @@ void TDokumentenverwaltung::B_NeuClick() {
 }
 
 void TDokumentenverwaltung::B_SpeichernClick() {
+  if (!buttons_["B_Speichern"]->isEnabled()) return;
   TBTRVTable& doc = *data_.DM().View("DOC");
   ReadEditors();
   if (CheckSave(doc, Messages()) != TSaveRefusal::None) return;
@@ -677,11 +754,7 @@ void TDokumentenverwaltung::ffnenmit1Click() {
 void TDokumentenverwaltung::TNameDblClick() {
   QLineEdit* name = editors_["Textname"];
   if (!newDocument_ || name->isReadOnly() || !services_.ChooseFile) return;
-  if (fileTypes_.isEmpty())
-    fileTypes_ = services_.FileTypes ? services_.FileTypes()
-                                     : desktop::BuildFileTypeList(desktop::kDocumentExtensions,
-                                                                  desktop::kExcludedExtensions);
-  const TFileFilters filters = NameDialogFilters(fileTypes_, desktop::kDocumentExtensions);
+  const TFileFilters filters = NameDialogFilters(FileTypes(), desktop::kDocumentExtensions);
   // Where a bare name lies, so that a name chosen there is kept as one.
   const QString folder = NameFolder(data_.Values());
   QDir().mkpath(folder);

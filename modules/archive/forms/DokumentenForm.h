@@ -110,6 +110,9 @@ class TDokumentenverwaltung : public QDialog {
 
   bool Editing() const { return editing_; }
   QTreeWidget* Tree() const { return tree_; }
+  // The marks of the tree's nodes.
+  enum TNodeState { kGroup = 1, kFilePresent = 2, kFileMissing = 3, kNotDrawn = 5 };
+  static constexpr int kStateRole = Qt::UserRole + 2;
   QLineEdit* Editor(const char* field) const { return editors_.at(field); }
   TMailCollector& Collector() { return collector_; }
 
@@ -131,6 +134,11 @@ class TDokumentenverwaltung : public QDialog {
   void ChooseForm(const char* field, bool standardText);
   // The file entries usable only on an existing file of the entry shown, outside editing.
   void ShowFileInfo();
+  // The file-type table, built on its first use.
+  const QStringList& FileTypes();
+  // The mark of a document node on its first drawing: its file there or missing.
+  void TreeView1CustomDrawItem(QTreeWidgetItem* item);
+  bool NodeFileExists(const QTreeWidgetItem* item) const;
   // Drag events of the window and its children: true when handled.
   bool DragEvent(QEvent* event);
   QString Path() const;
@@ -156,6 +164,9 @@ class TDokumentenverwaltung : public QDialog {
   QLabel* display_ = nullptr;
   QLabel* status_[3] = {};
   QLabel* sentLabel_ = nullptr;
+  QLabel* fileIcon_ = nullptr;
+  QLabel* fileType_ = nullptr;
+  QWidget* wordParameters_ = nullptr;  // the letter page's content
   QToolButton* nurKonto_ = nullptr;
   QToolButton* vertical_ = nullptr;
   QToolButton* horizontal_ = nullptr;

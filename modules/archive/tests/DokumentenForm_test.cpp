@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -449,3 +450,91 @@ TEST_F(DokumentenFormTest, TheFormChoosersFeedTheLetter) {
 }
 
 }  // namespace
+
+// "Speichern" waits for "Programm starten" to make the new entry's file; a refused start leaves it
+// off, and the operation does nothing while the button is off.
+TEST_F(DokumentenFormTest, SavingANewEntryWaitsForItsProgramStart) {
+  auto w = Open();
+  const auto enabled = [&] {
+    QStringList out;
+    for (const char* b : {"B_Neu", "B_Speichern", "B_N_Speichern", "B_Word", "B_Loeschen",
+                          "tbutEmail", "B_beenden"})
+      if (w->findChild<QPushButton*>(b)->isEnabled()) out << b;
+    return out;
+  };
+  const QStringList browse{"B_Neu", "B_Loeschen", "tbutEmail", "B_beenden"};
+  EXPECT_EQ(enabled(), browse);
+  w->B_NeuClick();
+  EXPECT_EQ(enabled(), (QStringList{"B_N_Speichern", "B_Word"}));
+  w->Editor("key")->setText("MEIER");
+  w->Editor("Textname")->setText("notiz.txt");
+  w->B_SpeichernClick();
+  EXPECT_TRUE(w->Editing());
+  EXPECT_EQ(TopLevel(*w), QStringList{"Kategorie"});
+  w->Editor("Textname")->setText(" ");
+  w->B_WordClick();  // refused: the name is blank
+  EXPECT_EQ(enabled(), (QStringList{"B_N_Speichern", "B_Word"}));
+  w->Editor("Textname")->setText("notiz.txt");
+  messages_->QueueAnswer(MessageAnswer::No);  // do not start the program
+  w->B_WordClick();
+  EXPECT_EQ(enabled(), (QStringList{"B_Speichern", "B_N_Speichern"}));
+  w->B_SpeichernClick();
+  EXPECT_FALSE(w->Editing());
+  EXPECT_EQ(enabled(), browse);
+  EXPECT_EQ(TopLevel(*w), (QStringList{"Kategorie", "(ohne Kategorie)"}));
+}
+
+// The information page by the entry's name: the type's description and the file's icon, and the
+// letter's parameters only for the types a letter is written in.
+TEST_F(DokumentenFormTest, TheFileInformationFollowsTheName) {
+  Write(docs_ + "plan.pdf", "%PDF");
+  auto w = Open();
+  const QString unknown = "(Zugehörige Applikation unbekannt)";
+  const struct {
+    const char* name;
+    QString type;
+    bool icon, parameters;
+  } cases[] = {{"plan.pdf", "PDF-Dokument", true, false},
+               {"fehlt.pdf", "PDF-Dokument", false, false},
+               {"brief", "Word-Dokument", false, true},  // the default extension
+               {"Brief.RTF", unknown, false, true},
+               {"brief.docx", unknown, false, true},
+               {"brief.odt", unknown, false, true},
+               {"archiv.zip", unknown, false, false},
+               {" ", "", false, true}};
+  auto* type = w->findChild<QLabel*>("LDateiTyp");
+  auto* icon = w->findChild<QLabel*>("Image1");
+  auto* parameters = w->findChild<QWidget*>("WordParameter");
+  for (const auto& c : cases) {
+    w->Editor("Textname")->setText(c.name);
+    EXPECT_EQ(type->text(), c.type) << c.name;
+    EXPECT_EQ(!icon->pixmap().isNull(), c.icon) << c.name;
+    EXPECT_EQ(!parameters->isHidden(), c.parameters) << c.name;
+  }
+}
+
+// A document's node is marked when it is first drawn: its file there, or missing.
+TEST_F(DokumentenFormTest, TheTreeMarksDocumentsWhoseFileIsMissing) {
+  Add({{"D", "10001", "KUNDE", "", "Angebot", "1", "da.pdf", "Kunde", ""},
+       {"D", "10001", "KUNDE", "", "Angebot", "1", "fehlt.pdf", "Kunde", ""}});
+  Write(docs_ + "da.pdf", "%PDF");
+  auto w = Open();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QTreeWidgetItem* group = w->Tree()->topLevelItem(0)->child(0);
+  const auto states = [&] {
+    QStringList out;
+    for (int i = 0; i < group->childCount(); ++i) {
+      const QString text = group->child(i)->text(0);
+      out << text.mid(text.lastIndexOf(' ') + 1) + '=' +
+                 QString::number(group->child(i)->data(0, w->kStateRole).toInt());
+    }
+    return out;
+  };
+  w->Tree()->viewport()->grab();
+  EXPECT_EQ(states(), (QStringList{"da.pdf=5", "fehlt.pdf=5"}));  // inside a closed group
+  group->setExpanded(true);
+  w->Tree()->viewport()->grab();
+  EXPECT_EQ(states(), (QStringList{"da.pdf=2", "fehlt.pdf=3"}));
+  EXPECT_FALSE(group->child(0)->icon(0).isNull());
+}

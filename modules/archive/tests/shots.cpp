@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include "BTRVTables.h"
 #include "SchemaTables.h"
@@ -103,6 +104,13 @@ int main(int argc, char** argv) {
     window.SetHeaderFooter("kopf.odt", "fuss.odt");
     window.Start();
     window.resize(1000, 620);
+    // One document there and the others missing, as the tree marks them; the letter selected.
+    WriteText(r + "dokumente/angebot.odt", "");
+    window.Tree()->expandAll();
+    if (QTreeWidgetItem* letter = window.Tree()->topLevelItem(0)->child(0)->child(0)) {
+      window.Tree()->setCurrentItem(letter);
+      window.SelectNode(letter);
+    }
     ok &= SaveShot(window, out + "dokumente_vertikal.png");
     window.Arrange(false);
     ok &= SaveShot(window, out + "dokumente_horizontal.png");
