@@ -166,9 +166,9 @@ TEST_F(DokumentenFormTest, TheFileEntriesActOnTheNamedDocument) {
     }
     return out;
   };
-  for (const QString& name : {" ", "fehlt.pdf"}) {  // no name; a file not there
-    w->Editor("Textname")->setText(name);
-    EXPECT_TRUE(usable().isEmpty()) << name.toStdString();
+  for (const char* name : {" ", "fehlt.pdf"}) {  // no name; a file not there
+    w->Editor("Textname")->setText(QString::fromUtf8(name));
+    EXPECT_TRUE(usable().isEmpty()) << name;
     for (const char* b : entries) w->findChild<QToolButton*>(b)->click();
   }
   EXPECT_TRUE(fileCalls_.isEmpty());
