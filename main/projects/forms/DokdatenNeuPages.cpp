@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -204,7 +205,9 @@ QWidget* TDocumentDaten::BuildAddressPage() {
 
   account_ = Text(page, "KONTO", 5);
   account_->setInputMask(QString());
-  account_->setValidator(nullptr);
+  // Typed only in new-customer mode, and then it is the new customer's number.
+  account_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), account_));
   account_->setMaximumWidth(70);
   account_->setReadOnly(true);
   accountLabel_ = Label(QStringLiteral("Kunden-Nr.:"), page);

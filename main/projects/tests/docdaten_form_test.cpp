@@ -2,7 +2,8 @@
 // header's buttons with their refusals and panels, the invoice question's Cancel, "&Speichern"
 // shown by a typed number, F7 and the auto buttons drawing into the entries, what "&Speichern",
 // "Be&enden" and Escape store (bound edits included), a refused number keeping the dialog open,
-// the gross wage following the entries and the customer take-over into the entries.
+// the gross wage following the entries, the customer take-over into the entries and a typed
+// customer number.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -408,6 +409,16 @@ TEST_F(DocDatenFormTest, TheCustomerTakeOverFillsTheEntriesAndTheVatRate) {
               QStringLiteral("Firma\nMeier GmbH\nLindenweg 4\n\n12345 Musterstadt"));
     EXPECT_TRUE(Child<QWidget>("DOCEditAdrName1")->isEnabled());
   }
+}
+
+TEST_F(DocDatenFormTest, ATypedCustomerNumberKeepsItsDigitsAndIsStored) {
+  Open(QStringLiteral("P-1"), {{"KONTO", std::string("10001")}}, Mode::Order);
+  // Letters and a ninth digit are refused; the digits typed replace the shown number.
+  Type("DOCEditDebNr", QStringLiteral("12a3456789"));
+  EXPECT_EQ(EntryText("DOCEditDebNr"), QStringLiteral("12345678"));
+  Child<QPushButton>("TButtonESC")->click();
+  EXPECT_FALSE(form_->isVisible()) << AllMessages().toStdString();
+  EXPECT_EQ(Stored(QStringLiteral("P-1"), "KONTO"), QStringLiteral("12345678"));
 }
 
 }  // namespace

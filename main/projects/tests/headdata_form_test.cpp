@@ -1,7 +1,7 @@
 // The head-data dialog offscreen on real engine files, for what only the window shows: the pause
 // of the project-number button (F7 twice within 3 s draws once), "Weiter" enabled by the number,
-// the town and new-customer mode, "Be&enden" with its reservation released, and a full "Weiter"
-// into the caller's view.
+// the town and new-customer mode, the customer number typed only for a new customer, "Be&enden"
+// with its reservation released, and a full "Weiter" into the caller's view.
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,39 @@ TEST_F(HeadDataFormTest, FullWeiterFillsTheCallersView) {
   ASSERT_TRUE(controll_.OpenTable(kTableProject, projects));
   EXPECT_EQ(projects.RecordCount(), 0);
   EXPECT_FALSE(QFile::exists(LockFile(QStringLiteral("P-200"))));
+}
+
+TEST_F(HeadDataFormTest, TheCustomerNumberIsTypedOnlyForANewCustomer) {
+  auto* account = Child<TWKStringEdit>("KONTO");
+  Type("KONTO", QStringLiteral("12345"));
+  EXPECT_EQ(account->text(), QString()) << "a customer is found or created, not typed";
+
+  auto* name1 = Child<TWKStringEdit>("ANREDE");
+  name1->setFocus();
+  QTest::keyClick(name1, Qt::Key_K, Qt::AltModifier);
+  ASSERT_TRUE(form_->Head().newCustomerMode);
+  EXPECT_EQ(account->text(), QStringLiteral("10000"));
+  // Letters and a sixth digit are refused; the digits typed replace the proposal.
+  Type("KONTO", QStringLiteral("1a23456"));
+  EXPECT_EQ(account->text(), QStringLiteral("12345"));
+  Type("BEZEICHN", QStringLiteral("Neu GmbH"));
+  Type("ORT", QStringLiteral("12345 Musterstadt"));
+  auto* store = Child<QPushButton>("AdresseSuchen");
+  ASSERT_EQ(store->text(), QStringLiteral("Adresse speichern"));
+  store->click();
+  EXPECT_FALSE(form_->Head().newCustomerMode) << AllMessages().toStdString();
+  EXPECT_TRUE(account->isReadOnly());
+  EXPECT_EQ(account->text(), QStringLiteral("12345"));
+
+  // The new customer is stored under the typed number.
+  TVAccess customers("VA_DEB");
+  customers.SetTableName("DEB_Table");
+  ASSERT_TRUE(controll_.OpenTable(kTableCustomer, customers)) << AllMessages().toStdString();
+  customers.SetIndexNumber(0);
+  customers.SetFieldValue("KZ", std::string("D"));
+  customers.SetFieldValue("Konto", std::string("12345"));
+  ASSERT_EQ(customers.GetEqual(), 0);
+  EXPECT_EQ(customers.FieldText("Bezeichn"), "Neu GmbH");
 }
 
 }  // namespace
