@@ -684,9 +684,13 @@ class Reader {
       return;
     }
     AddChar(Top().chars, QChar(CodePageChar(page_, static_cast<uint8_t>(data_[pos_++]))));
+    qsizetype end = pos_;
+    while (end < n && isText(data_[end])) ++end;
     QString& text = runs_.back().text;
-    while (pos_ < n && isText(data_[pos_]))
-      text.append(QChar(CodePageChar(page_, static_cast<uint8_t>(data_[pos_++]))));
+    const qsizetype at = text.size();
+    text.resize(at + (end - pos_));
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+    for (; pos_ < end; ++pos_) *out++ = CodePageChar(page_, static_cast<uint8_t>(data_[pos_]));
   }
 
   // A text byte: plain, or from \'xx when escaped.

@@ -291,12 +291,18 @@ QByteArray Write(const std::vector<Paragraph>& paragraphs) {
   // As WriteRtf: faces and colours in the order they come.
   QStringList fonts;
   QList<QColor> colors;
-  for (const Paragraph& p : paragraphs)
+  qsizetype size = 128;
+  for (const Paragraph& p : paragraphs) {
+    size += 24;
     for (const Run& run : p.runs) {
+      size += run.text.size() + 32;
       if (!run.family.isEmpty() && !fonts.contains(run.family)) fonts.append(run.family);
       if (run.color.isValid() && !colors.contains(run.color)) colors.append(run.color);
     }
-  QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0";
+  }
+  QByteArray out;
+  out.reserve(size);
+  out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
   out.append("{\\fonttbl{\\f0\\fnil ;}");
   for (qsizetype i = 0; i < fonts.size(); ++i) {
     out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
@@ -326,10 +332,14 @@ QByteArray Write(const std::vector<Paragraph>& paragraphs) {
     if (int fi = Twips(p.fi / kTwipsPerPixel)) out.append("\\fi" + QByteArray::number(fi));
     for (const Run& run : p.runs) {
       out.append("\\plain");
-      if (qsizetype i = fonts.indexOf(run.family); i >= 0 && !run.family.isEmpty())
-        out.append("\\f" + QByteArray::number(i + 1));
-      if (run.pointSize > 0)
-        out.append("\\fs" + QByteArray::number(std::lround(run.pointSize * 2)));
+      if (qsizetype i = fonts.indexOf(run.family); i >= 0 && !run.family.isEmpty()) {
+        out.append("\\f");
+        out.append(QByteArray::number(i + 1));
+      }
+      if (run.pointSize > 0) {
+        out.append("\\fs");
+        out.append(QByteArray::number(std::lround(run.pointSize * 2)));
+      }
       if (run.bold) out.append("\\b");
       if (run.italic) out.append("\\i");
       if (run.underline) out.append("\\ul");
