@@ -488,7 +488,7 @@ bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QSt
     LoadText(doc, text);
     rtf = TextStore::RtfSource(doc);
   } else {
-    rtf = TextStore::PlainRtfSource(text);  // the bytes of the document path, thousands faster
+    rtf = TextStore::PlainRtfSource(text);  // the document path's bytes, without the document
   }
   if (rtf.isEmpty()) return true;
   if (rtf.size() > TextStore().MaxBytes()) return Fail(-1);
