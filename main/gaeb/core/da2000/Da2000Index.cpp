@@ -140,6 +140,24 @@ QString TLineIndex::Text(const TextRange& range) const {
   return out;
 }
 
+QStringList TLineIndex::TextLines(const TextRange& range) const {
+  if (range.IsEmpty()) return {QString()};
+  const auto& [b, e] = range;
+  QStringList out;
+  if (b.line == e.line) {
+    out << lines_[b.line].mid(b.col, e.col - b.col);
+  } else {
+    out.reserve(e.line - b.line + 1);
+    out << lines_[b.line].mid(b.col);
+    for (int l = b.line + 1; l < e.line && l < lines_.size(); ++l) out << lines_[l];
+    out << (e.line < lines_.size() ? lines_[e.line].left(e.col) : QString());
+  }
+  // A line of a file holds no line feed, so no CR LF but the joins; other lines take the join.
+  for (const QString& line : out)
+    if (line.contains(u'\n')) return Text(range).split(QStringLiteral("\r\n"));
+  return out;
+}
+
 QString TLineIndex::RawFieldValue(QStringView name, const TextRange& in, int n) const {
   const Tag* t = NthTag(name, in, n);
   if (!t) return {};

@@ -61,6 +61,8 @@ class TLineIndex {
   QString RawFieldValue(QStringView name, const TextRange& in, int n = 1) const;
   // The raw text of a range, lines joined by CR LF.
   QString Text(const TextRange& range) const;
+  // Text(range) split at its CR LFs, without joining the lines first.
+  QStringList TextLines(const TextRange& range) const;
 
  private:
   struct Section {

@@ -180,7 +180,7 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
   if (!award && !CreateProject(head, v)) return false;
   shareNames_ = head.shareNames;
 
-  QStringList lines = index.Text(v.section).split(QStringLiteral("\r\n"));
+  QStringList lines = index.TextLines(v.section);
   for (QString& l : lines) l = l.trimmed();
   if (!award) RunPrePasses(lines);
   ElementOptions eo;
