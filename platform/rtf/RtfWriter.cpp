@@ -153,21 +153,46 @@ void AppendHref(QByteArray& out, const QString& href) {
   out.append("\"}{\\fldrslt ");
 }
 
-// A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
-void AppendBlock(QByteArray& out, const QTextBlock& b, Tables& t, bool inCell) {
-  const QTextBlockFormat bf = b.blockFormat();
-  out.append("\\pard");
-  if (inCell) out.append("\\intbl");
-  const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+// The font and colour tables of the header, each numbered from 1.
+void AppendTables(QByteArray& out, const QStringList& fonts, const QList<QColor>& colors) {
+  out.append("{\\fonttbl{\\f0\\fnil ;}");
+  for (qsizetype i = 0; i < fonts.size(); ++i) {
+    out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
+    AppendText(out, fonts[i]);
+    out.append(";}");
+  }
+  out.append("}\r\n");
+  if (!colors.isEmpty()) {
+    out.append("{\\colortbl ;");
+    for (const QColor& c : colors) {
+      out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                 "\\blue" + QByteArray::number(c.blue()) + ";");
+    }
+    out.append("}\r\n");
+  }
+}
+
+// A paragraph's alignment and indents (given in pixels) after its "\pard".
+void AppendParagraphFormat(QByteArray& out, Qt::Alignment alignment, double left, double right,
+                           double indent) {
+  const Qt::Alignment a = alignment & Qt::AlignHorizontal_Mask;
   if (a & Qt::AlignHCenter)
     out.append("\\qc");
   else if (a & Qt::AlignRight)
     out.append("\\qr");
   else if (a & Qt::AlignJustify)
     out.append("\\qj");
-  if (int li = Twips(bf.leftMargin())) out.append("\\li" + QByteArray::number(li));
-  if (int ri = Twips(bf.rightMargin())) out.append("\\ri" + QByteArray::number(ri));
-  if (int fi = Twips(bf.textIndent())) out.append("\\fi" + QByteArray::number(fi));
+  if (int li = Twips(left)) out.append("\\li" + QByteArray::number(li));
+  if (int ri = Twips(right)) out.append("\\ri" + QByteArray::number(ri));
+  if (int fi = Twips(indent)) out.append("\\fi" + QByteArray::number(fi));
+}
+
+// A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
+void AppendBlock(QByteArray& out, const QTextBlock& b, Tables& t, bool inCell) {
+  const QTextBlockFormat bf = b.blockFormat();
+  out.append("\\pard");
+  if (inCell) out.append("\\intbl");
+  AppendParagraphFormat(out, bf.alignment(), bf.leftMargin(), bf.rightMargin(), bf.textIndent());
   if (b.textList() != nullptr && !inCell)
     out.append("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}{\\pntext\\'95\\tab}");
   // Each run starts with a control word, so no delimiter is needed here. Neighbouring runs of
@@ -303,33 +328,12 @@ QByteArray Write(const std::vector<Paragraph>& paragraphs) {
   QByteArray out;
   out.reserve(size);
   out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
-  out.append("{\\fonttbl{\\f0\\fnil ;}");
-  for (qsizetype i = 0; i < fonts.size(); ++i) {
-    out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
-    AppendText(out, fonts[i]);
-    out.append(";}");
-  }
-  out.append("}\r\n");
-  if (!colors.isEmpty()) {
-    out.append("{\\colortbl ;");
-    for (const QColor& c : colors) {
-      out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
-                 "\\blue" + QByteArray::number(c.blue()) + ";");
-    }
-    out.append("}\r\n");
-  }
+  AppendTables(out, fonts, colors);
   for (const Paragraph& p : paragraphs) {
     out.append("\\pard");
-    if (p.align & Qt::AlignHCenter)
-      out.append("\\qc");
-    else if (p.align & Qt::AlignRight)
-      out.append("\\qr");
-    else if (p.align & Qt::AlignJustify)
-      out.append("\\qj");
     // Through pixels as the document keeps them, so that the rounding is the same.
-    if (int li = Twips(p.li / kTwipsPerPixel)) out.append("\\li" + QByteArray::number(li));
-    if (int ri = Twips(p.ri / kTwipsPerPixel)) out.append("\\ri" + QByteArray::number(ri));
-    if (int fi = Twips(p.fi / kTwipsPerPixel)) out.append("\\fi" + QByteArray::number(fi));
+    AppendParagraphFormat(out, p.align, p.li / kTwipsPerPixel, p.ri / kTwipsPerPixel,
+                          p.fi / kTwipsPerPixel);
     for (const Run& run : p.runs) {
       out.append("\\plain");
       if (qsizetype i = fonts.indexOf(run.family); i >= 0 && !run.family.isEmpty()) {
@@ -379,21 +383,7 @@ QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
     }
   }
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0";
-  out.append("{\\fonttbl{\\f0\\fnil ;}");
-  for (qsizetype i = 0; i < fonts.size(); ++i) {
-    out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
-    AppendText(out, fonts[i]);
-    out.append(";}");
-  }
-  out.append("}\r\n");
-  if (!colors.isEmpty()) {
-    out.append("{\\colortbl ;");
-    for (const QColor& c : colors) {
-      out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
-                 "\\blue" + QByteArray::number(c.blue()) + ";");
-    }
-    out.append("}\r\n");
-  }
+  AppendTables(out, fonts, colors);
 
   if (page.margins) {
     const auto& m = *page.margins;
