@@ -12,8 +12,10 @@ namespace gaeb::xml {
 
 namespace {
 
+// Letters fold one to one: names of another length are never equal, which spares the compare.
 bool Is(const QString& name, QStringView literal) {
-  return QStringView(name).compare(literal, Qt::CaseInsensitive) == 0;
+  return name.size() == literal.size() &&
+         QStringView(name).compare(literal, Qt::CaseInsensitive) == 0;
 }
 
 struct Run {
