@@ -210,7 +210,12 @@ bool TextStore::LoadRTFText(TVAccess& access, const QString& kind, const QString
 TextSaveResult TextStore::SaveRTFText(TVAccess& access, const QString& kind, const QString& losNr,
                                       const QString& titelNr, const QString& posNr,
                                       const QString& kommNr, const QTextDocument& doc) const {
-  const QByteArray rtf = RtfSource(doc);
+  return SaveRtfSource(access, kind, losNr, titelNr, posNr, kommNr, RtfSource(doc));
+}
+
+TextSaveResult TextStore::SaveRtfSource(TVAccess& access, const QString& kind, const QString& losNr,
+                                        const QString& titelNr, const QString& posNr,
+                                        const QString& kommNr, const QByteArray& rtf) const {
   if (rtf.size() > maxBytes_) {
     TextSaveResult refused;
     refused.outcome = TextSaveResult::TooLong;
@@ -449,13 +454,25 @@ QStringList TextStore::PlainSaveLines(const QTextDocument& doc, bool wrap) {
   return out;
 }
 
-QByteArray TextStore::RtfSource(const QTextDocument& doc) {
-  if (doc.isEmpty()) return {};
-  QByteArray rtf = rtf::WriteRtf(doc);
+namespace {
+
+QByteArray WithoutTrailingBlanks(QByteArray rtf) {
   qsizetype end = rtf.size();
   while (end > 0 && uchar(rtf[end - 1]) <= ' ') --end;
   rtf.truncate(end);
   return rtf;
+}
+
+}  // namespace
+
+QByteArray TextStore::RtfSource(const QTextDocument& doc) {
+  if (doc.isEmpty()) return {};
+  return WithoutTrailingBlanks(rtf::WriteRtf(doc));
+}
+
+QByteArray TextStore::PlainRtfSource(const QString& text) {
+  if (text.isEmpty()) return {};
+  return WithoutTrailingBlanks(rtf::PlainTextRtf(text));
 }
 
 QString TextStore::ReadErrorMessage(const QString& losNr, const QString& titelNr,

@@ -103,6 +103,10 @@ class TextStore {
   TextSaveResult SaveRTFText(TVAccess& access, const QString& kind, const QString& losNr,
                              const QString& titelNr, const QString& posNr, const QString& kommNr,
                              const QTextDocument& doc) const;
+  // The same with the RTF source made already (RtfSource, PlainRtfSource): empty rtf deletes.
+  TextSaveResult SaveRtfSource(TVAccess& access, const QString& kind, const QString& losNr,
+                               const QString& titelNr, const QString& posNr, const QString& kommNr,
+                               const QByteArray& rtf) const;
   // Stores doc's lines as the text's records in PTX (or LTX), replacing the old ones in one
   // transaction. wrap: when the document's layout wraps a paragraph, the lines are re-cut to 72
   // characters (TForm_Controll::SplitText); otherwise a line longer than 80 goes on in further
@@ -173,6 +177,8 @@ class TextStore {
   // doc's RTF source as a save stores it: empty for an empty doc, trailing blanks and line ends
   // cut.
   static QByteArray RtfSource(const QTextDocument& doc);
+  // RtfSource of a document holding text as its plain text, without building the document.
+  static QByteArray PlainRtfSource(const QString& text);
   // The message of a read that raised: "Fehler beim Lesen des Textes.\r\nL/T/P: " + lot/title/pos.
   static QString ReadErrorMessage(const QString& losNr, const QString& titelNr,
                                   const QString& posNr);

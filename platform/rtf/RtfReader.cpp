@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "BTRVCodePage.h"
+#include "RtfFlat.h"
 #include "RtfPictures.h"
 #include "RtfProperties.h"
 #include "RtfWriter.h"
@@ -127,15 +129,64 @@ int HexValue(char c) {
 class Reader {
  public:
   Reader(QTextCursor& cursor, const QByteArray& data, const RtfReadOptions& options)
-      : cursor_(cursor), data_(data), options_(options) {
+      : cursor_(&cursor), data_(data), options_(options) {
     // Object ids stay unique over every read into the document.
     if (QTextDocument* doc = cursor.document()) {
       objectBase_ = doc->property("rtfObjects").toInt();
     }
   }
+  // Without a document: the paragraphs are collected as the document would get them.
+  Reader(std::vector<Paragraph>& paragraphs, const QByteArray& data)
+      : data_(data), options_(), collected_(&paragraphs) {}
   ~Reader() {
-    if (QTextDocument* doc = cursor_.document())
+    if (QTextDocument* doc = cursor_ ? cursor_->document() : nullptr)
       doc->setProperty("rtfObjects", objectBase_ + static_cast<int>(objects_.size()));
+  }
+
+  // The collected paragraphs as the document holds them once face is merged into every
+  // character: neighbouring runs whose formats are then equal are one fragment. False when they
+  // hold what plain paragraphs cannot (tables, lists, links, pictures, objects, characters the
+  // document takes for paragraph ends).
+  bool Flatten(const std::vector<Paragraph>& paragraphs, const QTextCharFormat& face,
+               std::vector<flat::Paragraph>& out) const {
+    if (unsupported_) return false;
+    out.clear();
+    out.reserve(paragraphs.size());
+    for (const Paragraph& p : paragraphs) {
+      flat::Paragraph& f = out.emplace_back();
+      f.align = p.para.align;
+      f.li = p.para.li;
+      f.ri = p.para.ri;
+      f.fi = p.para.fi;
+      QTextCharFormat last;
+      for (const Run& run : p.runs) {
+        if (run.picture >= 0 || !run.chars.href.isEmpty() || run.chars.object > 0) return false;
+        for (const QChar c : run.text) {
+          const char16_t u = c.unicode();
+          if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 ||
+              u == 0xFDD1)
+            return false;
+        }
+        QTextCharFormat format = Format(run.chars);
+        format.merge(face);
+        if (!f.runs.empty() && format == last) {
+          f.runs.back().text += run.text;
+          continue;
+        }
+        last = format;
+        flat::Run& r = f.runs.emplace_back();
+        r.text = run.text;
+        const QStringList families = format.fontFamilies().toStringList();
+        if (!families.isEmpty()) r.family = families.first();
+        r.pointSize = format.fontPointSize();
+        r.bold = format.fontWeight() >= QFont::Bold;
+        r.italic = format.fontItalic();
+        r.underline = format.fontUnderline();
+        r.protect = format.boolProperty(kProtectedProperty);
+        if (format.hasProperty(QTextFormat::ForegroundBrush)) r.color = format.foreground().color();
+      }
+    }
+    return true;
   }
 
   void Parse() {
@@ -155,9 +206,13 @@ class Reader {
       } else if (c == '\r' || c == '\n') {
         ++pos_;
       } else {
-        ++pos_;
         groupStart_ = false;  // text first: the group is no destination
-        if (InText()) Byte(static_cast<uint8_t>(c));
+        if (InText() && fallback_ == 0 && Top().dest == Dest::kText) {
+          TextBytes();
+        } else {
+          ++pos_;
+          if (InText()) Byte(static_cast<uint8_t>(c));
+        }
       }
     }
     if (para_.inTable && !runs_.empty()) cell_.push_back(TakeParagraph());
@@ -228,11 +283,11 @@ class Reader {
       ControlSymbol(c);
       return;
     }
-    QByteArray word;
-    while (pos_ < n && IsLetter(data_[pos_])) {
-      if (word.size() < kMaxWordLength) word.append(data_[pos_]);
-      ++pos_;
-    }
+    // The word stays in the data: compared in place, never copied.
+    const qsizetype wordStart = pos_;
+    while (pos_ < n && IsLetter(data_[pos_])) ++pos_;
+    const std::string_view word(data_.constData() + wordStart,
+                                size_t(std::min<qsizetype>(pos_ - wordStart, kMaxWordLength)));
     bool hasParam = false;
     bool negative = false;
     int64_t param = 0;
@@ -305,7 +360,7 @@ class Reader {
     }
   }
 
-  void ControlWord(const QByteArray& w, bool hasParam, int p, bool first) {
+  void ControlWord(std::string_view w, bool hasParam, int p, bool first) {
     GroupState& g = Top();
     const bool ignorable = ignorable_ && first;
     ignorable_ = false;
@@ -361,21 +416,21 @@ class Reader {
         para_.list = true;
         return;
       }
-      static const char* const kSkipped[] = {"stylesheet", "info",
-                                             "pict",       "object",
-                                             "header",     "footer",
-                                             "headerl",    "headerr",
-                                             "headerf",    "footerl",
-                                             "footerr",    "footerf",
-                                             "footnote",   "annotation",
-                                             "filetbl",    "revtbl",
-                                             "listtable",  "listoverridetable",
-                                             "nonshppict", "shp",
-                                             "xe",         "tc",
-                                             "rxe",        "bkmkstart",
-                                             "bkmkend",    "template",
-                                             "themedata",  "colorschememapping"};
-      for (const char* s : kSkipped) {
+      static constexpr std::string_view kSkipped[] = {"stylesheet", "info",
+                                                      "pict",       "object",
+                                                      "header",     "footer",
+                                                      "headerl",    "headerr",
+                                                      "headerf",    "footerl",
+                                                      "footerr",    "footerf",
+                                                      "footnote",   "annotation",
+                                                      "filetbl",    "revtbl",
+                                                      "listtable",  "listoverridetable",
+                                                      "nonshppict", "shp",
+                                                      "xe",         "tc",
+                                                      "rxe",        "bkmkstart",
+                                                      "bkmkend",    "template",
+                                                      "themedata",  "colorschememapping"};
+      for (const std::string_view s : kSkipped) {
         if (w == s) {
           g.dest = Dest::kSkip;
           return;
@@ -578,7 +633,7 @@ class Reader {
       para_.list = p > 0;
       return;
     }
-    static const std::pair<const char*, char16_t> kSpecial[] = {
+    static constexpr std::pair<std::string_view, char16_t> kSpecial[] = {
         {"bullet", 0x2022},    {"endash", 0x2013},  {"emdash", 0x2014},
         {"lquote", 0x2018},    {"rquote", 0x2019},  {"ldblquote", 0x201C},
         {"rdblquote", 0x201D}, {"emspace", 0x2003}, {"enspace", 0x2002}};
@@ -590,16 +645,18 @@ class Reader {
     }
   }
 
-  static bool IsBorderSide(const QByteArray& w) {
-    static const char* const kSides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr", "trbrdrt",
-                                         "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"};
-    return std::any_of(std::begin(kSides), std::end(kSides), [&](const char* s) { return w == s; });
+  static bool IsBorderSide(std::string_view w) {
+    static constexpr std::string_view kSides[] = {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr",
+                                                  "trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr",
+                                                  "trbrdrh", "trbrdrv"};
+    return std::any_of(std::begin(kSides), std::end(kSides),
+                       [&](std::string_view s) { return w == s; });
   }
-  static bool IsBorderStyle(const QByteArray& w) {
-    static const char* const kStyles[] = {"brdrs",    "brdrth", "brdrdb",   "brdrdot",
-                                          "brdrdash", "brdrsh", "brdrhair", "brdrtriple"};
+  static bool IsBorderStyle(std::string_view w) {
+    static constexpr std::string_view kStyles[] = {"brdrs",    "brdrth", "brdrdb",   "brdrdot",
+                                                   "brdrdash", "brdrsh", "brdrhair", "brdrtriple"};
     return std::any_of(std::begin(kStyles), std::end(kStyles),
-                       [&](const char* s) { return w == s; });
+                       [&](std::string_view s) { return w == s; });
   }
 
   // Font numbers are mapped to table positions once the table is read; an unknown number has none.
@@ -612,6 +669,28 @@ class Reader {
     const int code = p < 0 ? p + 65536 : p;
     if (code < 0 || code > 0xFFFF || (code < 0x20 && code != '\t')) return;
     Char(QChar(static_cast<char16_t>(code)));
+  }
+
+  // The text bytes from pos_ on up to the next control, group or line end, all in the current
+  // run: what Byte gives each of them, without the checks of every single one.
+  void TextBytes() {
+    const qsizetype n = data_.size();
+    const auto isText = [](char c) {
+      return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' &&
+             static_cast<uint8_t>(c) >= 0x20;
+    };
+    if (!isText(data_[pos_])) {  // a stray control byte carries no text
+      ++pos_;
+      return;
+    }
+    AddChar(Top().chars, QChar(CodePageChar(page_, static_cast<uint8_t>(data_[pos_++]))));
+    qsizetype end = pos_;
+    while (end < n && isText(data_[end])) ++end;
+    QString& text = runs_.back().text;
+    const qsizetype at = text.size();
+    text.resize(at + (end - pos_));
+    char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
+    for (; pos_ < end; ++pos_) *out++ = CodePageChar(page_, static_cast<uint8_t>(data_[pos_]));
   }
 
   // A text byte: plain, or from \'xx when escaped.
@@ -928,6 +1007,11 @@ class Reader {
   // after it, which the next paragraph fills.
   void FlushTable() {
     if (table_.empty()) return;
+    if (collected_ != nullptr) {
+      unsupported_ = true;
+      table_.clear();
+      return;
+    }
     std::vector<Row> rows = std::move(table_);
     table_.clear();
     const int columns = static_cast<int>(rows.front().cells.size());
@@ -952,7 +1036,7 @@ class Reader {
       tf.setColumnWidthConstraints(widths);
     }
     list_ = nullptr;
-    QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()), columns, tf);
+    QTextTable* table = cursor_->insertTable(static_cast<int>(rows.size()), columns, tf);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
       for (int c = 0; c < columns; ++c) {
         QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
@@ -967,7 +1051,7 @@ class Reader {
         }
       }
     }
-    cursor_.setPosition(table->lastPosition() + 1);
+    cursor_->setPosition(table->lastPosition() + 1);
     freshBlock_ = true;
     ++paragraphs_;
   }
@@ -981,26 +1065,33 @@ class Reader {
   }
 
   void Emit(const Paragraph& p) {
+    if (collected_ != nullptr) {
+      if (p.listItem) unsupported_ = true;
+      collected_->push_back(p);
+      ++paragraphs_;
+      return;
+    }
+    QTextCursor& cursor = *cursor_;
     const QTextBlockFormat bf = BlockFormat(p.para);
     if (freshBlock_)
-      cursor_.setBlockFormat(bf);
+      cursor.setBlockFormat(bf);
     else
-      cursor_.insertBlock(bf, QTextCharFormat());
+      cursor.insertBlock(bf, QTextCharFormat());
     freshBlock_ = false;
     const bool listItem = p.listItem;
     if (listItem) {
       if (list_ == nullptr) {
         QTextListFormat lf;
         lf.setStyle(QTextListFormat::ListDisc);
-        list_ = cursor_.createList(lf);
+        list_ = cursor.createList(lf);
       } else {
-        list_->add(cursor_.block());
+        list_->add(cursor.block());
       }
     } else {
       list_ = nullptr;
-      if (QTextList* l = cursor_.block().textList()) l->remove(cursor_.block());
+      if (QTextList* l = cursor.block().textList()) l->remove(cursor.block());
     }
-    for (const auto& run : p.runs) InsertRun(cursor_, run);
+    for (const auto& run : p.runs) InsertRun(cursor, run);
     ++paragraphs_;
   }
 
@@ -1025,9 +1116,11 @@ class Reader {
     cursor.insertImage(f);
   }
 
-  QTextCursor& cursor_;
+  QTextCursor* cursor_ = nullptr;
   const QByteArray& data_;
   const RtfReadOptions options_;
+  std::vector<Paragraph>* collected_ = nullptr;
+  bool unsupported_ = false;
   int objectBase_ = 0;
   qsizetype pos_ = 0;
   qsizetype groupOpen_ = 0;  // where the last group opened
@@ -1075,6 +1168,21 @@ void ReadRtf(QTextDocument& doc, const QByteArray& rtf, const RtfReadOptions& op
   doc.clear();
   QTextCursor cursor(&doc);
   InsertRtf(cursor, rtf, options);
+}
+
+std::optional<QByteArray> RtfInFace(const QByteArray& rtf, const QString& family,
+                                    double pointSize) {
+  QTextCharFormat face;
+  face.setFontFamilies({family});
+  face.setFontPointSize(pointSize);
+  std::vector<Paragraph> paragraphs;
+  std::vector<flat::Paragraph> flat;
+  {
+    Reader reader(paragraphs, rtf);
+    reader.Parse();
+    if (!reader.Flatten(paragraphs, face, flat)) return std::nullopt;
+  }
+  return flat::Write(flat);
 }
 
 bool LooksLikeRtf(const QByteArray& data) {

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QTextCursor>
+#include <optional>
 
 class QTextDocument;
 
@@ -30,6 +31,11 @@ void InsertRtf(QTextCursor& cursor, const QByteArray& rtf, const RtfReadOptions&
 
 // Replaces the whole content of doc with the RTF document.
 void ReadRtf(QTextDocument& doc, const QByteArray& rtf, const RtfReadOptions& options = {});
+
+// What ReadRtf, every character then given family and pointSize (merged over the whole document)
+// and WriteRtf make of rtf, without the document; nullopt for a text holding more than paragraphs
+// of formatted characters (tables, lists, links, pictures, objects), which takes that path.
+std::optional<QByteArray> RtfInFace(const QByteArray& rtf, const QString& family, double pointSize);
 
 // True when data begins like an RTF document ("{\rtf" after optional blanks).
 bool LooksLikeRtf(const QByteArray& data);

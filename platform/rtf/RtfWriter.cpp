@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BTRVCodePage.h"
+#include "RtfFlat.h"
 #include "RtfPictures.h"
 #include "RtfProperties.h"
 
@@ -39,9 +40,25 @@ void AppendHex(QByteArray& out, uint8_t b) {
   out.append(kHex[b & 15]);
 }
 
-void AppendText(QByteArray& out, const QString& text) {
-  for (QChar qc : text) {
-    const char16_t c = qc.unicode();
+bool IsPlainAscii(char16_t c) {
+  return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
+void AppendText(QByteArray& out, QStringView text) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    // Runs of printable ASCII, the bulk of any text, are copied at once.
+    qsizetype j = i;
+    while (j < n && IsPlainAscii(text[j].unicode())) ++j;
+    if (j > i) {
+      const qsizetype at = out.size();
+      out.resize(at + (j - i));
+      char* to = out.data() + at;
+      for (qsizetype k = i; k < j; ++k) *to++ = static_cast<char>(text[k].unicode());
+      i = j;
+      continue;
+    }
+    const char16_t c = text[i++].unicode();
     if (c == '\\' || c == '{' || c == '}') {
       out.append('\\');
       out.append(static_cast<char>(c));
@@ -49,8 +66,6 @@ void AppendText(QByteArray& out, const QString& text) {
       out.append("\\tab ");
     } else if (c == QChar::LineSeparator) {
       out.append("\\line ");
-    } else if (c >= 0x20 && c < 0x7F) {
-      out.append(static_cast<char>(c));
     } else if (c < 0x20 || c == QChar::ParagraphSeparator) {
       // other control characters have no place in a paragraph's text
     } else if (auto it = Cp1252Bytes().find(c); it != Cp1252Bytes().end()) {
@@ -138,21 +153,46 @@ void AppendHref(QByteArray& out, const QString& href) {
   out.append("\"}{\\fldrslt ");
 }
 
-// A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
-void AppendBlock(QByteArray& out, const QTextBlock& b, Tables& t, bool inCell) {
-  const QTextBlockFormat bf = b.blockFormat();
-  out.append("\\pard");
-  if (inCell) out.append("\\intbl");
-  const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+// The font and colour tables of the header, each numbered from 1.
+void AppendTables(QByteArray& out, const QStringList& fonts, const QList<QColor>& colors) {
+  out.append("{\\fonttbl{\\f0\\fnil ;}");
+  for (qsizetype i = 0; i < fonts.size(); ++i) {
+    out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
+    AppendText(out, fonts[i]);
+    out.append(";}");
+  }
+  out.append("}\r\n");
+  if (!colors.isEmpty()) {
+    out.append("{\\colortbl ;");
+    for (const QColor& c : colors) {
+      out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                 "\\blue" + QByteArray::number(c.blue()) + ";");
+    }
+    out.append("}\r\n");
+  }
+}
+
+// A paragraph's alignment and indents (given in pixels) after its "\pard".
+void AppendParagraphFormat(QByteArray& out, Qt::Alignment alignment, double left, double right,
+                           double indent) {
+  const Qt::Alignment a = alignment & Qt::AlignHorizontal_Mask;
   if (a & Qt::AlignHCenter)
     out.append("\\qc");
   else if (a & Qt::AlignRight)
     out.append("\\qr");
   else if (a & Qt::AlignJustify)
     out.append("\\qj");
-  if (int li = Twips(bf.leftMargin())) out.append("\\li" + QByteArray::number(li));
-  if (int ri = Twips(bf.rightMargin())) out.append("\\ri" + QByteArray::number(ri));
-  if (int fi = Twips(bf.textIndent())) out.append("\\fi" + QByteArray::number(fi));
+  if (int li = Twips(left)) out.append("\\li" + QByteArray::number(li));
+  if (int ri = Twips(right)) out.append("\\ri" + QByteArray::number(ri));
+  if (int fi = Twips(indent)) out.append("\\fi" + QByteArray::number(fi));
+}
+
+// A paragraph: "\pard", its formats, its runs; the caller ends it (\par or \cell).
+void AppendBlock(QByteArray& out, const QTextBlock& b, Tables& t, bool inCell) {
+  const QTextBlockFormat bf = b.blockFormat();
+  out.append("\\pard");
+  if (inCell) out.append("\\intbl");
+  AppendParagraphFormat(out, bf.alignment(), bf.leftMargin(), bf.rightMargin(), bf.textIndent());
   if (b.textList() != nullptr && !inCell)
     out.append("{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}{\\pntext\\'95\\tab}");
   // Each run starts with a control word, so no delimiter is needed here. Neighbouring runs of
@@ -243,6 +283,84 @@ QByteArray WriteRtf(const QTextDocument& doc) {
   return WriteRtf(doc, RtfPage{});
 }
 
+QByteArray PlainTextRtf(QStringView text) {
+  QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil ;}}\r\n";
+  out.reserve(out.size() + text.size() + text.size() / 8 + 16);
+  // The line ends the document's cursor takes for paragraph ends: CR LF as one, CR, LF, the
+  // paragraph separator and the frame marks.
+  const auto isBreak = [](char16_t c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == 0xFDD0 || c == 0xFDD1;
+  };
+  qsizetype start = 0;
+  for (qsizetype i = 0;; ++i) {
+    const bool end = i == text.size();
+    if (!end && !isBreak(text[i].unicode())) continue;
+    out.append("\\pard");
+    // A paragraph holds one run of the document's format; an empty one none.
+    if (i > start) {
+      out.append("\\plain ");
+      AppendText(out, text.sliced(start, i - start));
+    }
+    out.append("\\par\r\n");
+    if (end) break;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  out.append("}\r\n");
+  return out;
+}
+
+namespace flat {
+
+QByteArray Write(const std::vector<Paragraph>& paragraphs) {
+  // As WriteRtf: faces and colours in the order they come.
+  QStringList fonts;
+  QList<QColor> colors;
+  qsizetype size = 128;
+  for (const Paragraph& p : paragraphs) {
+    size += 24;
+    for (const Run& run : p.runs) {
+      size += run.text.size() + 32;
+      if (!run.family.isEmpty() && !fonts.contains(run.family)) fonts.append(run.family);
+      if (run.color.isValid() && !colors.contains(run.color)) colors.append(run.color);
+    }
+  }
+  QByteArray out;
+  out.reserve(size);
+  out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0");
+  AppendTables(out, fonts, colors);
+  for (const Paragraph& p : paragraphs) {
+    out.append("\\pard");
+    // Through pixels as the document keeps them, so that the rounding is the same.
+    AppendParagraphFormat(out, p.align, p.li / kTwipsPerPixel, p.ri / kTwipsPerPixel,
+                          p.fi / kTwipsPerPixel);
+    for (const Run& run : p.runs) {
+      out.append("\\plain");
+      if (qsizetype i = fonts.indexOf(run.family); i >= 0 && !run.family.isEmpty()) {
+        out.append("\\f");
+        out.append(QByteArray::number(i + 1));
+      }
+      if (run.pointSize > 0) {
+        out.append("\\fs");
+        out.append(QByteArray::number(std::lround(run.pointSize * 2)));
+      }
+      if (run.bold) out.append("\\b");
+      if (run.italic) out.append("\\i");
+      if (run.underline) out.append("\\ul");
+      if (run.color.isValid())
+        out.append("\\cf" + QByteArray::number(colors.indexOf(run.color) + 1));
+      if (run.protect) out.append("\\protect");
+      out.append(' ');
+      AppendText(out, run.text);
+    }
+    out.append("\\par\r\n");
+  }
+  out.append("}\r\n");
+  return out;
+}
+
+}  // namespace flat
+
 QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
   // Tables first: every face and colour the text uses. Fonts are numbered from 1 so that text
   // without a face of its own names none.
@@ -265,21 +383,7 @@ QByteArray WriteRtf(const QTextDocument& doc, const RtfPage& page) {
     }
   }
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0";
-  out.append("{\\fonttbl{\\f0\\fnil ;}");
-  for (qsizetype i = 0; i < fonts.size(); ++i) {
-    out.append("{\\f" + QByteArray::number(i + 1) + "\\fnil ");
-    AppendText(out, fonts[i]);
-    out.append(";}");
-  }
-  out.append("}\r\n");
-  if (!colors.isEmpty()) {
-    out.append("{\\colortbl ;");
-    for (const QColor& c : colors) {
-      out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
-                 "\\blue" + QByteArray::number(c.blue()) + ";");
-    }
-    out.append("}\r\n");
-  }
+  AppendTables(out, fonts, colors);
 
   if (page.margins) {
     const auto& m = *page.margins;

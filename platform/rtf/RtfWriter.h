@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -16,6 +17,11 @@ class QTextDocument;
 namespace rtf {
 
 QByteArray WriteRtf(const QTextDocument& doc);
+
+// The bytes WriteRtf gives for a document whose content QTextDocument::setPlainText(text) set
+// (a paragraph a line, no formats), without building the document: for texts stored by the
+// thousand.
+QByteArray PlainTextRtf(QStringView text);
 
 // The page of a whole document: A4 with these margins (left, right, top, bottom) in twips.
 // A page header and footer are written as their groups (readers of plain texts skip them).

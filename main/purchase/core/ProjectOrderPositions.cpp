@@ -350,13 +350,13 @@ TTakeOverResult TakeOverFromTree(const TTakeOverViews& views, const TTakeOverCon
     ++next;
     ++result.added;
     if (!copyTexts) continue;
-    QTextDocument doc;
-    if (!ProjectTextOf(views.projectTexts, views.projectRtfTexts, p.Kz, p.Kennung, p.KommNr,
-                       p.LosNr, p.TitelNr, p.PosNr, p.PosSelbst, doc))
-      continue;
+    const std::optional<QByteArray> text =
+        ProjectOrderTextRtf(views.projectTexts, views.projectRtfTexts, p.Kz, p.Kennung, p.KommNr,
+                            p.LosNr, p.TitelNr, p.PosNr, p.PosSelbst);
+    if (!text) continue;
     const TOrderTextKey key{p.Kz,    p.KommNr, p.BestellNr, p.LosNr,  p.TitelNr,
                             p.PosNr, p.PosArt, QString(),   p.Counter};
-    if (WriteOrderText(views.texts, key, OrderTextRtf(doc)) != st::kSuccess) {
+    if (WriteOrderText(views.texts, key, *text) != st::kSuccess) {
       copyTexts = false;
       result.textFailed = true;
       messages.Show(MessageKind::Error, kCaption,

@@ -42,6 +42,11 @@ int16_t FindText(TVAccess& texts, const QString& order, int counter) {
   return texts.GetEqual();
 }
 
+// A text line of the chain keeps its text under its own record position.
+bool IsTextLine(const QString& kz, const QString& kennung) {
+  return kz == QLatin1String("X") && kennung == QLatin1String("T");
+}
+
 }  // namespace
 
 bool ProjectTextOf(TVAccess& ptx, TVAccess& pxn, const QString& kz, const QString& kennung,
@@ -49,11 +54,10 @@ bool ProjectTextOf(TVAccess& ptx, TVAccess& pxn, const QString& kz, const QStrin
                    const QString& posNr, uint32_t posSelbst, QTextDocument& doc) {
   const TextStore store;
   const QString kind = kennung.left(1);
-  // A text line of the chain keeps its text under its own record position.
-  const bool textLine = kz == QLatin1String("X") && kennung == QLatin1String("T");
-  const bool rtf = textLine ? store.LoadRTFText(pxn, kind, QString(), QString(),
-                                                QString::number(posSelbst), kommNr, doc)
-                            : store.LoadRTFText(pxn, kind, losNr, titelNr, posNr, kommNr, doc);
+  const bool rtf = IsTextLine(kz, kennung)
+                       ? store.LoadRTFText(pxn, kind, QString(), QString(),
+                                           QString::number(posSelbst), kommNr, doc)
+                       : store.LoadRTFText(pxn, kind, losNr, titelNr, posNr, kommNr, doc);
   if (!rtf && !store.LoadPlainText(ptx, kind, losNr, titelNr, posNr, kommNr, doc)) return false;
   SetArial10(doc);
   return true;
@@ -75,6 +79,27 @@ bool CatalogueTextOf(TVAccess& ltx, TVAccess& lxn, const QString& kennung, const
 QByteArray OrderTextRtf(QTextDocument& doc) {
   SetArial10(doc);
   return rtf::WriteRtf(doc);
+}
+
+std::optional<QByteArray> ProjectOrderTextRtf(TVAccess& ptx, TVAccess& pxn, const QString& kz,
+                                              const QString& kennung, const QString& kommNr,
+                                              const QString& losNr, const QString& titelNr,
+                                              const QString& posNr, uint32_t posSelbst) {
+  const TextStore store;
+  const QString kind = kennung.left(1);
+  const TextOwner owner =
+      IsTextLine(kz, kennung)
+          ? TextStore::OwnerOf(pxn, kind, QString(), QString(), QString::number(posSelbst), kommNr)
+          : TextStore::OwnerOf(pxn, kind, losNr, titelNr, posNr, kommNr);
+  // A take-over copies thousands of texts: formatted paragraphs go straight from RTF to RTF.
+  QByteArray rtf;
+  if (TextStore::ReadChunks(pxn, owner, store.MaxBytes(), rtf))
+    if (std::optional<QByteArray> direct = rtf::RtfInFace(rtf, QStringLiteral("Arial"), 10))
+      return direct;
+  QTextDocument doc;
+  if (!ProjectTextOf(ptx, pxn, kz, kennung, kommNr, losNr, titelNr, posNr, posSelbst, doc))
+    return std::nullopt;
+  return OrderTextRtf(doc);
 }
 
 int16_t WriteOrderText(TVAccess& texts, const TOrderTextKey& key, const QByteArray& rtf) {

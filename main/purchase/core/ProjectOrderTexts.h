@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QTextDocument;
 class TVAccess;
@@ -30,6 +31,12 @@ bool CatalogueTextOf(TVAccess& ltx, TVAccess& lxn, const QString& kennung, const
 
 // doc as the stored RTF (Arial 10 over the whole text).
 QByteArray OrderTextRtf(QTextDocument& doc);
+// The order text's RTF of a project position: what ProjectTextOf and OrderTextRtf give, without a
+// document for a text of formatted paragraphs; nullopt when the position has no text.
+std::optional<QByteArray> ProjectOrderTextRtf(TVAccess& ptx, TVAccess& pxn, const QString& kz,
+                                              const QString& kennung, const QString& kommNr,
+                                              const QString& losNr, const QString& titelNr,
+                                              const QString& posNr, uint32_t posSelbst);
 
 // Writes the record of key with rtf: the one found by order and Counter updated, else a new one.
 // 0 or the status.

@@ -2,8 +2,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QRandomGenerator>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
@@ -342,6 +344,112 @@ TEST(RtfWriter, EmptyAndTrailingEmptyParagraphsSurvive) {
     QTextDocument doc;
     doc.setPlainText(text);
     EXPECT_EQ(Text(WriteRtf(doc)), doc.toPlainText());
+  }
+}
+
+// The direct writer of plain texts must give the document path's bytes: line ends of every kind,
+// empty lines, escapes, code-page and other characters, control bytes, and random mixes of them.
+TEST(RtfWriter, PlainTextRtfMatchesTheDocumentPath) {
+  std::vector<QString> texts = {QString(),
+                                u"a"_qs,
+                                u"\n"_qs,
+                                u"\n\n"_qs,
+                                u"a\n"_qs,
+                                u"\na"_qs,
+                                u"a\n\nb"_qs,
+                                u"a\r\nb"_qs,
+                                u"a\rb"_qs,
+                                u"a\r\r\nb\n\r"_qs,
+                                u"\r\n"_qs,
+                                u"a\u2029b"_qs,
+                                u"a\ufdd0b\ufdd1c"_qs,
+                                u"a{b}c\\d\t\u00e9\u20ac\u03a9\u2028x"_qs,
+                                u"\x01\x0b\x1f"_qs,
+                                u"  blanks  \n"_qs,
+                                QString::fromUtf16(u"\U0001F600 \u00df\u00fc\u00c4")};
+  const QString alphabet =
+      QString::fromUtf16(u"ab \t\n\r{}\\\u00e4\u20ac\u0152\u2028\u2029\x02\u4e2d");
+  QRandomGenerator random(7);
+  for (int n = 0; n < 200; ++n) {
+    QString t;
+    for (int k = int(random.bounded(40)); k > 0; --k)
+      t += alphabet[random.bounded(alphabet.size())];
+    texts.push_back(t);
+  }
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("Arial"), 8));
+    doc.setPlainText(text);
+    EXPECT_EQ(PlainTextRtf(text), WriteRtf(doc));
+  }
+}
+
+// The document path the direct one stands for: read, the face merged over the whole text, written.
+QByteArray InFaceViaDocument(const QByteArray& rtf) {
+  QTextDocument doc;
+  ReadRtf(doc, rtf);
+  QTextCursor cursor(&doc);
+  cursor.select(QTextCursor::Document);
+  QTextCharFormat face;
+  face.setFontFamilies({QStringLiteral("Arial")});
+  face.setFontPointSize(10);
+  cursor.mergeCharFormat(face);
+  return WriteRtf(doc);
+}
+
+// The direct face change must give the document path's bytes for every text of paragraphs: runs
+// that differ only in their face stay apart as the document keeps them, colours, sizes, indents,
+// code pages, escapes, empty and unbalanced texts, the corpus and random mixes of control words.
+// Texts with tables, lists, links or paragraph marks inside a run are left to the document.
+TEST(RtfWriter, RtfInFaceMatchesTheDocumentPath) {
+  const QByteArray head =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times;}{\\f2 Times;}}"
+      "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;;\\red255\\green0\\blue0;}";
+  std::vector<QByteArray> texts = {
+      "",
+      "plain bytes",
+      "{\\rtf1}",
+      "{\\rtf1 a",
+      "{\\rtf1 a}}}x",
+      head + "\\f0 a\\f1 b\\f2 c\\f9 d\\par}",
+      head + "\\fs20 a\\fs24 b\\fs0 c\\b d\\b0 e\\i\\ul f\\ulnone\\i0 g\\protect h\\protect0 i}",
+      head + "\\cf1 r\\cf4 r\\cf2 b\\cf3 auto\\cf0 none\\cf9 out\\par\\cf2 b}",
+      head + "\\pard\\qc a\\par\\qr b\\par\\qj c\\par\\pard\\li7\\ri-8\\fi-22 d\\par\\par}",
+      head +
+          "{\\b a{\\i b}c}\\plain d\\~e\\_f\\-g\\tab h\\line i\\'e4\\'80\\u937?\\u-4?\\{\\}\\\\}",
+      head + "\\par\\par}",
+      head + "{\\*\\unknown x}{\\stylesheet y}z}",
+      "{\\rtf1\\ansi\\ansicpg850 \\'84\\'e1}"};
+  for (const QString& name : CorpusFiles()) texts.push_back(Corpus(name));
+  const char* const words[] = {"\\b ",     "\\b0 ",      "\\i ",        "\\ul ",   "\\ulnone ",
+                               "\\f0 ",    "\\f1 ",      "\\f2 ",       "\\fs20 ", "\\fs17 ",
+                               "\\cf1 ",   "\\cf2 ",     "\\cf3 ",      "\\cf4 ",  "\\par ",
+                               "\\pard ",  "\\qc ",      "\\li300 ",    "{",       "}",
+                               "abc ",     "\\'e4",      "\\u937?",     "\\tab ",  "\\line ",
+                               "\\plain ", "\\protect ", "\\protect0 ", "x"};
+  QRandomGenerator random(11);
+  for (int n = 0; n < 300; ++n) {
+    QByteArray rtf = head;
+    for (int k = int(random.bounded(30)); k > 0; --k)
+      rtf += words[random.bounded(int(std::size(words)))];
+    texts.push_back(rtf + "}");
+  }
+  int direct = 0;
+  for (const QByteArray& rtf : texts) {
+    SCOPED_TRACE(rtf.left(300).toStdString());
+    const std::optional<QByteArray> fast = RtfInFace(rtf, QStringLiteral("Arial"), 10);
+    if (!fast) continue;
+    ++direct;
+    EXPECT_EQ(fast->toStdString(), InFaceViaDocument(rtf).toStdString());
+  }
+  EXPECT_GT(direct, 300);
+  for (const QByteArray& rtf :
+       {head + "\\trowd\\cellx1000 a\\cell\\row}", head + "{\\pntext\\'95\\tab}a\\par}",
+        head + "{\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt x}}}",
+        head + "a\\u8233?b}"}) {
+    SCOPED_TRACE(rtf.toStdString());
+    EXPECT_FALSE(RtfInFace(rtf, QStringLiteral("Arial"), 10));
   }
 }
 

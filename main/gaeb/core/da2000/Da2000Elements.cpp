@@ -87,6 +87,8 @@ class TElementLoop {
   // The OZ, label and field steps on line i of the element; answers the line the element's
   // reading stands on afterwards (a label of several lines moves it on).
   int ElementSteps(int i) {
+    // Every value read here is a tag's on line i: a line of text without one has none of them.
+    if (!index_.Lines()[i].contains(QLatin1Char('['))) return i;
     LvElement& e = *current_;
     if (!ozTaken_) {
       const QString oz = Value(u"OZ", i);

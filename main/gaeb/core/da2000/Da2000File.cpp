@@ -32,14 +32,12 @@ QStringList PrepareLines(const QByteArray& file, bool dosWin, bool* ansi) {
     QString line = DecodeLine(b, oem).trimmed();
     if (line.startsWith(QLatin1String("##"))) line.clear();
     // Compared without a lower-cased copy of every line.
-    if (line.contains(QLatin1String("#begin[gaebinfo]"), Qt::CaseInsensitive)) inInfo = true;
-    if (inInfo && oem &&
-        line.contains(QLatin1String("[zeichensatz]ansi[end]"), Qt::CaseInsensitive)) {
+    if (HasTag(line, "#begin[gaebinfo]")) inInfo = true;
+    if (inInfo && oem && HasTag(line, "[zeichensatz]ansi[end]")) {
       oem = false;
       if (ansi) *ansi = true;
     }
-    if (inInfo && line.contains(QLatin1String("#end[gaebinfo]"), Qt::CaseInsensitive))
-      inInfo = false;
+    if (inInfo && HasTag(line, "#end[gaebinfo]")) inInfo = false;
     lines << line;
   }
   if (!lines.isEmpty() && IsTrailer(lines.back())) lines.removeLast();

@@ -196,6 +196,15 @@ bool TLineWriter::Finish() {
   return !failed_;
 }
 
+bool HasTag(QStringView line, const char* tag) {
+  const QLatin1String needle(tag);
+  // No character folds to '#' or '[': a match starts where the first character stands.
+  const QLatin1Char first(tag[0]);
+  for (qsizetype at = line.indexOf(first); at >= 0; at = line.indexOf(first, at + 1))
+    if (line.sliced(at).startsWith(needle, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 // ---- Ordinal numbers
 
 int CountChar(const QString& text, QChar c) {

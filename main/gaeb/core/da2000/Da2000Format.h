@@ -29,6 +29,9 @@ QString EscapeGaebText(const QString& text);
 QString EscapeLine(const QString& line);
 // Character references "&#" + 1 to 3 digits + ";" each as its own character.
 QString DecodeReferences(const QString& text);
+// Whether line holds tag, letter case aside. The tag starts with '#' or '[' (no letter), so that
+// only the places of that character are compared: every line of a file is searched so.
+bool HasTag(QStringView line, const char* tag);
 
 // ---- Line bytes
 

@@ -9,10 +9,18 @@ namespace gaeb::da2000 {
 namespace {
 
 // Lower case without changing the length, so positions in the copy are positions in the line.
-QString LowerSameLength(const QString& s) {
-  QString out = s;
+QString LowerSameLength(QStringView s) {
+  QString out = s.toString();
   for (QChar& c : out) c = c.toLower();
   return out;
+}
+
+// Whether s in lower case (char by char, as LowerSameLength) is the lower-case literal.
+bool LowerEquals(QStringView s, QLatin1String lower) {
+  if (s.size() != lower.size()) return false;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (s[i].toLower() != QLatin1Char(lower[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -39,25 +47,27 @@ double NumberOf(const QString& value) {
 TLineIndex::TLineIndex(QStringList lines) : lines_(std::move(lines)) {
   QHash<QString, std::vector<size_t>> open;  // begins not yet closed, by name
   for (int l = 0; l < lines_.size(); ++l) {
-    const QString lower = LowerSameLength(lines_[l]);
+    // Brackets are no letters: they stand where they stood before lowering, so that only the
+    // names and markers are lowered, not every line of text.
+    const QStringView line(lines_[l]);
     qsizetype from = 0;
     while (true) {
-      const qsizetype open1 = lower.indexOf(QLatin1Char('['), from);
+      const qsizetype open1 = line.indexOf(QLatin1Char('['), from);
       if (open1 < 0) break;
-      const qsizetype close = lower.indexOf(QLatin1Char(']'), open1 + 1);
+      const qsizetype close = line.indexOf(QLatin1Char(']'), open1 + 1);
       if (close < 0) break;
-      const qsizetype nested = lower.indexOf(QLatin1Char('['), open1 + 1);
+      const qsizetype nested = line.indexOf(QLatin1Char('['), open1 + 1);
       if (nested >= 0 && nested < close) {
         from = nested;
         continue;
       }
-      const QString name = lower.mid(open1 + 1, close - open1 - 1);
+      const QString name = LowerSameLength(line.sliced(open1 + 1, close - open1 - 1));
       const TextPos after{l, int(close + 1)};
-      if (open1 >= 6 && QStringView(lower).sliced(open1 - 6, 6) == QLatin1String("#begin")) {
+      if (open1 >= 6 && LowerEquals(line.sliced(open1 - 6, 6), QLatin1String("#begin"))) {
         auto& list = sections_[name];
         open[name].push_back(list.size());
         list.push_back(Section{after, {}, false});
-      } else if (open1 >= 4 && QStringView(lower).sliced(open1 - 4, 4) == QLatin1String("#end")) {
+      } else if (open1 >= 4 && LowerEquals(line.sliced(open1 - 4, 4), QLatin1String("#end"))) {
         auto it = open.find(name);
         if (it != open.end() && !it->empty()) {
           Section& s = sections_[name][it->back()];
@@ -92,10 +102,21 @@ TextRange TLineIndex::SectionText(QStringView name, const TextRange& in, int n) 
   return TextRange{s.begin, s.end};
 }
 
-const TLineIndex::Tag* TLineIndex::NthTag(QStringView name, const TextRange& in, int n) const {
+const std::vector<TLineIndex::Tag>* TLineIndex::TagsOf(QStringView name) const {
+  // The readers ask for a few names over and over, line by line: each is lowered and looked up
+  // once.
+  for (const auto& [asked, tags] : tagNames_)
+    if (asked == name) return tags;
   const auto it = tags_.constFind(name.toString().toLower());
-  if (it == tags_.cend() || n < 1) return nullptr;
-  const auto& list = *it;
+  const std::vector<Tag>* tags = it == tags_.cend() ? nullptr : &*it;
+  if (tagNames_.size() < 64) tagNames_.emplace_back(name.toString(), tags);
+  return tags;
+}
+
+const TLineIndex::Tag* TLineIndex::NthTag(QStringView name, const TextRange& in, int n) const {
+  const std::vector<Tag>* tags = TagsOf(name);
+  if (tags == nullptr || n < 1) return nullptr;
+  const auto& list = *tags;
   auto first = std::lower_bound(list.begin(), list.end(), in.begin,
                                 [](const Tag& t, const TextPos& p) { return t.at < p; });
   const auto index = std::distance(list.begin(), first) + (n - 1);
@@ -119,6 +140,24 @@ QString TLineIndex::Text(const TextRange& range) const {
   return out;
 }
 
+QStringList TLineIndex::TextLines(const TextRange& range) const {
+  if (range.IsEmpty()) return {QString()};
+  const auto& [b, e] = range;
+  QStringList out;
+  if (b.line == e.line) {
+    out << lines_[b.line].mid(b.col, e.col - b.col);
+  } else {
+    out.reserve(e.line - b.line + 1);
+    out << lines_[b.line].mid(b.col);
+    for (int l = b.line + 1; l < e.line && l < lines_.size(); ++l) out << lines_[l];
+    out << (e.line < lines_.size() ? lines_[e.line].left(e.col) : QString());
+  }
+  // A line of a file holds no line feed, so no CR LF but the joins; other lines take the join.
+  for (const QString& line : out)
+    if (line.contains(u'\n')) return Text(range).split(QStringLiteral("\r\n"));
+  return out;
+}
+
 QString TLineIndex::RawFieldValue(QStringView name, const TextRange& in, int n) const {
   const Tag* t = NthTag(name, in, n);
   if (!t) return {};
@@ -128,7 +167,9 @@ QString TLineIndex::RawFieldValue(QStringView name, const TextRange& in, int n) 
 }
 
 QString TLineIndex::FieldValue(QStringView name, const TextRange& in, int n) const {
-  QString value = DecodeCharRefs(RawFieldValue(name, in, n));
+  QString value = RawFieldValue(name, in, n);
+  if (value.isEmpty()) return value;  // most lookups of a line find nothing
+  value = DecodeCharRefs(value);
   if (IsNumberField(name)) {
     qsizetype at = value.indexOf(QLatin1Char(','));
     if (at < 0) at = value.indexOf(QLatin1Char('.'));

@@ -44,6 +44,9 @@ double NumberOf(const QString& value);
 class TLineIndex {
  public:
   explicit TLineIndex(QStringList lines);
+  // The names' cache points into the index itself.
+  TLineIndex(const TLineIndex&) = delete;
+  TLineIndex& operator=(const TLineIndex&) = delete;
 
   const QStringList& Lines() const { return lines_; }
   TextRange Whole() const;
@@ -58,6 +61,8 @@ class TLineIndex {
   QString RawFieldValue(QStringView name, const TextRange& in, int n = 1) const;
   // The raw text of a range, lines joined by CR LF.
   QString Text(const TextRange& range) const;
+  // Text(range) split at its CR LFs, without joining the lines first.
+  QStringList TextLines(const TextRange& range) const;
 
  private:
   struct Section {
@@ -70,11 +75,14 @@ class TLineIndex {
     TextPos value;  // just after the tag
   };
   const Tag* NthTag(QStringView name, const TextRange& in, int n) const;
+  const std::vector<Tag>* TagsOf(QStringView name) const;
 
   QStringList lines_;
   QHash<QString, std::vector<Section>> sections_;  // by lower-case name, in order of the begins
   QHash<QString, std::vector<Tag>> tags_;          // by lower-case name, in order
   std::vector<TextPos> ends_;                      // every "[end]", in order
+  // Names asked for as given, with their tags (null: none).
+  mutable std::vector<std::pair<QString, const std::vector<Tag>*>> tagNames_;
 };
 
 }  // namespace gaeb::da2000

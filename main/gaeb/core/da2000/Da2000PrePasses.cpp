@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "gaeb/core/da2000/Da2000Format.h"
+
 namespace gaeb::da2000 {
 
 namespace {
@@ -10,14 +12,10 @@ bool Is(const QString& line, const char* marker) {
   return line.trimmed().compare(QLatin1String(marker), Qt::CaseInsensitive) == 0;
 }
 
-bool Has(const QString& line, const char* text) {
-  return line.contains(QLatin1String(text), Qt::CaseInsensitive);
-}
-
 // The first line from `from` on that contains text; -1 when none.
 qsizetype Find(const QStringList& lines, qsizetype from, const char* text) {
   for (qsizetype i = from; i < lines.size(); ++i)
-    if (Has(lines[i], text)) return i;
+    if (HasTag(lines[i], text)) return i;
   return -1;
 }
 
@@ -55,19 +53,21 @@ void ConvertHints(QStringList& lines) {
         lines[i + 1].trimmed() == QLatin1String("#begin[Hinweis]")) {
       // A note behind a position: a text block at the position's end.
       const qsizetype end = Find(lines, i + 2, "#end[Hinweis]");
-      if (end < 0 || i + 2 >= lines.size() || !Has(lines[i + 2], "#begin[Beschreibung]")) continue;
+      if (end < 0 || i + 2 >= lines.size() || !HasTag(lines[i + 2], "#begin[Beschreibung]"))
+        continue;
       lines[end] = QStringLiteral("#end[Position]");
-      if (Has(lines[end - 1], "#end[Beschreibung]"))
+      if (HasTag(lines[end - 1], "#end[Beschreibung]"))
         lines[end - 1] = QStringLiteral("#end[Positionstext]");
       lines.remove(i, 2);
       lines[i] = QStringLiteral("#begin[Positionstext]");
     } else if (lines[i].trimmed() == QLatin1String("#begin[Hinweis]") &&
-               Has(lines[i + 1], "#begin[Beschreibung]")) {
+               HasTag(lines[i + 1], "#begin[Beschreibung]")) {
       // A note of its own: a text block where it stands.
       const qsizetype end = Find(lines, i + 2, "#end[Beschreibung]");
       if (end < 0) continue;
       lines[end] = QStringLiteral("#end[Positionstext]");
-      if (end + 1 < lines.size() && Has(lines[end + 1], "#end[Hinweis]")) lines.removeAt(end + 1);
+      if (end + 1 < lines.size() && HasTag(lines[end + 1], "#end[Hinweis]"))
+        lines.removeAt(end + 1);
       lines.removeAt(i);
       lines[i] = QStringLiteral("#begin[Positionstext]");
     }
@@ -76,13 +76,14 @@ void ConvertHints(QStringList& lines) {
 
 void MergeTextBlocks(QStringList& lines) {
   for (QString& line : lines) {
+    if (!line.contains(u'#')) continue;
     line.replace(QLatin1String("#begin[ZuschlPosition]"), QLatin1String("#begin[Position]"),
                  Qt::CaseInsensitive);
     line.replace(QLatin1String("#end[ZuschlPosition]"), QLatin1String("#end[Position]"),
                  Qt::CaseInsensitive);
   }
   for (qsizetype i = 1; i + 1 < lines.size();) {
-    if (!Has(lines[i], "#end[Positionstext]") || !Is(lines[i + 1], "#begin[Positionstext]")) {
+    if (!HasTag(lines[i], "#end[Positionstext]") || !Is(lines[i + 1], "#begin[Positionstext]")) {
       ++i;
       continue;
     }
@@ -101,30 +102,30 @@ void MergeTextBlocks(QStringList& lines) {
 
 void ConvertExecutionDescriptions(QStringList& lines) {
   for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (!Has(lines[i], "#begin[ausfbeschr]")) continue;
+    if (!HasTag(lines[i], "#begin[ausfbeschr]")) continue;
     lines[i] = QStringLiteral("#begin[Positionstext]");
     QString number, label;
     bool numberSeen = false, labelSeen = false;
     for (qsizetype j = i + 1; j < lines.size(); ++j) {
       QString& line = lines[j];
-      if (Has(line, "#end[ausfbeschr]")) {
+      if (HasTag(line, "#end[ausfbeschr]")) {
         line = QStringLiteral("#end[Positionstext]");
         i = j;
         break;
       }
-      if (Has(line, "#begin[ausfbeschr]")) {
+      if (HasTag(line, "#begin[ausfbeschr]")) {
         line = QStringLiteral("#begin[Positionstext]");
-      } else if (Has(line, "[kurztext]")) {
+      } else if (HasTag(line, "[kurztext]")) {
         line.clear();
-      } else if (!numberSeen && Has(line, "[ausfnr]")) {
+      } else if (!numberSeen && HasTag(line, "[ausfnr]")) {
         number = LineValue(line, "[ausfnr]").trimmed();
         numberSeen = true;
         lines.removeAt(j--);
-      } else if (!labelSeen && Has(line, "[ausfbez]")) {
+      } else if (!labelSeen && HasTag(line, "[ausfbez]")) {
         label = LineValue(line, "[ausfbez]").trimmed();
         labelSeen = true;
         lines.removeAt(j--);
-      } else if (Has(line, "#end[Beschreibung]")) {
+      } else if (HasTag(line, "#end[Beschreibung]")) {
         line = QStringLiteral("#end[Positionstext]");
         lines.insert(j, QStringLiteral("Bezeichnung: ") + label + QStringLiteral("[end]"));
         lines.insert(j, QStringLiteral("[Kurztext]Ausfuehrungsbeschreibung Nr: ") + number);

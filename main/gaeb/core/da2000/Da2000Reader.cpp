@@ -180,7 +180,7 @@ bool TDa2000Reader::ReadLv(const VergabeHead& v, const TLineIndex& index, const 
   if (!award && !CreateProject(head, v)) return false;
   shareNames_ = head.shareNames;
 
-  QStringList lines = index.Text(v.section).split(QStringLiteral("\r\n"));
+  QStringList lines = index.TextLines(v.section);
   for (QString& l : lines) l = l.trimmed();
   if (!award) RunPrePasses(lines);
   ElementOptions eo;
@@ -479,12 +479,17 @@ bool TDa2000Reader::StoreAwardPrices(const LvElement& e, const LvHead& head) {
 
 bool TDa2000Reader::StoreLongText(TVAccess& view, const QString& kind, const QString& losNr,
                                   const QString& titelNr, const QString& text) {
-  QTextDocument doc;
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSize(8);
-  doc.setDefaultFont(font);
-  LoadText(doc, text);
-  const QByteArray rtf = TextStore::RtfSource(doc);
+  QByteArray rtf;
+  if (IsRtf(text)) {
+    QTextDocument doc;
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    doc.setDefaultFont(font);
+    LoadText(doc, text);
+    rtf = TextStore::RtfSource(doc);
+  } else {
+    rtf = TextStore::PlainRtfSource(text);  // the document path's bytes, without the document
+  }
   if (rtf.isEmpty()) return true;
   if (rtf.size() > TextStore().MaxBytes()) return Fail(-1);
   const TextOwner owner = TextStore::OwnerOf(tables_.ptxn, kind, losNr, titelNr,

@@ -574,10 +574,10 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
     QString stored = longText;
     if (options_.kurzInLang && !joinedShort.isEmpty())
       stored = stored.isEmpty() ? joinedShort : joinedShort + kCrLf + stored;
-    QTextDocument doc;
-    doc.setDefaultFont(StoredFont());
-    doc.setPlainText(QString(stored).replace(kCrLf, QStringLiteral("\n")));
-    if (!StoreRtf(pos, QStringLiteral("X"), Text(pos, "LOSNR"), Text(pos, "TITELNR"), doc))
+    // Straight to RTF: the bytes of a document set to the plain text, without the document.
+    const QByteArray rtf =
+        TextStore::PlainRtfSource(QString(stored).replace(kCrLf, QStringLiteral("\n")));
+    if (!StoreRtf(pos, QStringLiteral("X"), Text(pos, "LOSNR"), Text(pos, "TITELNR"), rtf))
       return false;
   }
   surface_.AddChildNode(QStringLiteral("P"),
@@ -590,18 +590,19 @@ bool TGaebXmlImport::StorePosition(const PosRow& row, const QString& joinedShort
 }
 
 bool TGaebXmlImport::StoreRtf(TVAccess& view, const QString& kind, const QString& losNr,
-                              const QString& titelNr, QTextDocument& doc) {
+                              const QString& titelNr, const QByteArray& rtf) {
   // The text store joins the batch's transaction.
   BeginBatch();
-  const TextSaveResult r = TextStore().SaveRTFText(tables_.ptxn, kind, losNr, titelNr,
-                                                   Text(view, "POSNR"), Text(view, "KOMMNR"), doc);
-  if (r.Ok() || doc.isEmpty()) return Stored(0);
+  const TextSaveResult r = TextStore().SaveRtfSource(
+      tables_.ptxn, kind, losNr, titelNr, Text(view, "POSNR"), Text(view, "KOMMNR"), rtf);
+  if (r.Ok() || rtf.isEmpty()) return Stored(0);
   return Fail(r.status != 0 ? r.status : int16_t(-1));
 }
 
 bool TGaebXmlImport::StoreTextRecord(QTextDocument& doc) {
   if (!AppendTextRecord(firm_.today)) return false;
-  return StoreRtf(tables_.pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '), doc);
+  return StoreRtf(tables_.pos, QStringLiteral("T"), QStringLiteral("  "), QString(10, u' '),
+                  TextStore::RtfSource(doc));
 }
 
 void TGaebXmlImport::Finish(bool done) {

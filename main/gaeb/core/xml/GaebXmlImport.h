@@ -85,7 +85,7 @@ class TGaebXmlImport : private TChainTakeOver {
   bool StorePosition(const PosRow& row, const QString& joined, const QString& longText);
   bool StoreTextRecord(QTextDocument& doc);
   bool StoreRtf(TVAccess& view, const QString& kind, const QString& losNr, const QString& titelNr,
-                QTextDocument& doc);
+                const QByteArray& rtf);
   double Convert(double price) const;
 
   void Finish(bool done);

@@ -12,8 +12,10 @@ namespace gaeb::xml {
 
 namespace {
 
+// Letters fold one to one: names of another length are never equal, which spares the compare.
 bool Is(const QString& name, QStringView literal) {
-  return QStringView(name).compare(literal, Qt::CaseInsensitive) == 0;
+  return name.size() == literal.size() &&
+         QStringView(name).compare(literal, Qt::CaseInsensitive) == 0;
 }
 
 struct Run {
@@ -112,19 +114,22 @@ class Builder {
   void Break() { open_ = false; }
 
   void Add(QStringView raw, const QTextCharFormat& format) {
-    QString text;
-    text.reserve(raw.size());
+    // Written in place: a run of blanks gives one, so the text never outgrows raw.
+    QString text(raw.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    qsizetype n = 0;
     bool blank = false;
     for (const QChar c : raw) {
       if (c.isSpace()) {
         blank = true;
         continue;
       }
-      if (blank) text += u' ';
+      if (blank) out[n++] = u' ';
       blank = false;
-      text += c;
+      out[n++] = c;
     }
-    if (blank) text += u' ';
+    if (blank) out[n++] = u' ';
+    text.truncate(n);
     if (text.isEmpty()) return;
     if (!open_) {
       blocks_.emplace_back();

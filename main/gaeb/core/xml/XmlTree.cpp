@@ -249,7 +249,10 @@ Handle TXmlTree::Find(Handle h, QStringView name) const {
   while (c) {
     const Node& n = nodes_[size_t(c)];
     if (IsElementNode(n)) {
-      if (QStringView(names_[size_t(n.name)]).compare(name, Qt::CaseInsensitive) == 0) return c;
+      // Letters fold one to one: a name of another length is never the one looked for.
+      const QString& at = names_[size_t(n.name)];
+      if (at.size() == name.size() && QStringView(at).compare(name, Qt::CaseInsensitive) == 0)
+        return c;
       if (n.first) {
         c = n.first;
         continue;

@@ -50,6 +50,26 @@ TEST(Da2000Format, Escapes) {
             QStringLiteral("#\t|&#;&#1234;&#65"));
 }
 
+// The tag search must find what a case-insensitive contains finds: any case, after other marks of
+// the tag's first character, at the line's ends, and nothing for a cut tag.
+TEST(Da2000Format, HasTagAsContainsIgnoringCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#begin[GAEBInfo]", "#begin[gaebinfo]"},
+      {"  x ##BEGIN[gaebinfo] y", "#begin[gaebinfo]"},
+      {"#begin[gaebinf", "#begin[gaebinfo]"},
+      {"#begin [gaebinfo]", "#begin[gaebinfo]"},
+      {"[a][b][Zeichensatz]ANSI[end]", "[zeichensatz]ansi[end]"},
+      {"[zeichensatz]ansi[end", "[zeichensatz]ansi[end]"},
+      {"text without marks", "#end[ausfbeschr]"},
+      {"", "#end[ausfbeschr]"},
+      {"Ende #end[AusfBeschr]", "#end[ausfbeschr]"}};
+  for (const auto& [line, tag] : cases) {
+    const QString text = QString::fromLatin1(line);
+    EXPECT_EQ(d::HasTag(text, tag), text.contains(QLatin1String(tag), Qt::CaseInsensitive))
+        << line << " / " << tag;
+  }
+}
+
 TEST(Da2000Format, Numbers) {
   const std::tuple<double, const char*, const char*> cases[] = {
       {-2.5, "-2,500", "-2,50"},

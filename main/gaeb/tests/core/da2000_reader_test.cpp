@@ -57,6 +57,22 @@ arbeiten[end]
   EXPECT_TRUE(index.FieldValue(u"Fehlt", whole).isEmpty());
 }
 
+// A range's lines must be its text split at CR LF: one line, several, cut columns, a line ending
+// in CR, a range past the last line, an empty range, and a line that holds a CR LF itself.
+TEST(Da2000Index, TextLinesAreTheTextSplitAtLineEnds) {
+  const d::TLineIndex index(
+      {u"#begin[A]x"_qs, u"eins\r"_qs, u""_qs, u"\nzwei"_qs, u"drei\r\nvier"_qs, u"#end[A]"_qs});
+  const d::TextRange ranges[] = {{{0, 9}, {0, 10}}, {{0, 9}, {2, 0}}, {{0, 2}, {3, 3}},
+                                 {{1, 0}, {4, 6}},  {{3, 1}, {9, 0}}, {{2, 0}, {2, 0}},
+                                 {{0, 0}, {6, 0}},  {{5, 0}, {5, 7}}};
+  for (const d::TextRange& r : ranges) {
+    SCOPED_TRACE(testing::Message()
+                 << r.begin.line << ':' << r.begin.col << '-' << r.end.line << ':' << r.end.col);
+    EXPECT_EQ(Joined(index.TextLines(r)), Joined(index.Text(r).split(QStringLiteral("\r\n"))));
+    EXPECT_EQ(index.TextLines(r).size(), index.Text(r).split(QStringLiteral("\r\n")).size());
+  }
+}
+
 TEST(Da2000Index, ReferencesDecodedAfterTheCut) {
   const d::TLineIndex index(Lines(R"([Bez]Rohr &#91;DN 50&#93; &#38; Bogen &#35;2[end]
 [Kurztext]a&#9;b&#124;c &#35;end[ und [end&#93; &#x; &#1234;[end]

@@ -118,6 +118,50 @@ TEST_F(ProjectOrderTextsTest, PartsListLinesBecomePositionsWithTheirCatalogueTex
   EXPECT_TRUE(messages_->Messages().empty());
 }
 
+// The order text copied from a project text must be the bytes of the document path (read, Arial
+// 10, written) for every kind of stored text: plain and formatted paragraphs, the ones left to the
+// document (a table, a list), a text line's own key, the plain lines without RTF, and none at
+// all.
+TEST_F(ProjectOrderTextsTest, ProjectTextsCopyAsTheDocumentPathWritesThem) {
+  const QByteArray head =
+      "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Times;}{\\f1 Courier;}}"
+      "{\\colortbl ;\\red255\\green0\\blue0;}";
+  const std::pair<const char*, QByteArray> rich[] = {
+      {"10", "{\\rtf1 Zeile eins\\par Zeile zwei}"},
+      {"20", head + "\\f0\\fs24 Mauer {\\b fett}\\f1 werk\\cf1 rot\\par\\qc\\li300 mitte\\par}"},
+      {"30", head + "\\trowd\\cellx2000\\cellx4000 a\\cell b\\cell\\row}"},
+      {"40", head + "{\\pntext\\'95\\tab}Punkt\\par}"},
+      {"50", "{\\rtf1 Textzeile}"}};
+  const QString project = QString::fromLatin1(kProject);
+  for (const auto& [pos, rtf] : rich) {
+    const bool line = QByteArray(pos) == "50";
+    const TextOwner owner =
+        line ? TextStore::OwnerOf(*pxn_, QStringLiteral("T"), {}, {}, QStringLiteral("77"), project)
+             : TextStore::OwnerOf(*pxn_, QStringLiteral("M"), QStringLiteral("1"),
+                                  QStringLiteral("2"), QString::fromLatin1(pos), project);
+    ASSERT_EQ(TextStore::WriteChunks(*pxn_, owner, rtf), 0);
+  }
+  // Without RTF the plain lines are taken.
+  const TextOwner plain = TextStore::OwnerOf(*ptx_, QStringLiteral("M"), QStringLiteral("1"),
+                                             QStringLiteral("2"), QStringLiteral("60"), project);
+  ASSERT_EQ(
+      TextStore::WriteLines(*ptx_, plain, {QStringLiteral("alt eins"), QStringLiteral("zwei")}), 0);
+
+  for (const char* pos : {"10", "20", "30", "40", "50", "60", "70"}) {
+    SCOPED_TRACE(pos);
+    const bool line = QByteArray(pos) == "50";
+    const QString kz = line ? QStringLiteral("X") : QStringLiteral("P");
+    const QString kennung = line ? QStringLiteral("T") : QStringLiteral("M");
+    QTextDocument doc;
+    const bool found = purchase::ProjectTextOf(*ptx_, *pxn_, kz, kennung, project, u"1"_qs, u"2"_qs,
+                                               QString::fromLatin1(pos), 77, doc);
+    const std::optional<QByteArray> copied = purchase::ProjectOrderTextRtf(
+        *ptx_, *pxn_, kz, kennung, project, u"1"_qs, u"2"_qs, QString::fromLatin1(pos), 77);
+    ASSERT_EQ(copied.has_value(), found);
+    if (found) EXPECT_EQ(copied->toStdString(), purchase::OrderTextRtf(doc).toStdString());
+  }
+}
+
 TEST_F(ProjectOrderTextsTest, TheEditorStoresWhatWasTyped) {
   const purchase::TOrderTextKey key{"P", kProject, kOrder, "01", "1", "10", "m", {}, 4};
   QTextDocument doc;
