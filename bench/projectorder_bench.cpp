@@ -8,10 +8,10 @@
 // written as the position's BXN record. The peer: one SQLite transaction doing per position the
 // same reads (the chain record by project and position, the article, the text's chunks in order)
 // and the same two inserts (the position's fields, the text record with its RTF). The text is the
-// same record's text on both sides: the peer, too, reads the chunks' RTF into a document and
-// writes it set in Arial 10 (the same functions), so that the comparison is of the storage. Both
-// sides must end with the same number of positions and texts. The counter "ratio" is ours /
-// SQLite over the best run of each side. Target: <= 3.
+// same record's text on both sides: the peer, too, sets the chunks' RTF in Arial 10 (the same
+// functions: straight for formatted paragraphs, else through a document), so that the comparison
+// is of the storage. Both sides must end with the same number of positions and texts. The
+// counter "ratio" is ours / SQLite over the best run of each side. Target: <= 3.
 //
 // WK_BENCH_SCALE scales the positions (default 1), WK_BENCH_REPS the runs (default 3).
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,19 +167,23 @@ class Fixture {
       bench::StepDone(addBpo);
       sqlite3_reset(addBpo);
       QByteArray rtf;
-      for (int c = 0; c < 3; ++c)
-        text(readText, 1 + c,
-             c == 0 ? reinterpret_cast<const unsigned char*>(project.constData())
-                    : sqlite3_column_text(readLtp, 2 + c));
-      text(readText, 4, sqlite3_column_text(readLtp, 4));
+      sqlite3_bind_text(readText, 1, project.constData(), int(project.size()), SQLITE_TRANSIENT);
+      for (int c = 2; c < 5; ++c) text(readText, c, sqlite3_column_text(readLtp, c));
       text(readText, 5, sqlite3_column_text(readLtp, 1));
       while (sqlite3_step(readText) == SQLITE_ROW)
         rtf.append(static_cast<const char*>(sqlite3_column_blob(readText, 0)),
                    sqlite3_column_bytes(readText, 0));
       sqlite3_reset(readText);
-      QTextDocument doc;
-      rtf::ReadRtf(doc, rtf);
-      rtf = purchase::OrderTextRtf(doc);
+      if (rtf.isEmpty()) Fail("SQLite: no project text");
+      // The take-over's own conversion: formatted paragraphs straight, anything else through a
+      // document.
+      if (std::optional<QByteArray> direct = rtf::RtfInFace(rtf, QStringLiteral("Arial"), 10)) {
+        rtf = *direct;
+      } else {
+        QTextDocument doc;
+        rtf::ReadRtf(doc, rtf);
+        rtf = purchase::OrderTextRtf(doc);
+      }
       sqlite3_bind_text(findText, 1, no.constData(), int(no.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int(findText, 2, next);
       sqlite3_step(findText);
