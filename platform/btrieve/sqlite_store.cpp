@@ -58,6 +58,8 @@ constexpr int kMaxKeyNumber = 255;
 // A change that finds another connection writing waits this long, then answers 85. The engine
 // waits further itself, with the file free for the holder meanwhile.
 constexpr int kBusyTimeoutMs = 200;
+// The page cache of a connection, in KiB (a negative size is SQLite's way of saying KiB).
+constexpr char kCacheSizePragma[] = "PRAGMA cache_size=-16384";
 
 // Whether local files sync their commits and the folder changes (SqliteStoreFactory::SetDurable).
 std::atomic<bool> gDurable{true};
@@ -242,7 +244,9 @@ Recorders& TheRecorders() {
 }
 
 void PutU64(std::string* out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+  out->append(bytes, sizeof bytes);
 }
 
 bool GetU64(std::string_view in, size_t* at, uint64_t* v) {
@@ -861,6 +865,9 @@ int16_t SqliteStore::Open(const std::string& path) {
   // Each operation inside a client transaction is a savepoint, which copies every page it first
   // touches to a sub-journal: in memory that copy is no write to a temporary file.
   if (rc == SQLITE_OK) rc = Exec(db(), "PRAGMA temp_store=MEMORY");
+  // A walk along a key reaches records all over the file; SQLite's default of 2 MiB of pages
+  // reads most of them anew from the file each time. Pages are taken only as they are read.
+  if (rc == SQLITE_OK) rc = Exec(db(), kCacheSizePragma);
   // The connection stays read-write underneath: a read-only connection cannot checkpoint, so
   // closing it last would leave the -wal and -shm files behind.
   if (rc == SQLITE_OK && readOnly_) rc = Exec(db(), "PRAGMA query_only=ON");
