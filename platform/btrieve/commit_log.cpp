@@ -29,7 +29,9 @@ constexpr char kIntentTemporarySuffix[] = ".replace-new";
 constexpr char kIntentMagic[] = "WBTRVRP1";
 
 void PutU64(std::string* out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+  out->append(bytes, sizeof bytes);
 }
 
 bool GetU64(const std::string& in, size_t* at, uint64_t* v) {
@@ -184,7 +186,13 @@ bool IsCommitLogName(const std::string& name, std::string* tx) {
 }
 
 std::string EncodeCommitLog(const CommitLog& log) {
-  std::string out(kMagic);
+  // The participants' changes run to megabytes: one allocation for all of it.
+  size_t size = sizeof kMagic + 4 * 8 + log.tx.size() + log.coordinator.size();
+  for (const CommitLog::Part& p : log.participants)
+    size += 2 * 8 + p.path.size() + p.changes.size();
+  std::string out;
+  out.reserve(size);
+  out.append(kMagic);
   PutBytes(&out, log.tx);
   PutBytes(&out, log.coordinator);
   PutU64(&out, log.participants.size());
