@@ -831,6 +831,8 @@ class SqliteStore final : public RecordStore {
   bool durable_ = true;     // syncs its commits (the setting when it was opened)
   bool recording_ = false;  // a participant's changes go to redo_ (RecordChanges)
   std::string redo_;
+  size_t lastRedoSize_ = 0;  // of the last transaction's changes
+  static constexpr size_t kMaxRedoReserve = size_t{64} << 20;
   size_t opRedo_ = 0;         // where the operation's changes begin in redo_
   bool markerTable_ = false;  // the file is known to have its table txmark
 };
@@ -1218,6 +1220,8 @@ int16_t SqliteStore::RecordChanges() {
   const int16_t st = ReadStoredCounters(&nextPosition, &recordCount);
   if (st != status::kSuccess) return st;
   redo_.clear();
+  // A run of transactions records much the same each time: room for it at once, not by doubling.
+  redo_.reserve(std::min(lastRedoSize_, kMaxRedoReserve));
   PutU64(&redo_, static_cast<uint64_t>(nextPosition));
   PutU64(&redo_, static_cast<uint64_t>(recordCount));
   Recorders& recorders = TheRecorders();
@@ -1270,7 +1274,10 @@ int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) 
   }
   if (rc != SQLITE_OK) return MapError(rc);
   changes->clear();
-  if (recording_) changes->swap(redo_);
+  if (recording_) {
+    lastRedoSize_ = redo_.size();
+    changes->swap(redo_);
+  }
   DropSession();
   return status::kSuccess;
 }
