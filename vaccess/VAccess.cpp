@@ -358,7 +358,7 @@ int16_t TVAccess::Open() {
     throw;
   }
   open_ = true;
-  position_ = 0;
+  SetPosition(0);
   multipleLocks_ = false;
   return status_ = st::kSuccess;
 }
@@ -372,7 +372,7 @@ int16_t TVAccess::Close() {
   if (status_ == st::kSuccess || status_ == st::kFileNotOpen) {
     open_ = false;
     positionBlock_.fill(0);
-    position_ = 0;
+    SetPosition(0);
   }
   return status_;
 }
@@ -579,6 +579,15 @@ void TVAccess::BuildKey() {
   }
 }
 
+uint32_t TVAccess::Position() const {
+  if (positionDue_) {
+    positionDue_ = false;
+    // Get Position changes nothing of the control but the position it keeps.
+    position_ = const_cast<TVAccess*>(this)->ReadPosition();
+  }
+  return position_;
+}
+
 uint32_t TVAccess::ReadPosition() {
   uint8_t data[4] = {};
   uint16_t length = sizeof data;
@@ -598,7 +607,7 @@ int16_t TVAccess::Read(uint16_t operation, uint16_t lock, bool withKey) {
   if (!EnsureOpen()) return status_;
   if (withKey) BuildKey();
   std::fill(readBuffer_.begin(), readBuffer_.end(), uint8_t(0));
-  if (operation == op::kGetDirect) StoreLE32(readBuffer_.data(), position_);
+  if (operation == op::kGetDirect) StoreLE32(readBuffer_.data(), Position());
   uint16_t length = uint16_t(readBuffer_.size());
   status_ = Call(uint16_t(operation + lock), readBuffer_.data(), length, int8_t(indexNumber_));
   const int16_t result = status_;
@@ -607,7 +616,7 @@ int16_t TVAccess::Read(uint16_t operation, uint16_t lock, bool withKey) {
   std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
   std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
   if (lock == op::kBiasMultiWait || lock == op::kBiasMultiNoWait) multipleLocks_ = true;
-  position_ = ReadPosition();
+  positionDue_ = true;
   Repositioned();
   return result;
 }
@@ -650,7 +659,7 @@ int16_t TVAccess::SetRelativePosition(int tenThousandths) {
   const size_t got = std::min<size_t>(length, readBuffer_.size());
   std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
   std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
-  position_ = ReadPosition();
+  positionDue_ = true;
   Repositioned();
   return result;
 }
@@ -685,7 +694,7 @@ int16_t TVAccess::Store(uint16_t operation) {
     return status_ = kStatusNotValidated;
   uint16_t length = RecordLength();
   status_ = Call(operation, buffer_.data(), length, int8_t(indexNumber_));
-  if (status_ == st::kSuccess) position_ = ReadPosition();
+  if (status_ == st::kSuccess) positionDue_ = true;
   return status_;
 }
 
@@ -701,7 +710,7 @@ int16_t TVAccess::Delete() {
   if (!EnsureOpen()) return status_;
   uint16_t length = RecordLength();
   status_ = Call(op::kDelete, buffer_.data(), length, int8_t(indexNumber_));
-  if (status_ == st::kSuccess) position_ = 0;
+  if (status_ == st::kSuccess) SetPosition(0);
   return status_;
 }
 

@@ -186,8 +186,11 @@ class TVAccess {
   void SetIndexNumber(int value);
   // The physical position of the current record (0: none); set, it is the position GetDirect
   // reads.
-  uint32_t Position() const { return position_; }
-  void SetPosition(uint32_t value) { position_ = value; }
+  uint32_t Position() const;
+  void SetPosition(uint32_t value) {
+    position_ = value;
+    positionDue_ = false;
+  }
   int16_t Status() const { return status_; }
 
   // ---- Record operations. The key searches take the key's fields from the record buffer. `lock`
@@ -277,7 +280,11 @@ class TVAccess {
   std::array<uint8_t, 128> positionBlock_{};
   std::array<uint8_t, 255> keyBuffer_{};
   int indexNumber_ = 0;
-  uint32_t position_ = 0;
+  // A move asks the engine for the new position only when someone wants it (Position); until
+  // then positionDue_ is set. The engine's cursor stays on that record meanwhile, since a failed
+  // operation leaves it where it was.
+  mutable uint32_t position_ = 0;
+  mutable bool positionDue_ = false;
   int16_t status_ = 0;
   bool multipleLocks_ = false;
   int currentField_ = -1;

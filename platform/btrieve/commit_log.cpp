@@ -29,7 +29,9 @@ constexpr char kIntentTemporarySuffix[] = ".replace-new";
 constexpr char kIntentMagic[] = "WBTRVRP1";
 
 void PutU64(std::string* out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+  out->append(bytes, sizeof bytes);
 }
 
 bool GetU64(const std::string& in, size_t* at, uint64_t* v) {
@@ -54,8 +56,9 @@ bool GetBytes(const std::string& in, size_t* at, std::string* out) {
 }
 
 // Guards against a damaged copy; a torn one is never in place (it is renamed there whole).
-uint64_t Checksum(const char* p, size_t n) {
-  uint64_t h = 1469598103934665603ull;
+// `h` continues the checksum of the bytes before.
+constexpr uint64_t kChecksumStart = 1469598103934665603ull;
+uint64_t Checksum(const char* p, size_t n, uint64_t h = kChecksumStart) {
   for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<uint8_t>(p[i])) * 1099511628211ull;
   return h;
 }
@@ -76,7 +79,7 @@ bool Unseal(const std::string& bytes, std::string_view magic, std::string* body)
   return true;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -86,6 +89,41 @@ bool WriteAll(int fd, const std::string& bytes) {
   }
   return true;
 }
+
+// A commit log in the order of its bytes: the participants' changes, which run to megabytes, where
+// they lie, and the small parts between them kept here; the last piece is the checksum.
+class LogPieces {
+ public:
+  explicit LogPieces(const CommitLog& log) {
+    frames_.resize(log.participants.size() + 2);
+    std::string& head = frames_.front();
+    head.append(kMagic);
+    PutBytes(&head, log.tx);
+    PutBytes(&head, log.coordinator);
+    PutU64(&head, log.participants.size());
+    pieces_.push_back(head);
+    for (size_t i = 0; i < log.participants.size(); ++i) {
+      const CommitLog::Part& p = log.participants[i];
+      std::string& frame = frames_[i + 1];
+      PutBytes(&frame, p.path);
+      PutU64(&frame, p.changes.size());
+      pieces_.push_back(frame);
+      pieces_.push_back(p.changes);
+    }
+    uint64_t sum = kChecksumStart;
+    for (std::string_view piece : pieces_) sum = Checksum(piece.data(), piece.size(), sum);
+    PutU64(&frames_.back(), sum);
+    pieces_.push_back(frames_.back());
+  }
+  LogPieces(const LogPieces&) = delete;
+  LogPieces& operator=(const LogPieces&) = delete;
+
+  const std::vector<std::string_view>& Pieces() const { return pieces_; }
+
+ private:
+  std::vector<std::string> frames_;  // sized once: the pieces point into them
+  std::vector<std::string_view> pieces_;
+};
 
 bool ReadAll(int fd, std::string* out) {
   out->clear();
@@ -184,15 +222,10 @@ bool IsCommitLogName(const std::string& name, std::string* tx) {
 }
 
 std::string EncodeCommitLog(const CommitLog& log) {
-  std::string out(kMagic);
-  PutBytes(&out, log.tx);
-  PutBytes(&out, log.coordinator);
-  PutU64(&out, log.participants.size());
-  for (const CommitLog::Part& p : log.participants) {
-    PutBytes(&out, p.path);
-    PutBytes(&out, p.changes);
-  }
-  return Sealed(std::move(out));
+  const LogPieces pieces(log);
+  std::string out;
+  for (std::string_view piece : pieces.Pieces()) out.append(piece);
+  return out;
 }
 
 bool DecodeCommitLog(const std::string& bytes, CommitLog* log) {
@@ -217,7 +250,7 @@ CommitLogWriter::~CommitLogWriter() {
 }
 
 int16_t CommitLogWriter::WriteTemporary(const CommitLog& log, bool sync) {
-  const std::string bytes = EncodeCommitLog(log);
+  const LogPieces pieces(log);
   for (const std::string& folder : log.Folders()) {
     Copy c;
     c.path = CommitLogPath(folder, log.tx);
@@ -227,7 +260,8 @@ int16_t CommitLogWriter::WriteTemporary(const CommitLog& log, bool sync) {
     copies_.push_back(c);
     // Held from the start: a finishing process never takes a copy that is still being written.
     if (!LockWhole(c.fd)) return status::kIoError;
-    if (!WriteAll(c.fd, bytes)) return StatusOf(errno);
+    for (std::string_view piece : pieces.Pieces())
+      if (!WriteAll(c.fd, piece)) return StatusOf(errno);
     if (sync && ::fsync(c.fd) != 0) return StatusOf(errno);
   }
   return status::kSuccess;

@@ -219,10 +219,31 @@ int16_t RunAtomically(RecordStore& store, Body&& body) {
   return st;
 }
 
-// The key's raw bytes in both images into *oldRaw and *newRaw; true when they are the same, and
-// then they encode alike.
+// Whether a record holds every segment of the key (ExtractKey gives its bytes then).
+bool HoldsKey(const KeySpec& key, std::string_view record) {
+  for (const SegmentSpec& seg : key.segments)
+    if (seg.position == 0 || seg.position - 1u + seg.length > record.size()) return false;
+  return true;
+}
+
+// True when the key's raw bytes are the same in both images, compared where they lie.
+bool SameKeyInPlace(const KeySpec& key, std::string_view before, std::string_view after) {
+  const bool oldFits = HoldsKey(key, before);
+  if (oldFits != HoldsKey(key, after)) return false;
+  if (!oldFits) return true;
+  for (const SegmentSpec& seg : key.segments)
+    if (std::memcmp(before.data() + seg.position - 1, after.data() + seg.position - 1,
+                    seg.length) != 0)
+      return false;
+  return true;
+}
+
+// True when the key's raw bytes are the same in both images, and then they encode alike; else
+// they go to *oldRaw and *newRaw.
 bool SameKeyBytes(const KeySpec& key, std::string_view before, std::string_view after,
                   std::string* oldRaw, std::string* newRaw) {
+  // Most updates leave every key as it was: that is found without copying the keys out.
+  if (SameKeyInPlace(key, before, after)) return true;
   oldRaw->clear();
   newRaw->clear();
   const bool oldFits = ExtractKey(key, before, oldRaw);
@@ -243,7 +264,6 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
   std::vector<KeyChange> changes;
   for (const KeySpec& key : spec.keys) {
     std::string oldRaw, newRaw;
-    // Most updates leave every key as it was.
     if (SameKeyBytes(key, before, after, &oldRaw, &newRaw)) continue;
     KeyChange ch{key.number, false, false, {}, {}};
     ch.hadOld = EncodeRecordKey(spec, key, before, &ch.oldKey);
@@ -265,9 +285,8 @@ int16_t ChangeKeys(RecordStore& store, const FileSpec& spec, uint32_t position,
 
 // True when every key of the file has the same bytes in both images.
 bool KeysUnchanged(const FileSpec& spec, std::string_view before, std::string_view after) {
-  std::string oldRaw, newRaw;
   for (const KeySpec& key : spec.keys)
-    if (!SameKeyBytes(key, before, after, &oldRaw, &newRaw)) return false;
+    if (!SameKeyInPlace(key, before, after)) return false;
   return true;
 }
 

@@ -58,6 +58,8 @@ constexpr int kMaxKeyNumber = 255;
 // A change that finds another connection writing waits this long, then answers 85. The engine
 // waits further itself, with the file free for the holder meanwhile.
 constexpr int kBusyTimeoutMs = 200;
+// The page cache of a connection, in KiB (a negative size is SQLite's way of saying KiB).
+constexpr char kCacheSizePragma[] = "PRAGMA cache_size=-16384";
 
 // Whether local files sync their commits and the folder changes (SqliteStoreFactory::SetDurable).
 std::atomic<bool> gDurable{true};
@@ -242,7 +244,9 @@ Recorders& TheRecorders() {
 }
 
 void PutU64(std::string* out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>(v >> (8 * i)));
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+  out->append(bytes, sizeof bytes);
 }
 
 bool GetU64(std::string_view in, size_t* at, uint64_t* v) {
@@ -827,6 +831,8 @@ class SqliteStore final : public RecordStore {
   bool durable_ = true;     // syncs its commits (the setting when it was opened)
   bool recording_ = false;  // a participant's changes go to redo_ (RecordChanges)
   std::string redo_;
+  size_t lastRedoSize_ = 0;  // of the last transaction's changes
+  static constexpr size_t kMaxRedoReserve = size_t{64} << 20;
   size_t opRedo_ = 0;         // where the operation's changes begin in redo_
   bool markerTable_ = false;  // the file is known to have its table txmark
 };
@@ -861,6 +867,9 @@ int16_t SqliteStore::Open(const std::string& path) {
   // Each operation inside a client transaction is a savepoint, which copies every page it first
   // touches to a sub-journal: in memory that copy is no write to a temporary file.
   if (rc == SQLITE_OK) rc = Exec(db(), "PRAGMA temp_store=MEMORY");
+  // A walk along a key reaches records all over the file; SQLite's default of 2 MiB of pages
+  // reads most of them anew from the file each time. Pages are taken only as they are read.
+  if (rc == SQLITE_OK) rc = Exec(db(), kCacheSizePragma);
   // The connection stays read-write underneath: a read-only connection cannot checkpoint, so
   // closing it last would leave the -wal and -shm files behind.
   if (rc == SQLITE_OK && readOnly_) rc = Exec(db(), "PRAGMA query_only=ON");
@@ -1211,6 +1220,8 @@ int16_t SqliteStore::RecordChanges() {
   const int16_t st = ReadStoredCounters(&nextPosition, &recordCount);
   if (st != status::kSuccess) return st;
   redo_.clear();
+  // A run of transactions records much the same each time: room for it at once, not by doubling.
+  redo_.reserve(std::min(lastRedoSize_, kMaxRedoReserve));
   PutU64(&redo_, static_cast<uint64_t>(nextPosition));
   PutU64(&redo_, static_cast<uint64_t>(recordCount));
   Recorders& recorders = TheRecorders();
@@ -1263,7 +1274,10 @@ int16_t SqliteStore::PrepareCommit(const std::string& tx, std::string* changes) 
   }
   if (rc != SQLITE_OK) return MapError(rc);
   changes->clear();
-  if (recording_) changes->swap(redo_);
+  if (recording_) {
+    lastRedoSize_ = redo_.size();
+    changes->swap(redo_);
+  }
   DropSession();
   return status::kSuccess;
 }

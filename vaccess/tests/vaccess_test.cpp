@@ -144,6 +144,43 @@ TEST_F(VAccessTest, UpdateAndDelete) {
   EXPECT_EQ(a->RecordCount(), 1);
 }
 
+// The position is asked of the engine only when wanted, so it must still be the record the last
+// successful move reached, whatever failed in between.
+TEST_F(VAccessTest, PositionAskedLateIsTheLastRecordReached) {
+  auto a = OpenArtikel();
+  Add(*a, 10, "Eins");
+  const uint32_t ten = a->Position();
+  Add(*a, 20, "Zwei");
+  const uint32_t twenty = a->Position();
+  ASSERT_NE(ten, 0u);
+  ASSERT_NE(ten, twenty);
+
+  ASSERT_EQ(a->GetFirst(), 0);
+  ASSERT_EQ(a->GetNext(), 0);
+  EXPECT_EQ(a->GetNext(), st::kEndOfFile);
+  EXPECT_EQ(Seek(*a, 15, &TVAccess::GetEqual), st::kKeyNotFound);
+  EXPECT_EQ(a->Position(), twenty);
+
+  // GetDirect reads at the position of the record reached, not at one asked for earlier.
+  ASSERT_EQ(a->GetFirst(), 0);
+  ASSERT_EQ(a->GetDirect(), 0);
+  EXPECT_EQ(Nr(*a), 10);
+
+  uint32_t seen = 0;
+  a->OnReposition = [&](TVAccess& sender) { seen = sender.Position(); };
+  ASSERT_EQ(a->GetLast(), 0);
+  EXPECT_EQ(seen, twenty);
+  a->OnReposition = nullptr;
+
+  ASSERT_EQ(a->GetFirst(), 0);
+  EXPECT_EQ(a->Delete(), 0);
+  EXPECT_EQ(a->Position(), 0u);
+  ASSERT_EQ(a->GetFirst(), 0);
+  EXPECT_EQ(a->Position(), twenty);
+  EXPECT_EQ(a->Close(), 0);
+  EXPECT_EQ(a->Position(), 0u);
+}
+
 TEST_F(VAccessTest, EngineStatusesAreAnsweredNotRaised) {
   auto a = OpenArtikel();
   Add(*a, 10, "Eins");
