@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -692,8 +693,15 @@ void TAdressNotebook::BuildCustomerPage() {
 
 QWidget* TAdressNotebook::BuildTurnoverPanel(PageParts& parts) {
   TVAccess& view = controller_->Record(AddressKind::Customer);
-  auto* panel = new QFrame(parts.recordArea);
-  panel->setObjectName(QStringLiteral("UmSatzPanel"));
+  // Thirteen months side by side are wider than the smallest window: the panel scrolls sideways
+  // by itself instead of widening the record area and pushing its fields out of view.
+  auto* box = new QScrollArea(parts.recordArea);
+  box->setObjectName(QStringLiteral("UmSatzPanel"));
+  box->setFrameShape(QFrame::NoFrame);
+  box->setWidgetResizable(true);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* panel = new QFrame(box);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(panel);
   grid->setHorizontalSpacing(2);
@@ -743,9 +751,11 @@ QWidget* TAdressNotebook::BuildTurnoverPanel(PageParts& parts) {
     grid->addWidget(difference, 4, m);
   }
   grid->addWidget(f.Label(QStringLiteral("%")), 4, 14);
-  panel->hide();
-  turnoverPanel_ = panel;
-  return panel;
+  box->setWidget(panel);
+  box->setFixedHeight(panel->sizeHint().height() + box->horizontalScrollBar()->sizeHint().height());
+  box->hide();
+  turnoverPanel_ = box;
+  return box;
 }
 
 void TAdressNotebook::BuildSupplierPage() {

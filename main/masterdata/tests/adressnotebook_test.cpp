@@ -956,4 +956,20 @@ TEST_F(AdressNotebookTest, BearbeitenKeepsEveryFieldsValueAndPlace) {
   }
 }
 
+TEST_F(AdressNotebookTest, TheTurnoverPanelLeavesTheFieldsInViewAtTheSmallestWidth) {
+  // Thirteen months side by side are wider than the smallest window: they scroll by themselves.
+  Add('D', "10001", {{"Rabatt1", "5"}});
+  Open();
+  W().resize(TAdressNotebook::kMinWidth, TAdressNotebook::kMinHeight);
+  Press(AddressButton::Bearbeiten);
+  Click(Find<QAbstractButton>("DEB_Kundenumsatz"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  ASSERT_TRUE(Find<QWidget>("UmSatzPanel")->isVisible());
+  QWidget* area = Find<QWidget>("DEB_Daten");
+  EXPECT_LE(area->width(), area->parentWidget()->width());
+  QLineEdit* discount = Find("DEB_Rabatt1");
+  EXPECT_LT(discount->mapTo(area->parentWidget(), QPoint(discount->width(), 0)).x(),
+            area->parentWidget()->width());
+}
+
 }  // namespace
