@@ -151,7 +151,6 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
       {AddressButton::NichtSpeichern, &C::NotSave},
       {AddressButton::LoeschenOK, &C::ConfirmDelete},
       {AddressButton::NichtLoeschen, &C::CancelDelete},
-      {AddressButton::Suchen, &C::StartSearch},
       {AddressButton::SuchEnde, &C::EndSearch},
   };
   for (const auto& [button, operation] : runs)
@@ -161,6 +160,7 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
     Run([this] { controller_->StartNewRecord(); });
     Current().account->setFocus();
   });
+  connect(actions_[AddressButton::Suchen], &QAction::triggered, this, [this] { BeginSearch(); });
   connect(actions_[AddressButton::Bearbeiten], &QAction::triggered, this, [this] {
     Run([this] { controller_->StartEditing(); });
     if (controller_->State() == AddressFormState::Edit) Current().name1->setFocus();
@@ -632,8 +632,7 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   }
   if (key == Qt::Key_F2) {
     if (!actions_[AddressButton::Suchen]->isVisible()) return false;
-    Run([this] { controller_->StartSearch(); });
-    if (!Current().searchFields.empty()) Current().searchFields.front()->setFocus();
+    BeginSearch();
     return true;
   }
   const int operation = masterdata::PagingMove(key, {.previous = address_move::kPrevious,
@@ -643,6 +642,13 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   if (operation == 0) return false;
   Run([this, operation] { controller_->MoveRecord(operation); });
   return true;
+}
+
+void TAdressNotebook::BeginSearch() {
+  Run([this] { controller_->StartSearch(); });
+  // Entering the account field shows the list from the start.
+  if (controller_->SearchPanelVisible() && !Current().searchFields.empty())
+    Current().searchFields.front()->setFocus();
 }
 
 void TAdressNotebook::SearchFieldKey(PageParts& parts, size_t key) {

@@ -297,6 +297,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   bool ShowPendingReference();
   QString FirmFolder(int n) const;
   bool PreviewKey(QObject* watched, int key);
+  // Suchen and F2: the search panel, with the focus in its account field.
+  void BeginSearch();
   void SearchFieldKey(PageParts& parts, size_t key);
   void SyncPage(PageParts& parts, bool current);
   void ShowMoney(PageParts& parts);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -970,6 +971,23 @@ TEST_F(AdressNotebookTest, TheTurnoverPanelLeavesTheFieldsInViewAtTheSmallestWid
   QLineEdit* discount = Find("DEB_Rabatt1");
   EXPECT_LT(discount->mapTo(area->parentWidget(), QPoint(discount->width(), 0)).x(),
             area->parentWidget()->width());
+}
+
+TEST_F(AdressNotebookTest, SuchenAndF2PutTheFocusInTheAccountSearchField) {
+  Add('D', "10001");
+  Add('D', "10002");
+  Add('K', "70001");
+  Open();
+  QApplication::setActiveWindow(&W());
+  for (const auto& [how, page, field] :
+       {std::tuple{"the button", 0, "DEB_Such0"}, std::tuple{"F2", 1, "KRE_Such0"}}) {
+    ShowPage(page);
+    if (page == 0)
+      Press(AddressButton::Suchen);
+    else
+      Key(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), Find(QLatin1String(field))) << how;
+  }
 }
 
 }  // namespace
