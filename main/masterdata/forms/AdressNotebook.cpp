@@ -347,6 +347,9 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
   for (QCheckBox* check : p.checks) check->setEnabled(!readOnly);
   for (QAbstractButton* b : p.flatButtons) b->setEnabled(controller_->FlatButtonsEnabled());
   for (QAbstractButton* b : p.absentButtons) b->setEnabled(false);
+  // The access data are edited only beside an address that is being saved.
+  if (p.accessDataButton && !controller_->ButtonVisible(AddressButton::Speichern))
+    p.accessDataButton->setEnabled(false);
   // Under read-only rights the notes, the document management and the suppliers' prices and
   // access data are not offered.
   p.noteButton->setVisible(!rights);

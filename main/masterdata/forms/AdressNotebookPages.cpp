@@ -793,14 +793,20 @@ void TAdressNotebook::BuildSupplierPage() {
   BuildButtonRow(p, look, outer, {}, {materials, datanorm});
   p.materialsButton = materials;
   p.accessDataButton = datanorm;
-  if (services_.SupplierPrices)
+  // Both are flat buttons: disabled while the fields are read-only (the access data further
+  // while Speichern is not offered, see SyncPage).
+  if (services_.SupplierPrices) {
     connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
-  else
+    p.flatButtons.push_back(materials);
+  } else {
     p.absentButtons.push_back(materials);
-  if (services_.AccessData)
+  }
+  if (services_.AccessData) {
     connect(datanorm, &QAbstractButton::clicked, this, [this] { EditAccessData(); });
-  else
+    p.flatButtons.push_back(datanorm);
+  } else {
     p.absentButtons.push_back(datanorm);
+  }
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);

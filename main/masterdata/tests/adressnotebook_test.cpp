@@ -322,6 +322,9 @@ TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
     controll_.Firm().Settings.Anschrift_1_2 = nameLine;
     Open();
     ShowPage(1);
+    EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isEnabled())
+        << "browsing: disabled";
+    Press(AddressButton::Bearbeiten);
     Click(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung")));
   }
   EXPECT_TRUE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isVisible());
@@ -353,7 +356,14 @@ TEST_F(AdressNotebookTest, DatanormDIREKTOpensTheSuppliersAccessData) {
   withAccessData_ = true;
   Open();
   ShowPage(1);
-  Click(Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT")));
+  auto* button = Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT"));
+  EXPECT_FALSE(button->isEnabled()) << "browsing: disabled";
+  Press(AddressButton::Suchen);
+  EXPECT_FALSE(button->isEnabled()) << "searching, fields editable but nothing to save: disabled";
+  Press(AddressButton::SuchEnde);
+  Key(Qt::Key_Home);  // the search emptied the view
+  Press(AddressButton::Bearbeiten);
+  Click(button);
   EXPECT_EQ(accessData_,
             QStringList{QStringLiteral("70001|Elektro-Großhandel Nord GmbH|24103 Kiel")});
   readOnly_ = true;
