@@ -151,7 +151,6 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
       {AddressButton::NichtSpeichern, &C::NotSave},
       {AddressButton::LoeschenOK, &C::ConfirmDelete},
       {AddressButton::NichtLoeschen, &C::CancelDelete},
-      {AddressButton::Suchen, &C::StartSearch},
       {AddressButton::SuchEnde, &C::EndSearch},
   };
   for (const auto& [button, operation] : runs)
@@ -161,6 +160,7 @@ TAdressNotebook::TAdressNotebook(TAdressNotebookServices services, QWidget* pare
     Run([this] { controller_->StartNewRecord(); });
     Current().account->setFocus();
   });
+  connect(actions_[AddressButton::Suchen], &QAction::triggered, this, [this] { BeginSearch(); });
   connect(actions_[AddressButton::Bearbeiten], &QAction::triggered, this, [this] {
     Run([this] { controller_->StartEditing(); });
     if (controller_->State() == AddressFormState::Edit) Current().name1->setFocus();
@@ -347,6 +347,9 @@ void TAdressNotebook::SyncPage(PageParts& p, bool current) {
   for (QCheckBox* check : p.checks) check->setEnabled(!readOnly);
   for (QAbstractButton* b : p.flatButtons) b->setEnabled(controller_->FlatButtonsEnabled());
   for (QAbstractButton* b : p.absentButtons) b->setEnabled(false);
+  // The access data are edited only beside an address that is being saved.
+  if (p.accessDataButton && !controller_->ButtonVisible(AddressButton::Speichern))
+    p.accessDataButton->setEnabled(false);
   // Under read-only rights the notes, the document management and the suppliers' prices and
   // access data are not offered.
   p.noteButton->setVisible(!rights);
@@ -632,8 +635,7 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   }
   if (key == Qt::Key_F2) {
     if (!actions_[AddressButton::Suchen]->isVisible()) return false;
-    Run([this] { controller_->StartSearch(); });
-    if (!Current().searchFields.empty()) Current().searchFields.front()->setFocus();
+    BeginSearch();
     return true;
   }
   const int operation = masterdata::PagingMove(key, {.previous = address_move::kPrevious,
@@ -643,6 +645,13 @@ bool TAdressNotebook::PreviewKey(QObject* watched, int key) {
   if (operation == 0) return false;
   Run([this, operation] { controller_->MoveRecord(operation); });
   return true;
+}
+
+void TAdressNotebook::BeginSearch() {
+  Run([this] { controller_->StartSearch(); });
+  // Entering the account field shows the list from the start.
+  if (controller_->SearchPanelVisible() && !Current().searchFields.empty())
+    Current().searchFields.front()->setFocus();
 }
 
 void TAdressNotebook::SearchFieldKey(PageParts& parts, size_t key) {

@@ -272,11 +272,12 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
                         const std::vector<int>& lengths);
   // What the pages' shared blocks differ in.
   struct PageLook;
+  // The account, the search term and the copy buttons.
   void BuildHeader(PageParts& parts, const PageLook& look);
-  // The flat-button row; the page's own buttons stand after the clipboard button, after the open
-  // items (or the Word button) and after the DM button.
+  // The flat-button row; the page's own buttons stand after the extended-address mark, after the
+  // open items (or the Word button) and after the DM button.
   void BuildButtonRow(PageParts& parts, const PageLook& look, QBoxLayout* outer,
-                      const std::vector<QAbstractButton*>& afterClipboard,
+                      const std::vector<QAbstractButton*>& leading,
                       const std::vector<QAbstractButton*>& afterOpenItems,
                       const std::vector<QAbstractButton*>& trailing = {});
   // Names, street, town, telephones, contact, e-mail, homepage and remark of customers and
@@ -296,6 +297,8 @@ class TAdressNotebook : public QMainWindow, private masterdata::AddressSurface {
   bool ShowPendingReference();
   QString FirmFolder(int n) const;
   bool PreviewKey(QObject* watched, int key);
+  // Suchen and F2: the search panel, with the focus in its account field.
+  void BeginSearch();
   void SearchFieldKey(PageParts& parts, size_t key);
   void SyncPage(PageParts& parts, bool current);
   void ShowMoney(PageParts& parts);

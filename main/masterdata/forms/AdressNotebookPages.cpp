@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -423,6 +424,7 @@ void TAdressNotebook::BuildHeader(PageParts& p, const PageLook& look) {
                         Prefix(p.kind),
                         &p.bound,
                         &p.edits};
+  const QString prefix = Prefix(p.kind);
   auto* header = new QHBoxLayout(p.header);
   header->setContentsMargins(4, 4, 4, 4);
   QLabel* kontoLabel = head.Label(QString::fromUtf8(look.accountLabel));
@@ -435,11 +437,36 @@ void TAdressNotebook::BuildHeader(PageParts& p, const PageLook& look) {
   header->addWidget(p.account);
   header->addWidget(head.Label(QStringLiteral("Suchbegriff:")));
   header->addWidget(p.searchTerm, 1);
+  // The copy buttons show only while editing; the room they take stays, so that the header's
+  // fields keep their place between the modes.
+  p.copyButton = FlatButton(QStringLiteral("Kopieren"), prefix + QStringLiteral("Kopieren"),
+                            QString::fromUtf8(look.copyHint), p.header);
+  header->addWidget(p.copyButton);
+  if (look.clipboard) {
+    p.clipboardButton =
+        FlatButton(QStringLiteral("Zwischenablage"), prefix + QStringLiteral("AusZwischenablage"),
+                   QStringLiteral("Daten aus der Zwischenablage übernehmen."), p.header);
+    connect(p.clipboardButton, &QAbstractButton::clicked, this,
+            [this] { TakeOverFromClipboard(); });
+    header->addWidget(p.clipboardButton);
+  }
+  for (QAbstractButton* b : {p.copyButton, p.clipboardButton}) {
+    if (!b) continue;
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
+  }
+  if (services_.ChooseFromSearchDialog) {
+    connect(p.copyButton, &QAbstractButton::clicked, this, [this] { CopyFromSearchDialog(); });
+    p.flatButtons.push_back(p.copyButton);
+  } else {
+    p.absentButtons.push_back(p.copyButton);
+  }
   BuildSearchPanel(p, look.searchLabels, look.searchLengths);
 }
 
 void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLayout* outer,
-                                     const std::vector<QAbstractButton*>& afterClipboard,
+                                     const std::vector<QAbstractButton*>& leading,
                                      const std::vector<QAbstractButton*>& afterOpenItems,
                                      const std::vector<QAbstractButton*>& trailing) {
   QWidget* area = p.recordArea;
@@ -448,19 +475,12 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   p.mark = new MarkButton(area);
   p.mark->setObjectName(prefix + QStringLiteral("ErwAdresse"));
   connect(p.mark, &QAbstractButton::clicked, this, [this] { OpenExtendedAddress(); });
+  // The mark shows only while editing; the buttons beside it keep their place.
+  QSizePolicy markPolicy = p.mark->sizePolicy();
+  markPolicy.setRetainSizeWhenHidden(true);
+  p.mark->setSizePolicy(markPolicy);
   buttons->addWidget(p.mark);
-  p.copyButton = FlatButton(QStringLiteral("Kopieren"), prefix + QStringLiteral("Kopieren"),
-                            QString::fromUtf8(look.copyHint), area);
-  buttons->addWidget(p.copyButton);
-  if (look.clipboard) {
-    p.clipboardButton =
-        FlatButton(QStringLiteral("Zwischenablage"), prefix + QStringLiteral("AusZwischenablage"),
-                   QStringLiteral("Daten aus der Zwischenablage übernehmen."), area);
-    connect(p.clipboardButton, &QAbstractButton::clicked, this,
-            [this] { TakeOverFromClipboard(); });
-    buttons->addWidget(p.clipboardButton);
-  }
-  for (QAbstractButton* b : afterClipboard) buttons->addWidget(b);
+  for (QAbstractButton* b : leading) buttons->addWidget(b);
   p.noteButton = FlatButton(QStringLiteral("Notiz"), prefix + QStringLiteral("Notiz"),
                             QString::fromUtf8(look.noteHint), area);
   connect(p.noteButton, &QAbstractButton::clicked, this, [this] { ShowNote(); });
@@ -473,12 +493,6 @@ void TAdressNotebook::BuildButtonRow(PageParts& p, const PageLook& look, QBoxLay
   for (QAbstractButton* b : {p.noteButton, static_cast<QAbstractButton*>(documents), p.wordButton})
     buttons->addWidget(b);
   p.flatButtons.insert(p.flatButtons.end(), {p.noteButton, documents});
-  if (services_.ChooseFromSearchDialog) {
-    connect(p.copyButton, &QAbstractButton::clicked, this, [this] { CopyFromSearchDialog(); });
-    p.flatButtons.push_back(p.copyButton);
-  } else {
-    p.absentButtons.push_back(p.copyButton);
-  }
   if (services_.ShowAccountDocuments) {
     connect(p.wordButton, &QAbstractButton::clicked, this, [this] { StartWordWithAddress(); });
     p.flatButtons.push_back(p.wordButton);
@@ -679,8 +693,15 @@ void TAdressNotebook::BuildCustomerPage() {
 
 QWidget* TAdressNotebook::BuildTurnoverPanel(PageParts& parts) {
   TVAccess& view = controller_->Record(AddressKind::Customer);
-  auto* panel = new QFrame(parts.recordArea);
-  panel->setObjectName(QStringLiteral("UmSatzPanel"));
+  // Thirteen months side by side are wider than the smallest window: the panel scrolls sideways
+  // by itself instead of widening the record area and pushing its fields out of view.
+  auto* box = new QScrollArea(parts.recordArea);
+  box->setObjectName(QStringLiteral("UmSatzPanel"));
+  box->setFrameShape(QFrame::NoFrame);
+  box->setWidgetResizable(true);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  auto* panel = new QFrame(box);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(panel);
   grid->setHorizontalSpacing(2);
@@ -730,9 +751,11 @@ QWidget* TAdressNotebook::BuildTurnoverPanel(PageParts& parts) {
     grid->addWidget(difference, 4, m);
   }
   grid->addWidget(f.Label(QStringLiteral("%")), 4, 14);
-  panel->hide();
-  turnoverPanel_ = panel;
-  return panel;
+  box->setWidget(panel);
+  box->setFixedHeight(panel->sizeHint().height() + box->horizontalScrollBar()->sizeHint().height());
+  box->hide();
+  turnoverPanel_ = box;
+  return box;
 }
 
 void TAdressNotebook::BuildSupplierPage() {
@@ -770,14 +793,20 @@ void TAdressNotebook::BuildSupplierPage() {
   BuildButtonRow(p, look, outer, {}, {materials, datanorm});
   p.materialsButton = materials;
   p.accessDataButton = datanorm;
-  if (services_.SupplierPrices)
+  // Both are flat buttons: disabled while the fields are read-only (the access data further
+  // while Speichern is not offered, see SyncPage).
+  if (services_.SupplierPrices) {
     connect(materials, &QAbstractButton::clicked, this, [this] { AssignMaterials(); });
-  else
+    p.flatButtons.push_back(materials);
+  } else {
     p.absentButtons.push_back(materials);
-  if (services_.AccessData)
+  }
+  if (services_.AccessData) {
     connect(datanorm, &QAbstractButton::clicked, this, [this] { EditAccessData(); });
-  else
+    p.flatButtons.push_back(datanorm);
+  } else {
     p.absentButtons.push_back(datanorm);
+  }
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
@@ -840,12 +869,10 @@ void TAdressNotebook::BuildStaffPage() {
   postcode->hide();
   BuildButtonRow(p, look, outer, {}, {}, {postcode});
 
-  auto* columns = new QHBoxLayout;
-  outer->addLayout(columns);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
-  columns->addLayout(grid, 1);
+  outer->addLayout(grid);
   Rows left(grid, 0), right(grid, 2);
   p.name1 = f.Text("Anrede");
   left.Add(f.Label(QStringLiteral("Name1:")), p.name1);
@@ -915,12 +942,16 @@ void TAdressNotebook::BuildStaffPage() {
   krankTotal_->setMinimumWidth(60);
   krankGrid->addWidget(krankTotal_, 0, 1);
   krankGrid->addWidget(new QLabel(QStringLiteral("Tage"), krank), 0, 2);
-  days->addWidget(urlaub);
-  days->addWidget(krank);
+  // The picture stands beside the two day groups, under the fields: beside the fields it would
+  // leave the telephone column no room at the window's smallest width.
+  auto* groups = new QVBoxLayout;
+  groups->addWidget(urlaub);
+  groups->addWidget(krank);
+  groups->addStretch(1);
+  days->addLayout(groups);
   days->addStretch(1);
+  days->addWidget(BuildPicture(p), 0, Qt::AlignTop);
   outer->addLayout(days);
-
-  columns->addWidget(BuildPicture(p), 0, Qt::AlignTop);
   outer->addStretch(1);
 }
 

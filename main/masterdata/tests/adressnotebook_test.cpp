@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -320,6 +322,9 @@ TEST_F(AdressNotebookTest, MaterialzuweisungOpensTheSuppliersPricesForEditing) {
     controll_.Firm().Settings.Anschrift_1_2 = nameLine;
     Open();
     ShowPage(1);
+    EXPECT_FALSE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isEnabled())
+        << "browsing: disabled";
+    Press(AddressButton::Bearbeiten);
     Click(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung")));
   }
   EXPECT_TRUE(Find<QAbstractButton>(QStringLiteral("KRE_Materialzuweisung"))->isVisible());
@@ -351,7 +356,14 @@ TEST_F(AdressNotebookTest, DatanormDIREKTOpensTheSuppliersAccessData) {
   withAccessData_ = true;
   Open();
   ShowPage(1);
-  Click(Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT")));
+  auto* button = Find<QAbstractButton>(QStringLiteral("KRE_DatanormDIREKT"));
+  EXPECT_FALSE(button->isEnabled()) << "browsing: disabled";
+  Press(AddressButton::Suchen);
+  EXPECT_FALSE(button->isEnabled()) << "searching, fields editable but nothing to save: disabled";
+  Press(AddressButton::SuchEnde);
+  Key(Qt::Key_Home);  // the search emptied the view
+  Press(AddressButton::Bearbeiten);
+  Click(button);
   EXPECT_EQ(accessData_,
             QStringList{QStringLiteral("70001|Elektro-Großhandel Nord GmbH|24103 Kiel")});
   readOnly_ = true;
@@ -836,6 +848,156 @@ TEST_F(AdressNotebookTest, MoneyShownInEuroGoesBackInTheCurrencyOfTheData) {
   Click(Find<QAbstractButton>("PER_DM"));
   EXPECT_EQ(wage->text(), QStringLiteral("60,00"));
   EXPECT_EQ(Find<QLabel>("PER_LabelStdLohn")->text(), QStringLiteral("DM"));
+}
+
+TEST_F(AdressNotebookTest, BearbeitenKeepsEveryFieldsValueAndPlace) {
+  // Every bound field filled: editing must show the same values where browsing showed them.
+  struct Case {
+    char kind;
+    int page;
+    const char* area;
+    Fields fields;
+  };
+  const Fields shared = {{"Anrede", "Firma"},      {"Bezeichn", "Holzbau Meier"},
+                         {"Strasse", "Weg 1"},     {"Ort", "24103 Kiel"},
+                         {"Telefon", "0431 1"},    {"Telefax", "0431 2"},
+                         {"Bank", "Sparkasse"},    {"Blz", "21050170"},
+                         {"KontoNr", "123456"},    {"IBAN", "DE02210501700000123456"},
+                         {"BIC", "NOLADE21KIE"},   {"Bemerkung", "Stammkunde"},
+                         {"Bemerkung1", "zweite"}, {"Anlage", "01.02.2024"}};
+  const Case cases[] = {
+      {'D',
+       0,
+       "DEB_Daten",
+       {{"Branche", "Zimmerei"},
+        {"Postfach", "z. Hd. Meier"},
+        {"Telex", "0431 3"},
+        {"BTX", "0431 4"},
+        {"AutoTelefon", "0170 1"},
+        {"Ansprech", "Herr Meier"},
+        {"Telefon1", "12"},
+        {"Rabatt1", "5"},
+        {"Rabatt2", "2,5"},
+        {"Rabatt3", "10"},
+        {"KundenStdLohn", "48,5"},
+        {"Prgruppe", "3"},
+        {"Zahlung", "0208"},
+        {"Faellig", "14"},
+        {"Mwst", "1"},
+        {"Ust_ID", "DE123456789"},
+        {"Gruppe", "A"},
+        {"GruppeKat", "B"},
+        {"Rec_Kopie", "2"},
+        {"DebKonto", "10001"},
+        {"I_Hinweis", "True"},
+        {"Interner_Hinweis", "nur gegen Vorkasse"}}},
+      {'K',
+       1,
+       "KRE_Daten",
+       {{"Branche", "Großhandel"},
+        {"Postfach", "Einkauf"},
+        {"Telex", "0431 5"},
+        {"Btx", "0431 6"},
+        {"UnsKuNr", "K-77"},
+        {"KreKennung", "X"},
+        {"KZahlung", "30"},
+        {"Faellig", "30"},
+        {"MwStKz", "1"},
+        {"KUStIdNr", "DE987"},
+        {"Gruppe", "H"},
+        {"MindestBw", "100"},
+        {"Autotelefon", "0170 2"},
+        {"Ansprech", "Frau Nord"},
+        {"Telefon1", "34"}}},
+      {'P',
+       2,
+       "PER_Daten",
+       {{"GebDatum", "03.04.1980"},
+        {"Eingestellt", "01.08.2010"},
+        {"Beruf", "Tischler"},
+        {"Krankenk", "AOK"},
+        {"StdLohn", "21"},
+        {"Lohnart", "2"},
+        {"Autotelefon", "0170 3"},
+        {"UrlaubSoll", "30"},
+        {"Ausgesch", "31.12.2030"},
+        {"PBildDatei", "meier.jpg"}}},
+  };
+  for (const Case& c : cases) {
+    Fields fields = shared;
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    Add(c.kind, c.kind == 'P' ? "1000" : "10001", fields);
+  }
+  // At its smallest the window still has room for every field; editing must not take it away.
+  Open();
+  W().resize(TAdressNotebook::kMinWidth, TAdressNotebook::kMinHeight);
+  for (const Case& c : cases) {
+    ShowPage(c.page);
+    QWidget* area = Find<QWidget>(QLatin1String(c.area));
+    QWidget* viewport = area->parentWidget();
+    const auto seen = [&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      std::vector<std::tuple<QString, QString, QRect>> fields;
+      for (QLineEdit* edit : area->findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(&W())) continue;
+        const QString name =
+            edit->objectName().isEmpty() ? edit->parentWidget()->objectName() : edit->objectName();
+        const QPoint right = edit->mapTo(viewport, QPoint(edit->width() - 1, 0));
+        EXPECT_TRUE(right.x() >= 0 && right.x() < viewport->width())
+            << c.kind << ' ' << name.toStdString() << " cut off at " << right.x();
+        fields.emplace_back(name, edit->text(),
+                            QRect(edit->mapTo(&W(), QPoint(0, 0)), edit->size()));
+      }
+      return fields;
+    };
+    const auto browsing = seen();
+    Press(AddressButton::Bearbeiten);
+    ASSERT_EQ(controller().State(), AddressFormState::Edit) << c.kind;
+    const auto editing = seen();
+    ASSERT_EQ(editing.size(), browsing.size()) << c.kind;
+    for (size_t i = 0; i < browsing.size(); ++i) {
+      const auto& [name, text, place] = browsing[i];
+      // The e-mail record is not part of the fixture.
+      if (!name.startsWith(QLatin1String("ADRE_")))
+        EXPECT_FALSE(text.trimmed().isEmpty()) << c.kind << ' ' << name.toStdString();
+      EXPECT_EQ(std::get<1>(editing[i]), text) << c.kind << ' ' << name.toStdString();
+      EXPECT_EQ(std::get<2>(editing[i]), place) << c.kind << ' ' << name.toStdString();
+    }
+    Press(AddressButton::NichtSpeichern);
+  }
+}
+
+TEST_F(AdressNotebookTest, TheTurnoverPanelLeavesTheFieldsInViewAtTheSmallestWidth) {
+  // Thirteen months side by side are wider than the smallest window: they scroll by themselves.
+  Add('D', "10001", {{"Rabatt1", "5"}});
+  Open();
+  W().resize(TAdressNotebook::kMinWidth, TAdressNotebook::kMinHeight);
+  Press(AddressButton::Bearbeiten);
+  Click(Find<QAbstractButton>("DEB_Kundenumsatz"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  ASSERT_TRUE(Find<QWidget>("UmSatzPanel")->isVisible());
+  QWidget* area = Find<QWidget>("DEB_Daten");
+  EXPECT_LE(area->width(), area->parentWidget()->width());
+  QLineEdit* discount = Find("DEB_Rabatt1");
+  EXPECT_LT(discount->mapTo(area->parentWidget(), QPoint(discount->width(), 0)).x(),
+            area->parentWidget()->width());
+}
+
+TEST_F(AdressNotebookTest, SuchenAndF2PutTheFocusInTheAccountSearchField) {
+  Add('D', "10001");
+  Add('D', "10002");
+  Add('K', "70001");
+  Open();
+  QApplication::setActiveWindow(&W());
+  for (const auto& [how, page, field] :
+       {std::tuple{"the button", 0, "DEB_Such0"}, std::tuple{"F2", 1, "KRE_Such0"}}) {
+    ShowPage(page);
+    if (page == 0)
+      Press(AddressButton::Suchen);
+    else
+      Key(Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), Find(QLatin1String(field))) << how;
+  }
 }
 
 }  // namespace
