@@ -149,9 +149,13 @@ void TVAccess::ForgetStructure() {
   fields_.Clear();
   indexes_.Clear();
   keys_.clear();
+  for (NameHit& hit : nameHits_) hit = NameHit();
   dictionaryLocation_.clear();
   buffer_.clear();
   readBuffer_.clear();
+  nullIndicators_.clear();
+  used_ = 0;
+  readUsed_ = 0;
   fixedLength_ = 0;
   varRecs_ = false;
   currentField_ = -1;
@@ -170,6 +174,7 @@ void TVAccess::LoadStructure() {
     table.SetTableName(tableName_);
     dictionaryLocation_ = dictionary.StructFromDDF(table);
     fields_.Assign(table.BTRVFields());
+    for (NameHit& hit : nameHits_) hit = NameHit();
     indexes_.Assign(table.IndexDefs());
   } catch (const EVAccessError&) {
     ForgetStructure();
@@ -238,7 +243,12 @@ void TVAccess::LayOutBuffer(uint16_t fixedLength, bool varRecs) {
   if (size > 0xFFFF) Fail("the records of " + tableName_ + " are longer than 65535 bytes");
   // The bytes already in the buffer stay: an open keeps what was put into the record before.
   buffer_.resize(size, 0);
+  used_ = std::min(used_, size);
   readBuffer_.assign(size, 0);
+  readUsed_ = 0;
+  nullIndicators_.clear();
+  for (int i = 0; i < fields_.Count(); ++i)
+    if (fields_[i].TrueNull()) nullIndicators_.push_back(fields_[i].Offset() - 1u);
   fixedLength_ = fixedLength;
   varRecs_ = varRecs;
 }
@@ -256,10 +266,11 @@ void TVAccess::Init() {
     }
     structureRead_ = true;
   }
-  std::fill(buffer_.begin(), buffer_.end(), uint8_t(0));
-  for (int i = 0; i < fields_.Count(); ++i) {
-    const TBTRVField& f = fields_[i];
-    if (f.TrueNull()) buffer_[f.Offset() - 1] = 1;
+  std::fill_n(buffer_.data(), UsedEnd(), uint8_t(0));
+  used_ = 0;
+  for (const size_t at : nullIndicators_) {
+    buffer_[at] = 1;
+    MarkUsed(at + 1);
   }
 }
 
@@ -397,7 +408,23 @@ const TBTRVField& TVAccess::FieldAt(int index) const {
 }
 
 int TVAccess::FieldIndexOf(std::string_view name) const {
-  return fields_.IndexOfName(name);
+  // Literals lie a few bytes apart: the address is mixed before it picks two neighbouring slots.
+  const uint64_t mixed = uint64_t(reinterpret_cast<uintptr_t>(name.data())) * 0x9E3779B97F4A7C15u;
+  const size_t slot = size_t(mixed >> 58) % nameHits_.size() & ~size_t(1);
+  NameHit* empty = nullptr;
+  for (size_t i = slot; i < slot + 2; ++i) {
+    NameHit& hit = nameHits_[i];
+    if (hit.at == name.data() && hit.name == name) return hit.index;
+    if (!hit.at && !empty) empty = &hit;
+  }
+  const int index = fields_.IndexOfName(name);
+  if (index >= 0) {
+    NameHit& hit = empty ? *empty : nameHits_[slot + (mixed >> 57 & 1)];
+    hit.at = name.data();
+    hit.name.assign(name);
+    hit.index = index;
+  }
+  return index;
 }
 
 TFieldValue TVAccess::ReadField(const TBTRVField& f) const {
@@ -422,10 +449,20 @@ void TVAccess::WriteField(const TBTRVField& f, const TFieldValue& value) {
         converter_.ToData(vaccess_text::FormatValue(value, TFieldType::ftMemo));
     const size_t start = std::min<size_t>(f.Offset(), buffer_.size());
     const size_t n = std::min<size_t>(f.Size(), buffer_.size() - start);
-    std::memset(buffer_.data() + start, 0, n);
-    std::memcpy(buffer_.data() + start, bytes.data(), std::min(n, bytes.size()));
+    const size_t copied = std::min(n, bytes.size());
+    std::memcpy(buffer_.data() + start, bytes.data(), copied);
+    // Behind the text the note is zeros; only what an earlier value left there needs clearing.
+    const size_t usedEnd = UsedEnd();
+    if (usedEnd > start + copied)
+      std::memset(buffer_.data() + start + copied, 0,
+                  std::min(usedEnd, start + n) - start - copied);
+    if (usedEnd <= start + n) {
+      used_ = std::min(used_, start + copied);
+    }
+    MarkUsed(start + copied);
     return;
   }
+  MarkUsed(f.Offset() + FieldSpan(f));
   const std::string* text = std::get_if<std::string>(&value);
   if (type == TFieldType::ftString) {
     if (!text && !IsNull(value)) {
@@ -543,7 +580,7 @@ uint16_t TVAccess::RecordLength() const {
   // The variable part ends at its last byte that is not 0. The buffer is as large as the longest
   // record, mostly zeros behind a short text, so it is scanned a word at a time.
   const uint8_t* data = buffer_.data();
-  size_t end = buffer_.size();
+  size_t end = UsedEnd();
   while (end >= fixedLength_ + sizeof(uint64_t)) {
     uint64_t word;
     std::memcpy(&word, data + end - sizeof word, sizeof word);
@@ -606,19 +643,30 @@ int16_t TVAccess::Read(uint16_t operation, uint16_t lock, bool withKey) {
   if (!IsLockBias(lock)) Fail(std::to_string(lock) + " is not a lock bias");
   if (!EnsureOpen()) return status_;
   if (withKey) BuildKey();
-  std::fill(readBuffer_.begin(), readBuffer_.end(), uint8_t(0));
-  if (operation == op::kGetDirect) StoreLE32(readBuffer_.data(), Position());
+  std::fill_n(readBuffer_.data(), readUsed_, uint8_t(0));
+  readUsed_ = 0;
+  if (operation == op::kGetDirect) {
+    StoreLE32(readBuffer_.data(), Position());
+    readUsed_ = 4;
+  }
   uint16_t length = uint16_t(readBuffer_.size());
   status_ = Call(uint16_t(operation + lock), readBuffer_.data(), length, int8_t(indexNumber_));
+  // The engine writes no more of the data buffer than the length it answers.
+  readUsed_ = std::max(readUsed_, std::min<size_t>(length, readBuffer_.size()));
   const int16_t result = status_;
   if (result != st::kSuccess && result != st::kDataBufferLength) return result;
-  const size_t got = std::min<size_t>(length, readBuffer_.size());
-  std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
-  std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
+  TakeRead(std::min<size_t>(length, readBuffer_.size()));
   if (lock == op::kBiasMultiWait || lock == op::kBiasMultiNoWait) multipleLocks_ = true;
   positionDue_ = true;
   Repositioned();
   return result;
+}
+
+void TVAccess::TakeRead(size_t got) {
+  const size_t usedEnd = UsedEnd();
+  std::copy_n(readBuffer_.data(), got, buffer_.data());
+  if (usedEnd > got) std::memset(buffer_.data() + got, 0, usedEnd - got);
+  used_ = got;
 }
 
 int16_t TVAccess::GetEqual(uint16_t lock) {
@@ -649,16 +697,16 @@ int16_t TVAccess::GetDirect(uint16_t lock) {
 int16_t TVAccess::SetRelativePosition(int tenThousandths) {
   if (!EnsureOpen()) return status_;
   const uint16_t share = uint16_t(std::clamp(tenThousandths, 0, 10000));
-  std::fill(readBuffer_.begin(), readBuffer_.end(), uint8_t(0));
+  std::fill_n(readBuffer_.data(), readUsed_, uint8_t(0));
   readBuffer_[0] = uint8_t(share & 0xFF);
   readBuffer_[1] = uint8_t(share >> 8);
+  readUsed_ = 2;
   uint16_t length = uint16_t(readBuffer_.size());
   status_ = Call(op::kFindPercentage, readBuffer_.data(), length, int8_t(indexNumber_));
+  readUsed_ = std::max(readUsed_, std::min<size_t>(length, readBuffer_.size()));
   const int16_t result = status_;
   if (result != st::kSuccess && result != st::kDataBufferLength) return result;
-  const size_t got = std::min<size_t>(length, readBuffer_.size());
-  std::copy(readBuffer_.begin(), readBuffer_.begin() + ptrdiff_t(got), buffer_.begin());
-  std::fill(buffer_.begin() + ptrdiff_t(got), buffer_.end(), uint8_t(0));
+  TakeRead(std::min<size_t>(length, readBuffer_.size()));
   positionDue_ = true;
   Repositioned();
   return result;
@@ -693,7 +741,10 @@ int16_t TVAccess::Store(uint16_t operation) {
   if (auto validate = OnValidate; validate && !validate(*this))
     return status_ = kStatusNotValidated;
   uint16_t length = RecordLength();
+  const size_t sent = length;
   status_ = Call(operation, buffer_.data(), length, int8_t(indexNumber_));
+  // The engine may write values it assigns back into the record it was given.
+  MarkUsed(std::max<size_t>(sent, length));
   if (status_ == st::kSuccess) positionDue_ = true;
   return status_;
 }
@@ -709,7 +760,9 @@ int16_t TVAccess::Update() {
 int16_t TVAccess::Delete() {
   if (!EnsureOpen()) return status_;
   uint16_t length = RecordLength();
+  const size_t sent = length;
   status_ = Call(op::kDelete, buffer_.data(), length, int8_t(indexNumber_));
+  MarkUsed(std::max<size_t>(sent, length));
   if (status_ == st::kSuccess) SetPosition(0);
   return status_;
 }
@@ -736,7 +789,8 @@ size_t VariableToBuffer(TVAccess& access, const void* source, size_t length, siz
   const size_t size = access.BufferSize();
   if (!source || offset >= size) return 0;
   const size_t n = std::min(length, size - offset);
-  std::memcpy(access.RecordBuffer() + offset, source, n);
+  std::memcpy(access.buffer_.data() + offset, source, n);
+  access.MarkUsed(offset + n);
   return n;
 }
 

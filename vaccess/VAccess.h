@@ -27,6 +27,7 @@
 // A control belongs to one thread. The destructor closes the file and never throws.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -173,7 +174,11 @@ class TVAccess {
   // The record buffer and the length a store of it writes (the fixed part, and for variable-length
   // records the bytes behind it up to the last one that is not zero).
   const uint8_t* RecordBuffer() const { return buffer_.data(); }
-  uint8_t* RecordBuffer() { return buffer_.data(); }
+  uint8_t* RecordBuffer() {
+    // Whoever holds the pointer may write anywhere at any time: from now on every byte counts.
+    handedOut_ = true;
+    return buffer_.data();
+  }
   size_t BufferSize() const { return buffer_.size(); }
   uint16_t RecordLength() const;
 
@@ -224,6 +229,9 @@ class TVAccess {
   void DetachLink(TVAccessLink* link);
 
  private:
+  friend size_t VariableToBuffer(TVAccess& access, const void* source, size_t length,
+                                 size_t offset);
+
   struct Key {
     int number = 0;
     std::vector<int> fields;  // indexes into fields_, in segment order
@@ -241,6 +249,11 @@ class TVAccess {
   // The length of the fixed part a new file gets from the structure.
   uint16_t StructureRecordLength() const;
   void LayOutBuffer(uint16_t fixedLength, bool varRecs);
+  // The bytes of buffer_ from the start that may not be zero; all behind are.
+  size_t UsedEnd() const { return handedOut_ ? buffer_.size() : used_; }
+  void MarkUsed(size_t end) { used_ = std::min(std::max(used_, end), buffer_.size()); }
+  // Takes `got` bytes of readBuffer_ as the record; the rest of the buffer becomes zeros.
+  void TakeRead(size_t got);
   std::string FileLocation();
 
   int16_t Call(uint16_t operation, void* data, uint16_t& length, int8_t keyNumber);
@@ -267,6 +280,14 @@ class TVAccess {
   // The structure from the dictionary.
   bool structureRead_ = false;
   TBTRVFields fields_;
+  // Callers name their fields with the same literals over and over: the last index found for the
+  // text at an address, checked against the text itself (the address may hold another one now).
+  struct NameHit {
+    const char* at = nullptr;
+    std::string name;
+    int index = -1;
+  };
+  mutable std::array<NameHit, 64> nameHits_{};
   TBTRVIndexes indexes_;
   std::vector<Key> keys_;
   std::string dictionaryLocation_;
@@ -274,6 +295,13 @@ class TVAccess {
   // The record buffer and the file.
   std::vector<uint8_t> buffer_;
   std::vector<uint8_t> readBuffer_;
+  // A blank record has zeros but for these indicator bytes of true-null fields.
+  std::vector<size_t> nullIndicators_;
+  // Clearing a large record whole on every use costs more than the work on it: only the bytes
+  // before used_ (buffer_) and readUsed_ (readBuffer_) can be other than zero.
+  size_t used_ = 0;
+  size_t readUsed_ = 0;
+  bool handedOut_ = false;
   uint16_t fixedLength_ = 0;
   bool varRecs_ = false;
   bool open_ = false;

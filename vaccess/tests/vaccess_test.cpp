@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -697,3 +698,70 @@ TEST_F(VAccessTest, NoteFieldsThroughTheRecordBuffer) {
 }
 
 }  // namespace
+
+// The bytes behind a blank record are zeros whatever filled them before: a long note written as
+// text or through VariableToBuffer, a long record read, a write through a pointer to the buffer
+// taken long before.
+TEST_F(VAccessTest, BlankAndShortRecordsAfterLongOnes) {
+  auto a = Control("langtext");
+  ASSERT_EQ(a->Create(), 0);
+  ASSERT_EQ(a->Open(), 0);
+  const TVAccess& view = *a;
+  auto nonZero = [&] {
+    return a->BufferSize() -
+           size_t(std::count(view.RecordBuffer(), view.RecordBuffer() + view.BufferSize(), 0));
+  };
+  const std::string longText(3000, 'x');
+  const std::string bytes(3500, 'y');
+
+  a->SetFieldValue("Text", longText);
+  EXPECT_EQ(a->RecordLength(), 3020);
+  a->SetFieldValue("Text", std::string("kurz"));
+  EXPECT_EQ(a->RecordLength(), 24);
+  EXPECT_EQ(nonZero(), 4u);
+  VariableToBuffer(*a, bytes.data(), bytes.size(), 20);
+  a->Clear();
+  EXPECT_EQ(nonZero(), 0u);
+  EXPECT_EQ(a->RecordLength(), 20);
+
+  // A read of a short record after a long one, and a failed read after that.
+  auto put = [&](int naechst, const std::string& text) {
+    a->Clear();
+    a->SetFieldValue("Kennung", std::string("M"));
+    a->SetFieldValue("Naechst", int64_t(naechst));
+    a->SetFieldValue("Text", text);
+    ASSERT_EQ(a->Insert(), 0);
+  };
+  put(1, longText);
+  put(2, "ab");
+  ASSERT_EQ(a->GetFirst(), 0);
+  EXPECT_EQ(a->RecordLength(), 3020);
+  ASSERT_EQ(a->GetNext(), 0);
+  EXPECT_EQ(a->FieldText("Text"), "ab");
+  EXPECT_EQ(a->RecordLength(), 22);
+  EXPECT_EQ(a->GetNext(), st::kEndOfFile);
+  ASSERT_EQ(a->GetFirst(), 0);
+  EXPECT_EQ(a->FieldText("Text"), longText);
+
+  // Whoever holds the buffer's address may write at any time.
+  uint8_t* record = a->RecordBuffer();
+  a->Clear();
+  record[a->BufferSize() - 1] = 7;
+  EXPECT_EQ(a->RecordLength(), a->BufferSize());
+  a->Clear();
+  EXPECT_EQ(nonZero(), 0u);
+}
+
+// A field name is looked up by its text, not by where the text lies.
+TEST_F(VAccessTest, ANameAtTheSameAddressIsLookedUpAnew) {
+  auto a = Control();
+  a->Init();
+  std::string name = "Preis";
+  EXPECT_EQ(a->FieldIndex(name), 2);
+  name = "Name";
+  EXPECT_EQ(a->FieldIndex(name), 1);
+  name = "Nirgends";
+  EXPECT_NE(MessageOf([&] { a->FieldIndex(name); }), "(nothing raised)");
+  name = "PREIS";
+  EXPECT_EQ(a->FieldIndex(name), 2);
+}
