@@ -5,10 +5,6 @@
 #include "documents/forms/PartialReleasePanel.h"
 #include "foundation/modules/ModuleIds.h"
 #include "foundation/modules/ModuleRegistry.h"
-#include "report/core/BandCopy.h"
-#include "report/forms/ElementDialogs.h"
-#include "report/forms/WKCopyForm.h"
-#include "report/forms/WKFormDesOpt.h"
 
 namespace print {
 
@@ -29,13 +25,6 @@ TTeilRedruckReleaseFactory PartialReleaseArea(
     area.Closing = [panel](TVAccess& project) { panel->Closing(project); };
     return area;
   };
-}
-
-void AddDesignerTools(TListDesignerServices& services) {
-  services.EditElement = EditLayoutElement;
-  services.CopyBands = RunBandCopy;
-  services.CopyMask = BandCopyMask;
-  services.LayoutOptions = RunLayoutOptions;
 }
 
 }  // namespace print

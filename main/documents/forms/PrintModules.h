@@ -20,9 +20,6 @@ void RegisterPrintModules(TModuleRegistry& registry,
                           std::function<print::TListDesignerServices()> designer = {});
 
 namespace print {
-// The designer's element dialogs, band copy and layout options in the services' hooks.
-void AddDesignerTools(TListDesignerServices& services);
-
 // The partial invoices' quantity table as the release area of TTeilRedruck; F8 opens measurement,
 // and the warning on a booked partial invoice offers openPayments.
 TTeilRedruckReleaseFactory PartialReleaseArea(

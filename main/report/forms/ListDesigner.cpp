@@ -29,12 +29,16 @@
 #include "FormPosi.h"
 #include "MessageService.h"
 #include "VAccess.h"
+#include "report/core/BandCopy.h"
 #include "report/core/LayoutCodec.h"
 #include "report/core/LayoutFile.h"
 #include "report/core/ReportEngine.h"
 #include "report/core/ReportOutput.h"
 #include "report/forms/DesignSurface.h"
+#include "report/forms/ElementDialogs.h"
 #include "report/forms/ReportSetupDialog.h"
+#include "report/forms/WKCopyForm.h"
+#include "report/forms/WKFormDesOpt.h"
 
 namespace print {
 namespace {
@@ -160,6 +164,13 @@ bool HasSchema(TForm_Controll& controll, int table) {
 }
 
 }  // namespace
+
+void AddDesignerTools(TListDesignerServices& services) {
+  services.EditElement = EditLayoutElement;
+  services.CopyBands = RunBandCopy;
+  services.CopyMask = BandCopyMask;
+  services.LayoutOptions = RunLayoutOptions;
+}
 
 TListDesignerServices TListDesignerServices::FromControll(TForm_Controll& controll) {
   TListDesignerServices s;

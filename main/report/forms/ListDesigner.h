@@ -67,6 +67,9 @@ struct TListDesignerServices {
   static TListDesignerServices FromControll(TForm_Controll& controll);
 };
 
+// The designer's element dialogs, band copy and layout options in the services' hooks.
+void AddDesignerTools(TListDesignerServices& services);
+
 // The desktop's dialogs the designer opens; tests replace them. Empty members take the desktop's.
 struct TListDesignerDialogs {
   // A file to open; empty when cancelled. Filters in Qt's form.

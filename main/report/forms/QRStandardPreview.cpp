@@ -249,6 +249,11 @@ bool IsPdfStandIn(const QPrinter& printer) {
   return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
 }
 
+bool PrinterFailed(const QPrinter& printer) {
+  return !IsPdfStandIn(printer) &&
+         (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
+}
+
 void PrintToPdfFile(QWidget* parent, const TPreviewHooks& hooks, const QString& folder,
                     const QPrinter& printer, const TReportPages& pages) {
   const QString extension = QString::fromLatin1(kPdfExtension);

@@ -49,6 +49,9 @@ bool PrintReportPages(QPrinter& printer, const TReportPages& pages, bool useRang
 
 // Qt's printer without a printer of the desktop: PDF output to no file.
 bool IsPdfStandIn(const QPrinter& printer);
+// A printer the preview cannot print on. Without a printer of the desktop Qt falls back to writing
+// PDF files: the preview's print asks a file for them, so that is no failed printer.
+bool PrinterFailed(const QPrinter& printer);
 
 // The folder mailed report files lie in: the desktop's mail program reads an attachment after it
 // has been handed over, so the files stay until the folder goes with its owner.

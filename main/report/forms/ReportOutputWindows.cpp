@@ -26,13 +26,6 @@ bool WholeRange(const TQRPrinterSettings& settings) {
   return settings.FirstPage <= kAllFrom && settings.LastPage >= kAllTo;
 }
 
-// Without a printer of the desktop Qt falls back to writing PDF files: the preview's print asks a
-// file for them, so that is no failed printer.
-bool PrinterFailed(const QPrinter& printer) {
-  return !IsPdfStandIn(printer) &&
-         (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
-}
-
 }  // namespace
 
 void ApplyPrinterSettings(QPrinter& printer, const TQRPrinterSettings& settings,

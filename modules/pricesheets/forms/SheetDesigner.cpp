@@ -7,13 +7,9 @@
 #include <QToolButton>
 
 #include "MessageService.h"
-#include "report/core/BandCopy.h"
 #include "report/core/LayoutCodec.h"
-#include "report/forms/ElementDialogs.h"
 #include "report/forms/ListDesigner.h"
 #include "report/forms/QRStandardPreview.h"
-#include "report/forms/WKCopyForm.h"
-#include "report/forms/WKFormDesOpt.h"
 
 namespace pricesheets {
 
@@ -31,10 +27,8 @@ void ShowSheetPreview(QWidget* owner, const print::TReportPages& pages, const TD
   QPrinter printer(QPrinter::HighResolution);
   print::TPreviewOptions options;
   options.showSave = true;
-  // Qt's PDF stand-in for a desktop without printers is no failed printer.
-  const bool failed = !print::IsPdfStandIn(printer) &&
-                      (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat);
-  print::TQRStandardPreview preview(printer, pages, options, places, failed, {}, owner);
+  print::TQRStandardPreview preview(printer, pages, options, places, print::PrinterFailed(printer),
+                                    {}, owner);
   if (design) {
     auto* bar = preview.findChild<QWidget*>(QStringLiteral("Toolbar"));
     auto* tools = bar ? qobject_cast<QBoxLayout*>(bar->layout()) : nullptr;
@@ -75,10 +69,7 @@ print::TListDesigner* OpenSheetDesigner(QWidget* parent, const TSheetDesignerPla
   services.RootDir = places.RootDir;
   services.FormDir = templateDir;
   services.SettingsDir = places.SettingsDir;
-  services.EditElement = print::EditLayoutElement;
-  services.CopyBands = print::RunBandCopy;
-  services.CopyMask = print::BandCopyMask;
-  services.LayoutOptions = print::RunLayoutOptions;
+  print::AddDesignerTools(services);
   auto* designer = new print::TListDesigner(std::move(services), parent);
   designer->setWindowFlag(Qt::Window);
   designer->setWindowModality(Qt::ApplicationModal);
